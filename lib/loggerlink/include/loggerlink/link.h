@@ -1,0 +1,67 @@
+// One connection to the logger, shared by both communication libraries: opens the
+// port when needed, runs request/reply exchanges, and keeps the error state and the
+// cancel flag.
+#pragma once
+
+#include "loggerlink/protocol.h"
+#include "loggerlink/transport.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace loggerlink {
+
+// Time-out of one exchange on a serial line: both frames on the wire plus the logger's
+// turnaround.
+std::chrono::milliseconds serialTimeout(std::size_t requestPayload, std::size_t replyPayload,
+                                        int bitsPerSecond);
+constexpr std::chrono::milliseconds kTurnaround{300};
+// The USB port has no real bit rate.
+constexpr std::chrono::milliseconds kUsbTimeout{1500};
+// Longest wait between two looks at the cancel flag.
+constexpr std::chrono::milliseconds kCancelSlice{50};
+
+class Link {
+public:
+    explicit Link(std::unique_ptr<Transport> transport);
+
+    int state() const { return state_.load(); }
+    void setState(int s) { state_.store(s); }
+
+    void raiseCancel() { cancel_.store(true); }
+    void clearCancel() { cancel_.store(false); }
+
+    int setSpeed(int bitsPerSecond) { return transport_->setSpeed(bitsPerSecond); }
+    // Opens path unless it is already open. Sets and returns the state: kOk, or why the
+    // port cannot be used (no path: kPortAbsent).
+    int open(const std::optional<std::string>& path);
+    void close();
+    bool isOpen() const { return transport_->isOpen(); }
+
+    // One exchange: opens path when needed, drops stale input, sends cmd with the next
+    // sequence number and waits for its reply. Valid frames for other requests and
+    // garbage are skipped. A reply whose payload is not replySize bytes is bad data, a
+    // non-zero status kDeviceStatus (the reply is still returned). A dead line closes
+    // the port, so the next call opens it afresh. Sets and returns the state.
+    int call(const std::optional<std::string>& path, Cmd cmd, std::span<const std::uint8_t> payload,
+             std::chrono::milliseconds timeout, std::size_t replySize, Frame* reply);
+
+private:
+    int exchange(Cmd cmd, std::span<const std::uint8_t> payload, std::chrono::milliseconds timeout,
+                 std::size_t replySize, Frame* reply);
+
+    std::unique_ptr<Transport> transport_;
+    std::string openPath_;
+    std::atomic<int> state_{0};
+    std::atomic<bool> cancel_{false};
+    std::uint8_t seq_ = 0;
+    FrameDecoder decoder_;
+    std::vector<std::uint8_t> rx_;
+};
+
+}  // namespace loggerlink
