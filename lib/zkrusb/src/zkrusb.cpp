@@ -1,0 +1,136 @@
+#include "zkrusb/zkrusb.h"
+
+#include <loggerlink/calls.h>
+#include <loggerlink/errors.h>
+#include <loggerlink/link.h>
+#include <loggerlink/portmap.h>
+#include <loggerlink/protocol.h>
+
+#include <cstring>
+
+using namespace loggerlink;
+using Rec = PC_GET_DATA_ALL_USB;
+
+struct ZKRUSB::Impl {
+    explicit Impl(PortMap p) : ports(std::move(p)), link(makeSerialTransport()) {}
+
+    // The device is looked up again whenever it has to be opened: it may have been
+    // replugged under another name.
+    int run(Cmd cmd, std::span<const std::uint8_t> payload, std::size_t replySize, Frame* reply) {
+        const auto path = link.isOpen() ? openPath : ports.usbPath();
+        const int s = link.call(path, cmd, payload, kUsbTimeout, replySize, reply);
+        openPath = link.isOpen() ? path : std::nullopt;
+        return s;
+    }
+
+    int fail(int state) {
+        link.setState(state);
+        return 0;
+    }
+
+    PortMap ports;
+    Link link;
+    std::optional<std::string> openPath;
+    Rec rec;
+    std::uint32_t eventBytes = 0;
+};
+
+ZKRUSB::ZKRUSB() : ZKRUSB(PortMap::fromEnvironment()) {}
+ZKRUSB::ZKRUSB(const PortMap& ports) : d_(std::make_unique<Impl>(ports)) {}
+ZKRUSB::~ZKRUSB() = default;
+
+int ZKRUSB::GetLastErrState_USB() const { return d_->link.state(); }
+void ZKRUSB::ClearError_USB() { d_->link.setState(kOk); }
+void ZKRUSB::ClearCancellFlag_USB() { d_->link.clearCancel(); }
+void ZKRUSB::CancelTransfer_USB() { d_->link.raiseCancel(); }
+
+int ZKRUSB::CommonMCodeGet_USB() {
+    Rec& r = d_->rec;
+    r.setU16(Rec::kModelCode, 0);
+    Frame f;
+    if (d_->run(Cmd::ModelCode, {}, 2, &f) != kOk) return 0;
+    std::memcpy(r.data() + Rec::kModelCode, f.payload.data(), 2);
+    return 1;
+}
+
+int ZKRUSB::ZkHeaderGetAll_USB() {
+    Frame f;
+    if (d_->run(Cmd::HeaderGet, {}, hdr::kSize, &f) != kOk) return 0;
+    std::memcpy(d_->rec.data() + Rec::kHeader, f.payload.data(), hdr::kSize);
+    return 1;
+}
+
+int ZKRUSB::ZkDataGetReq1_USB(std::uint16_t& count) {
+    std::uint8_t req[4];
+    putU32(req, count);
+    Frame f;
+    if (d_->run(Cmd::InitTransfer, req, 4 + hdr::kSize, &f) != kOk) return 0;
+    const std::uint32_t granted = getU32(f.payload.data());
+    if (granted > kMaxTransferBytes) return d_->fail(kBadData);
+    Rec& r = d_->rec;
+    std::memcpy(r.data() + Rec::kHeader, f.payload.data() + 4, hdr::kSize);
+    r.setU16(Rec::kHeader + hdr::kTransferBytes, static_cast<std::uint16_t>(granted));
+    // A new transfer: nothing of an earlier one may be mistaken for its data.
+    r.setU16(Rec::kEventBytes, 0);
+    r.setU32(Rec::kDataRef, 0);
+    std::memset(r.data() + Rec::kDataArea, 0, Rec::kSize - Rec::kDataArea);
+    d_->eventBytes = 0;
+    count = static_cast<std::uint16_t>(granted);
+    return 1;
+}
+
+int ZKRUSB::ZkDataGet1_USB(int blockBytes, int blockIndex, int retry) {
+    if (!validBlock(blockBytes, blockIndex) || (retry != 0 && retry != 1)) return d_->fail(kBadArgument);
+    const BlockRequest br{static_cast<std::uint16_t>(blockIndex), static_cast<std::uint16_t>(blockBytes),
+                          static_cast<std::uint8_t>(retry)};
+    const std::size_t size = static_cast<std::size_t>(blockBytes);
+    Frame f;
+    if (d_->run(Cmd::DataBlock, encodeDataBlockRequest(br), 2 + size, &f) != kOk) return 0;
+    if (getU16(f.payload.data()) != blockIndex) return d_->fail(kBadData);
+    Rec& r = d_->rec;
+    const std::size_t at = kBlockBytes * static_cast<std::size_t>(blockIndex);
+    const std::span<const std::uint8_t> block(f.payload.data() + 2, size);
+    std::memcpy(r.data() + Rec::kDataArea + at, block.data(), size);
+    r.setU32(Rec::kDataRef, Rec::kDataArea);
+    // The same call fetches event logs; the header of the prepared transfer says which.
+    if (r.u8(Rec::kHeader + hdr::kDataKind) == 'E') d_->eventBytes = eventBytesAfterBlock(d_->eventBytes, at / kBlockBytes, block);
+    else d_->eventBytes = static_cast<std::uint32_t>(at + size);
+    r.setU16(Rec::kEventBytes, static_cast<std::uint16_t>(d_->eventBytes));
+    return 1;
+}
+
+int ZKRUSB::ZkMemoGetAll_USB() {
+    Frame f;
+    if (d_->run(Cmd::MemoGet, {}, kMemoSize, &f) != kOk) return 0;
+    std::memcpy(d_->rec.data() + Rec::kMemo, f.payload.data(), kMemoSize);
+    return 1;
+}
+
+int ZKRUSB::ZkMemoSetAll_USB(const std::uint8_t* memo64) {
+    if (!memo64) return d_->fail(kBadArgument);
+    return d_->run(Cmd::MemoSet, {memo64, kMemoSize}, 0, nullptr) == kOk ? 1 : 0;
+}
+
+int ZKRUSB::ZkDataSetStart_USB(std::uint16_t interval, const char* groupName9, const char* unitName9,
+                               const std::uint8_t* startField15, std::uint8_t v5, std::uint8_t dataKind,
+                               std::uint8_t startMethod, std::uint8_t recMode, std::uint8_t preheat,
+                               std::uint8_t v10, std::uint8_t v11, std::uint16_t upperLimit,
+                               std::uint16_t lowerLimit, std::uint8_t wirelessForbidden,
+                               std::uint32_t startDelay, std::uint8_t v16, std::uint8_t v17) {
+    const auto c = makeStartCommand(interval, groupName9, unitName9, startField15, v5, dataKind, startMethod,
+                                    recMode, preheat, v10, v11, upperLimit, lowerLimit, wirelessForbidden,
+                                    startDelay, v16, v17);
+    if (!c) return d_->fail(kBadArgument);
+    return d_->run(Cmd::StartRec, encodeStartCommand(*c), 0, nullptr) == kOk ? 1 : 0;
+}
+
+int ZKRUSB::ZkRecStop_USB() { return d_->run(Cmd::StopRec, {}, 0, nullptr) == kOk ? 1 : 0; }
+
+// Closing leaves the error state as the operation before left it.
+int ZKRUSB::DllEndFunc_USB() {
+    d_->link.close();
+    d_->openPath.reset();
+    return 1;
+}
+
+PC_GET_DATA_ALL_USB* ZKRUSB::GetRecvAllData_USB() { return &d_->rec; }
