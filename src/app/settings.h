@@ -15,6 +15,7 @@ inline constexpr char kAppTitle[] = "HXL-30/HXL-30M(ENG)";
 // "Software\OLVANE CORPORATION\%s\Settings" filled with a product title.
 QString productSettingsKey(const QString& productTitle);
 inline constexpr char kFamilyTitle[] = "Olvane Recorder for Windows";
+inline constexpr char kDateFormat[] = "DateFormat";
 
 // Sections and value names of the program profile, with their defaults.
 namespace sec {
@@ -51,6 +52,10 @@ void write(const IntSetting& s, int value);
 
 // The program profile key: "Software\<company>\<app title>".
 QString profileKey();
+
+// The date-format preference from the family key: the stored 4-byte integer, or 0 when
+// the value is absent, unreadable or not a 4-byte integer (nothing past 4 bytes is read).
+int readDateFormat();
 
 }  // namespace settings
 

@@ -1,0 +1,48 @@
+// A program's window identity: a per-user local socket named after its window class in
+// $XDG_RUNTIME_DIR, reachable only by the same user. Another program finds the window by
+// connecting to it and brings it to the front by a request over it.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QLocalServer;
+class QWidget;
+
+namespace platform {
+
+// The socket path of a window class.
+QString windowIdentityPath(const QString& className);
+
+// Whether a running program listens under className.
+bool findWindow(const QString& className);
+// Asks the program listening under className to bring its window to the front; false when
+// none listens. Does not wait for the window to come up.
+bool bringToFront(const QString& className);
+
+class WindowIdentity : public QObject {
+    Q_OBJECT
+public:
+    // window is raised and activated on request; it may be null (the signal still comes).
+    WindowIdentity(QString className, QWidget* window, QObject* parent = nullptr);
+    ~WindowIdentity() override;
+
+    // Starts listening; false when another running program already holds the name. A
+    // socket left behind by a program that ended is replaced.
+    bool listen();
+    bool isListening() const;
+
+signals:
+    void raiseRequested();
+
+private:
+    void acceptConnections();
+    void raiseWindow();
+
+    QString className_;
+    QPointer<QWidget> window_;
+    QLocalServer* server_;
+};
+
+}  // namespace platform
