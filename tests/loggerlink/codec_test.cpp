@@ -171,3 +171,22 @@ TEST(BlockRequests, DecodeOnlyTheirOwnSize) {
     EXPECT_EQ(e->size, kBlockBytes);
     EXPECT_FALSE(decodeEventBlockRequest(d));
 }
+
+// The examples printed in docs/protocol.md.
+TEST(Frame, DocumentedExamplesAreExact) {
+    using B = std::vector<std::uint8_t>;
+    Frame req;
+    req.seq = 1;
+    req.cmd = 21;
+    EXPECT_EQ(encodeFrame(req), (B{0xa5, 0x5a, 0x00, 0x00, 0x01, 0x15, 0x00, 0x7d, 0x0d, 0x7f}));
+    Frame rep = req;
+    rep.cmd |= kReplyBit;
+    rep.payload = {0x04, 0x46};
+    EXPECT_EQ(encodeFrame(rep), (B{0xa5, 0x5a, 0x02, 0x00, 0x01, 0x95, 0x00, 0x0f, 0x04, 0x46, 0x12, 0x36}));
+    Frame blk;
+    blk.seq = 7;
+    blk.cmd = 0x43;
+    blk.payload = encodeDataBlockRequest({2, 1024, 0});
+    EXPECT_EQ(encodeFrame(blk),
+              (B{0xa5, 0x5a, 0x05, 0x00, 0x07, 0x43, 0x00, 0x9f, 0x02, 0x00, 0x00, 0x04, 0x00, 0xef, 0x51}));
+}
