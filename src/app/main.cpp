@@ -1,9 +1,10 @@
+#include "app/application.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
-    return app.exec();
+    QApplication qapp(argc, argv);
+    CHXL30App app;
+    if (!app.InitInstance()) return 1;
+    return qapp.exec();
 }

@@ -57,6 +57,10 @@ public:
     int baudRate() const { return state_.baudRate; }
     int portIndex() const { return state_.portIndex; }
     int busy() const { return busy_; }
+    // The port settings page and its search change the state directly until the next load.
+    void setConnectionKind(int kind) { state_.kind = kind; }
+    void setBaudRate(int bitsPerSecond) { state_.baudRate = bitsPerSecond; }
+    void setPortIndex(int index) { state_.portIndex = index; }
 
     // Serial identification. 0: the logger answers the older command set; 1: the newer
     // one; -1: no suitable logger, "HXL-30M is not connected." has been shown.

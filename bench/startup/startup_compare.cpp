@@ -1,0 +1,69 @@
+// Starts two programs alternately, many times, and compares their wall-clock time from
+// exec to exit and their peak resident memory (from wait4's rusage).
+//   startup_compare <runs> <program> <reference>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Sample {
+    double ms;
+    long maxRssKb;
+};
+
+Sample runOnce(const char* path) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(path, path, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed (status %d)\n", path, status);
+        std::exit(1);
+    }
+    return {std::chrono::duration<double, std::milli>(t1 - t0).count(), ru.ru_maxrss};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s <runs> <program> <reference>\n", argv[0]);
+        return 2;
+    }
+    const int runs = std::max(1, std::atoi(argv[1]));
+    setenv("QT_QPA_PLATFORM", getenv("QT_QPA_PLATFORM") ? getenv("QT_QPA_PLATFORM") : "offscreen", 1);
+    runOnce(argv[2]);  // warm the file cache for both
+    runOnce(argv[3]);
+    std::vector<double> progMs, refMs, progRss, refRss;
+    for (int i = 0; i < runs; ++i) {
+        const Sample p = runOnce(argv[2]);
+        const Sample r = runOnce(argv[3]);
+        progMs.push_back(p.ms);
+        refMs.push_back(r.ms);
+        progRss.push_back(double(p.maxRssKb));
+        refRss.push_back(double(r.maxRssKb));
+    }
+    const double pm = median(progMs), rm = median(refMs), pr = median(progRss), rr = median(refRss);
+    std::printf("runs %d (platform %s)\n", runs, getenv("QT_QPA_PLATFORM"));
+    std::printf("start-up to first paint: program %.1f ms, minimal %.1f ms, ratio %.2f\n", pm, rm, pm / rm);
+    std::printf("peak memory:             program %.0f KiB, minimal %.0f KiB, ratio %.2f\n", pr, rr, pr / rr);
+    return 0;
+}

@@ -1,0 +1,19 @@
+// The reference: a minimal Qt Widgets program with a menu bar and one button.
+#include "quit_on_first_paint.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    QuitOnFirstPaint quit;
+    qapp.installEventFilter(&quit);
+    QMainWindow w;
+    w.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("Q&uit"));
+    w.setCentralWidget(new QPushButton(QStringLiteral("Close")));
+    w.resize(600, 563);
+    w.show();
+    return qapp.exec();
+}

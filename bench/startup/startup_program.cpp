@@ -1,0 +1,15 @@
+// The program's own start-up, ended after the main window's first paint.
+#include "app/application.h"
+#include "app/main_frame.h"
+#include "quit_on_first_paint.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    QuitOnFirstPaint quit;
+    qapp.installEventFilter(&quit);
+    CHXL30App app;
+    if (!app.InitInstance()) return 1;
+    return qapp.exec();
+}

@@ -1,0 +1,34 @@
+#include "app/about_dialog.h"
+
+#include "res/app_icon.h"
+#include "res/resource.h"
+#include "res/strings.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setProperty(res::kControlIdProperty, res::IDD_ABOUTBOX);
+    setWindowTitle(QString::fromUtf8(res::kAboutCaption));
+    setModal(true);
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(res::appIcon().pixmap(32, 32));
+    icon->setAccessibleName(QStringLiteral("Program icon"));
+    auto* text = new QLabel(QString::fromUtf8(res::kAboutText), this);
+    text->setAccessibleName(text->text());
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    ok->setAccessibleName(QStringLiteral("OK"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addWidget(text, 1);
+    row->addWidget(ok);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+}

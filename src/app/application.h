@@ -1,0 +1,38 @@
+// The application object: start-up in its fixed order, and the program-wide
+// date-format preference.
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class CHXL30Doc;
+class CMainFrame;
+
+class CHXL30App : public QObject {
+    Q_OBJECT
+public:
+    CHXL30App();
+    ~CHXL30App() override;
+
+    // Creates document, frame and view, shows the window, reads the date-format
+    // preference and sets the title. False when the window could not be created.
+    bool InitInstance();
+
+    CMainFrame* mainFrame() const { return frame_.get(); }
+    CHXL30Doc* document() const { return doc_.get(); }
+
+    void OnAppAbout();
+
+private:
+    std::unique_ptr<CHXL30Doc> doc_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+namespace app {
+// 0 month/day/year, 1 day/month/year, other: year/month/day on the Download page.
+int dateFormatPreference();
+// The value read from the family key's "DateFormat": only a 4-byte value counts.
+int readDateFormatPreference();
+QString windowTitle();
+}  // namespace app

@@ -1,0 +1,37 @@
+// The main window: menu bar, the form view as its client, placement memory and the
+// window identity by which other programs find it.
+#pragma once
+
+#include <QMainWindow>
+
+class CHXL30Doc;
+class CHXL30View;
+
+namespace platform { class WindowIdentity; }
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CHXL30Doc* doc, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CHXL30View* view() const { return view_; }
+
+    // Locks the "&Graph", "&Communication" and "&Settings" menus and the window's close
+    // command while a device operation runs; "&Help" stays usable.
+    void LockMainMenus(bool locked);
+    bool mainMenusLocked() const { return menusLocked_; }
+
+signals:
+    void aboutRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void onCommand(int id);
+
+    CHXL30View* view_ = nullptr;
+    platform::WindowIdentity* identity_ = nullptr;
+    bool menusLocked_ = false;
+};

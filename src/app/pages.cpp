@@ -1,0 +1,13 @@
+#include "app/pages.h"
+
+#include "app/property_page.h"
+#include "device/comset_page.h"
+#include "res/resource.h"
+
+std::array<PropertyPage*, 3> createPages(QWidget* parent) {
+    return {
+        new PropertyPage(res::IDD_GETDATA_PAGE, QStringLiteral("Download Recorded Data"), parent),
+        new PropertyPage(res::IDD_RECSTART_PAGE, QStringLiteral("Start Recording"), parent),
+        new CComsetPRPDlg(parent),
+    };
+}
