@@ -99,7 +99,6 @@ private:
     bool pulseMode() const { return settings_.dataKind == 'H' || settings_.dataKind == 'L'; }
     std::int64_t readingTime(std::uint64_t k) const;
     std::int16_t sample(std::uint64_t k, std::int64_t t);
-    std::int64_t eventGap(std::uint64_t n) const;
     void recordReadingsUpTo(std::int64_t t);
     void recordEventsUpTo(std::int64_t t);
     std::int32_t moistureOffset() const;

@@ -1,0 +1,423 @@
+#include "emulator/pty_emulator.h"
+
+#include "signal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace emulator {
+
+namespace {
+
+std::int64_t monoNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+
+int bitsPerSecond(speed_t s) {
+    struct Row { speed_t code; int bps; };
+    static constexpr Row rows[] = {
+        {B300, 300}, {B600, 600}, {B1200, 1200}, {B2400, 2400}, {B4800, 4800},
+        {B9600, 9600}, {B19200, 19200}, {B38400, 38400}, {B57600, 57600},
+        {B115200, 115200}, {B230400, 230400}, {B460800, 460800}, {B921600, 921600},
+    };
+    for (const Row& r : rows)
+        if (r.code == s) return r.bps;
+    return 0;
+}
+
+constexpr std::size_t kNoPull = static_cast<std::size_t>(-1);
+
+}  // namespace
+
+PtyEmulator::PtyEmulator(Logger logger)
+    : logger_(std::move(logger)), faults_(logger_.config().faults),
+      rng_(signal::mix(logger_.config().seed ^ 0x5EEDFA17ull)) {}
+
+PtyEmulator::~PtyEmulator() { stop(); }
+
+std::string PtyEmulator::slavePath() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return slavePath_;
+}
+
+LineStats PtyEmulator::stats() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stats_;
+}
+
+void PtyEmulator::setFaults(const FaultConfig& f) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_ = f;
+    faultReplies_ = 0;
+}
+
+bool PtyEmulator::openPty() {
+    const int m = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m < 0) {
+        error_ = std::string("no pseudo-terminal: ") + std::strerror(errno);
+        return false;
+    }
+    char name[128] = {};
+    if (grantpt(m) != 0 || unlockpt(m) != 0 || ptsname_r(m, name, sizeof name) != 0) {
+        error_ = std::string("cannot unlock the pseudo-terminal: ") + std::strerror(errno);
+        ::close(m);
+        return false;
+    }
+    const int s = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (s < 0) {
+        error_ = std::string("cannot open ") + name + ": " + std::strerror(errno);
+        ::close(m);
+        return false;
+    }
+    // Raw, so the line discipline neither echoes the client's bytes back nor edits them.
+    termios tio{};
+    tcgetattr(s, &tio);
+    cfmakeraw(&tio);
+    cfsetspeed(&tio, B9600);
+    tcsetattr(s, TCSANOW, &tio);
+    fcntl(m, F_SETFL, fcntl(m, F_GETFL) | O_NONBLOCK);
+    std::lock_guard<std::mutex> lock(mutex_);
+    master_ = m;
+    slave_ = s;
+    slavePath_ = name;
+    return true;
+}
+
+void PtyEmulator::closePty() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+    master_ = slave_ = -1;
+}
+
+bool PtyEmulator::start() {
+    if (running_) return true;
+    if (master_ < 0 && !openPty()) return false;
+    if (wake_ < 0) wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake_ < 0) {
+        error_ = std::string("eventfd: ") + std::strerror(errno);
+        return false;
+    }
+    stopRequested_ = false;
+    running_ = true;
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void PtyEmulator::stop() {
+    if (running_) {
+        stopRequested_ = true;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
+        thread_.join();
+        running_ = false;
+    }
+    closePty();
+    if (wake_ >= 0) {
+        ::close(wake_);
+        wake_ = -1;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (map_) {
+        map_->remove(mapName_);
+        map_.reset();
+    }
+    if (!logger_.config().stateFile.empty()) logger_.save(logger_.config().stateFile);
+}
+
+bool PtyEmulator::registerAs(const loggerlink::PortMap& map, const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (slavePath_.empty() || !map.add(name, slavePath_)) return false;
+    map_ = map;
+    mapName_ = name;
+    return true;
+}
+
+void PtyEmulator::pullCable() {
+    if (!running_) {
+        closePty();
+        markPulled();
+        return;
+    }
+    pullRequested_ = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
+    std::unique_lock<std::mutex> lock(mutex_);
+    pulledCv_.wait_for(lock, std::chrono::seconds(5), [this] { return pulled_.load(); });
+}
+
+bool PtyEmulator::replug() {
+    if (!pulled_) return true;
+    if (!openPty()) return false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (map_) map_->add(mapName_, slavePath_);
+        lineFreeNs_ = 0;
+    }
+    pulled_ = false;
+    const std::uint64_t one = 1;
+    if (wake_ >= 0) {
+        [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
+    }
+    return true;
+}
+
+void PtyEmulator::markPulled() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pulled_ = true;
+    }
+    pulledCv_.notify_all();
+}
+
+int PtyEmulator::clientSpeed() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (slave_ < 0) return 0;
+    termios tio{};
+    if (tcgetattr(slave_, &tio) != 0) return 0;
+    return bitsPerSecond(cfgetospeed(&tio));
+}
+
+// Sleeps until the monotonic time t; false when a stop or a pull cut the sleep short.
+static bool sleepUntil(std::int64_t t, int wake, const std::atomic<bool>& stop, const std::atomic<bool>& pull) {
+    for (;;) {
+        if (stop || pull) return false;
+        const std::int64_t left = t - monoNs();
+        if (left <= 0) return true;
+        if (left < 2'000'000) {
+            const timespec ts{static_cast<time_t>(t / 1'000'000'000), static_cast<long>(t % 1'000'000'000)};
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+            continue;
+        }
+        pollfd p{wake, POLLIN, 0};
+        const int ms = static_cast<int>(std::min<std::int64_t>(left / 1'000'000, 100));
+        if (poll(&p, 1, ms) > 0 && !stop && !pull) {
+            std::uint64_t v;  // stale wake-up: clear it
+            [[maybe_unused]] auto n = ::read(wake, &v, sizeof v);
+        }
+    }
+}
+
+bool PtyEmulator::waitWritable() {
+    for (int waited = 0; waited < 5000; waited += 50) {
+        if (stopRequested_ || pullRequested_) return false;
+        int m;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            m = master_;
+        }
+        if (m < 0) return false;
+        pollfd p{m, POLLOUT, 0};
+        if (poll(&p, 1, 50) > 0 && (p.revents & POLLOUT)) return true;
+    }
+    return false;  // nobody reads the line: give the reply up
+}
+
+// Writes n bytes; at a bit rate, byte k leaves when its ten bits are over. After
+// pullAfter bytes (kNoPull: never) the cable is pulled. False when the write was cut short.
+bool PtyEmulator::writePaced(const std::uint8_t* p, std::size_t n, int bitRate, std::size_t pullAfter) {
+    const std::size_t end = std::min(n, pullAfter);
+    const std::int64_t charNs = bitRate > 0 ? 10'000'000'000ll / bitRate : 0;
+    const std::int64_t t0 = monoNs();
+    std::size_t done = 0;
+    while (done < end) {
+        if (stopRequested_ || pullRequested_) return false;
+        std::size_t due = end;
+        if (charNs > 0) {
+            due = std::min<std::size_t>(end, static_cast<std::size_t>((monoNs() - t0) / charNs));
+            if (due <= done) {
+                if (!sleepUntil(t0 + static_cast<std::int64_t>(done + 1) * charNs, wake_, stopRequested_, pullRequested_))
+                    return false;
+                continue;
+            }
+        }
+        int m;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            m = master_;
+        }
+        if (m < 0) return false;
+        const ssize_t w = ::write(m, p + done, due - done);
+        if (w > 0) {
+            done += static_cast<std::size_t>(w);
+            std::lock_guard<std::mutex> lock(mutex_);
+            stats_.bytesSent += static_cast<std::uint64_t>(w);
+        } else if (w < 0 && errno == EINTR) {
+            continue;
+        } else if (w < 0 && errno == EAGAIN) {
+            if (!waitWritable()) return false;
+        } else {
+            return false;
+        }
+    }
+    if (pullAfter != kNoPull) {
+        closePty();
+        markPulled();
+        return false;
+    }
+    return true;
+}
+
+void PtyEmulator::serve(const loggerlink::Frame& request, std::int64_t arrivedNs) {
+    if (arrivedNs > 0 && !sleepUntil(arrivedNs, wake_, stopRequested_, pullRequested_)) return;
+
+    std::optional<loggerlink::Frame> reply;
+    FaultConfig f;
+    std::uint64_t nth = 0;
+    bool applies = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        reply = logger_.handle(request);
+        f = faults_;
+        applies = f.any() && (f.only.empty() || std::find(f.only.begin(), f.only.end(),
+                                                            static_cast<loggerlink::Cmd>(request.cmd)) != f.only.end());
+        if (applies) nth = ++faultReplies_;
+    }
+    if (!reply) return;
+    const auto cfgTurnaround = logger_.config().turnaround;
+    if (cfgTurnaround.count() > 0 &&
+        !sleepUntil(monoNs() + cfgTurnaround.count() * 1000, wake_, stopRequested_, pullRequested_))
+        return;
+
+    std::vector<std::uint8_t> bytes = loggerlink::encodeFrame(*reply);
+    std::size_t pullAfter = kNoPull;
+    auto next = [this] { return rng_ = signal::mix(rng_); };
+    auto chance = [&](double p) { return p > 0 && static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0) < p; };
+    auto every = [&](unsigned n) { return n > 0 && nth % n == 0; };
+
+    if (applies) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (f.pullCableAtReply > 0 && nth == f.pullCableAtReply) {
+            pullAfter = std::min(f.pullAfterBytes, bytes.size());
+        } else if (chance(f.dropFrame) || every(f.dropFrameEvery)) {
+            ++stats_.repliesDropped;
+            return;
+        } else {
+            bool corrupted = false;
+            if (chance(f.corruptFrame) || every(f.corruptFrameEvery)) {
+                const std::size_t at = next() % bytes.size();
+                bytes[at] ^= static_cast<std::uint8_t>(1 + next() % 255);
+                corrupted = true;
+            }
+            if (f.dropByte > 0 || f.corruptByte > 0) {
+                std::vector<std::uint8_t> kept;
+                kept.reserve(bytes.size());
+                for (std::uint8_t b : bytes) {
+                    if (chance(f.dropByte)) {
+                        corrupted = true;
+                        continue;
+                    }
+                    if (chance(f.corruptByte)) {
+                        b ^= static_cast<std::uint8_t>(1 + next() % 255);
+                        corrupted = true;
+                    }
+                    kept.push_back(b);
+                }
+                bytes.swap(kept);
+            }
+            if (corrupted) ++stats_.repliesCorrupted;
+            if (f.garbageBefore > 0) {
+                // Never a sync byte, so garbage cannot pose as the start of a frame.
+                std::vector<std::uint8_t> g(f.garbageBefore);
+                for (auto& b : g) {
+                    b = static_cast<std::uint8_t>(next());
+                    if (b == loggerlink::kSync0) b = 0x00;
+                }
+                bytes.insert(bytes.begin(), g.begin(), g.end());
+            }
+        }
+    }
+    if (applies && (chance(f.delayFrame) || every(f.delayFrameEvery)) && f.delay.count() > 0) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++stats_.repliesDelayed;
+        }
+        if (!sleepUntil(monoNs() + f.delay.count() * 1'000'000, wake_, stopRequested_, pullRequested_)) return;
+    }
+
+    const LoggerConfig& cfg = logger_.config();
+    int rate = 0;
+    if (cfg.pacing) rate = cfg.usb ? cfg.usbPacingBitRate : clientSpeed();
+    writePaced(bytes.data(), bytes.size(), rate, pullAfter);
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++stats_.framesSent;
+}
+
+void PtyEmulator::run() {
+    loggerlink::FrameDecoder decoder;
+    std::vector<std::uint8_t> buf(4096);
+    const LoggerConfig& cfg = logger_.config();
+    while (!stopRequested_) {
+        if (pullRequested_) {
+            closePty();
+            decoder.reset();
+            pullRequested_ = false;
+            markPulled();
+        }
+        int m;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            m = master_;
+        }
+        pollfd fds[2] = {{wake_, POLLIN, 0}, {m, POLLIN, 0}};
+        const int ready = poll(fds, m >= 0 ? 2 : 1, 200);
+        if (ready <= 0) continue;
+        if (fds[0].revents & POLLIN) {
+            std::uint64_t v;
+            [[maybe_unused]] auto n = ::read(wake_, &v, sizeof v);
+            continue;
+        }
+        if (m < 0 || !(fds[1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        const ssize_t n = ::read(m, buf.data(), buf.size());
+        if (n <= 0) {
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            // The slave side is held open here, so this is rare; do not spin on it.
+            sleepUntil(monoNs() + 20'000'000, wake_, stopRequested_, pullRequested_);
+            continue;
+        }
+        const std::int64_t readNs = monoNs();
+        const int speed = clientSpeed();
+        const bool heard = cfg.usb || cfg.speeds.empty() ||
+                           std::find(cfg.speeds.begin(), cfg.speeds.end(), speed) != cfg.speeds.end();
+        std::int64_t arrived = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stats_.bytesReceived += static_cast<std::uint64_t>(n);
+            stats_.lastSpeed = speed;
+            if (!heard) stats_.bytesIgnored += static_cast<std::uint64_t>(n);
+            const int rate = cfg.usb ? cfg.usbPacingBitRate : speed;
+            if (cfg.pacing && rate > 0) {
+                // The request reaches the logger only when its last bit has crossed the line.
+                lineFreeNs_ = std::max(lineFreeNs_, readNs) + n * (10'000'000'000ll / rate);
+                arrived = lineFreeNs_;
+            }
+        }
+        if (!heard) {
+            // At a wrong speed the logger hears noise: nothing it could answer.
+            decoder.reset();
+            continue;
+        }
+        decoder.feed({buf.data(), static_cast<std::size_t>(n)});
+        while (auto frame = decoder.next()) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++stats_.framesReceived;
+            }
+            serve(*frame, arrived);
+            if (stopRequested_ || pullRequested_ || pulled_) break;
+        }
+        if (pulled_) decoder.reset();
+    }
+}
+
+}  // namespace emulator
