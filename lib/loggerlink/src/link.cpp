@@ -38,16 +38,16 @@ void Link::close() {
 }
 
 int Link::call(const std::optional<std::string>& path, Cmd cmd, std::span<const std::uint8_t> payload,
-               std::chrono::milliseconds timeout, std::size_t replySize, Frame* reply) {
+               std::chrono::milliseconds timeout, ReplyLength length, Frame* reply) {
     int s = cancel_.load() ? kCancelled : open(path);
-    if (s == kOk) s = exchange(cmd, payload, timeout, replySize, reply);
+    if (s == kOk) s = exchange(cmd, payload, timeout, length, reply);
     if (s == kLineDead) close();
     setState(s);
     return s;
 }
 
 int Link::exchange(Cmd cmd, std::span<const std::uint8_t> payload, std::chrono::milliseconds timeout,
-                   std::size_t replySize, Frame* reply) {
+                   ReplyLength length, Frame* reply) {
     const auto deadline = Clock::now() + timeout;
     // Whatever is still queued belongs to an earlier request.
     transport_->flushInput();
@@ -73,7 +73,7 @@ int Link::exchange(Cmd cmd, std::span<const std::uint8_t> payload, std::chrono::
             if (reply) *reply = std::move(*f);
             const Frame& r = reply ? *reply : *f;
             if (r.status != kStatusOk) return kDeviceStatus;
-            return r.payload.size() == replySize ? kOk : kBadData;
+            return r.payload.size() >= length.min && r.payload.size() <= length.max ? kOk : kBadData;
         }
         if (cancel_.load()) return kCancelled;
         const auto now = Clock::now();

@@ -32,13 +32,12 @@ struct ZKRCom::Impl {
     }
 
     // One exchange with a time-out for this line speed. Sets the error state.
-    int run(Cmd cmd, std::span<const std::uint8_t> payload, std::size_t replySize, Frame* reply) {
+    int run(Cmd cmd, std::span<const std::uint8_t> payload, ReplyLength length, Frame* reply) {
         if (port < 1) {
             link.setState(kNotInitialised);
             return kNotInitialised;
         }
-        return link.call(path(), cmd, payload, serialTimeout(payload.size(), replySize, speed), replySize,
-                         reply);
+        return link.call(path(), cmd, payload, serialTimeout(payload.size(), length.max, speed), length, reply);
     }
 
     int fail(int state) {
@@ -169,13 +168,15 @@ int ZKRCom::ZkDataGet1(int blockBytes, int blockIndex, int retry) {
     const BlockRequest br{static_cast<std::uint16_t>(blockIndex), static_cast<std::uint16_t>(blockBytes),
                           static_cast<std::uint8_t>(retry)};
     Frame f;
+    // The logger sends less than asked for when the block reaches past the transfer.
     const std::size_t size = static_cast<std::size_t>(blockBytes);
-    if (d_->run(Cmd::DataBlock, encodeDataBlockRequest(br), 2 + size, &f) != kOk) return 0;
+    if (d_->run(Cmd::DataBlock, encodeDataBlockRequest(br), {3, 2 + size}, &f) != kOk) return 0;
     if (getU16(f.payload.data()) != blockIndex) return d_->fail(kBadData);
     Rec& r = d_->rec;
     const std::size_t at = kBlockBytes * static_cast<std::size_t>(blockIndex);
-    std::memcpy(r.data() + Rec::kDataArea + at, f.payload.data() + 2, size);
-    r.setU32(Rec::kRecvBytes, static_cast<std::uint32_t>(at + size));
+    const std::size_t got = f.payload.size() - 2;
+    std::memcpy(r.data() + Rec::kDataArea + at, f.payload.data() + 2, got);
+    r.setU32(Rec::kRecvBytes, static_cast<std::uint32_t>(at + got));
     r.setU32(Rec::kDataRef, Rec::kDataArea);
     return 1;
 }

@@ -16,9 +16,9 @@ struct ZKRUSB::Impl {
 
     // The device is looked up again whenever it has to be opened: it may have been
     // replugged under another name.
-    int run(Cmd cmd, std::span<const std::uint8_t> payload, std::size_t replySize, Frame* reply) {
+    int run(Cmd cmd, std::span<const std::uint8_t> payload, ReplyLength length, Frame* reply) {
         const auto path = link.isOpen() ? openPath : ports.usbPath();
-        const int s = link.call(path, cmd, payload, kUsbTimeout, replySize, reply);
+        const int s = link.call(path, cmd, payload, kUsbTimeout, length, reply);
         openPath = link.isOpen() ? path : std::nullopt;
         return s;
     }
@@ -85,16 +85,18 @@ int ZKRUSB::ZkDataGet1_USB(int blockBytes, int blockIndex, int retry) {
                           static_cast<std::uint8_t>(retry)};
     const std::size_t size = static_cast<std::size_t>(blockBytes);
     Frame f;
-    if (d_->run(Cmd::DataBlock, encodeDataBlockRequest(br), 2 + size, &f) != kOk) return 0;
+    // The logger sends less than asked for when the block reaches past the transfer.
+    if (d_->run(Cmd::DataBlock, encodeDataBlockRequest(br), {3, 2 + size}, &f) != kOk) return 0;
     if (getU16(f.payload.data()) != blockIndex) return d_->fail(kBadData);
     Rec& r = d_->rec;
     const std::size_t at = kBlockBytes * static_cast<std::size_t>(blockIndex);
-    const std::span<const std::uint8_t> block(f.payload.data() + 2, size);
-    std::memcpy(r.data() + Rec::kDataArea + at, block.data(), size);
+    const std::span<const std::uint8_t> block(f.payload.data() + 2, f.payload.size() - 2);
+    std::memcpy(r.data() + Rec::kDataArea + at, block.data(), block.size());
     r.setU32(Rec::kDataRef, Rec::kDataArea);
     // The same call fetches event logs; the header of the prepared transfer says which.
-    if (r.u8(Rec::kHeader + hdr::kDataKind) == 'E') d_->eventBytes = eventBytesAfterBlock(d_->eventBytes, at / kBlockBytes, block);
-    else d_->eventBytes = static_cast<std::uint32_t>(at + size);
+    if (r.u8(Rec::kHeader + hdr::kDataKind) == 'E')
+        d_->eventBytes = eventBytesAfterBlock(d_->eventBytes, at / kBlockBytes, block);
+    else d_->eventBytes = static_cast<std::uint32_t>(at + block.size());
     r.setU16(Rec::kEventBytes, static_cast<std::uint16_t>(d_->eventBytes));
     return 1;
 }

@@ -26,6 +26,14 @@ constexpr std::chrono::milliseconds kUsbTimeout{1500};
 // Longest wait between two looks at the cancel flag.
 constexpr std::chrono::milliseconds kCancelSlice{50};
 
+// Payload lengths a reply may have: exactly one, or a range (the last block of a
+// transfer may be shorter than asked for).
+struct ReplyLength {
+    ReplyLength(std::size_t exact) : min(exact), max(exact) {}
+    ReplyLength(std::size_t lo, std::size_t hi) : min(lo), max(hi) {}
+    std::size_t min, max;
+};
+
 class Link {
 public:
     explicit Link(std::unique_ptr<Transport> transport);
@@ -45,15 +53,15 @@ public:
 
     // One exchange: opens path when needed, drops stale input, sends cmd with the next
     // sequence number and waits for its reply. Valid frames for other requests and
-    // garbage are skipped. A reply whose payload is not replySize bytes is bad data, a
+    // garbage are skipped. A reply whose payload length is outside `length` is bad data, a
     // non-zero status kDeviceStatus (the reply is still returned). A dead line closes
     // the port, so the next call opens it afresh. Sets and returns the state.
     int call(const std::optional<std::string>& path, Cmd cmd, std::span<const std::uint8_t> payload,
-             std::chrono::milliseconds timeout, std::size_t replySize, Frame* reply);
+             std::chrono::milliseconds timeout, ReplyLength length, Frame* reply);
 
 private:
     int exchange(Cmd cmd, std::span<const std::uint8_t> payload, std::chrono::milliseconds timeout,
-                 std::size_t replySize, Frame* reply);
+                 ReplyLength length, Frame* reply);
 
     std::unique_ptr<Transport> transport_;
     std::string openPath_;
