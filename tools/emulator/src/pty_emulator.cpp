@@ -145,8 +145,7 @@ bool PtyEmulator::registerAs(const loggerlink::PortMap& map, const std::string& 
 
 void PtyEmulator::pullCable() {
     if (!running_) {
-        closePty();
-        markPulled();
+        pullNow();
         return;
     }
     pullRequested_ = true;
@@ -172,11 +171,13 @@ bool PtyEmulator::replug() {
     return true;
 }
 
-void PtyEmulator::markPulled() {
+void PtyEmulator::pullNow() {
     {
+        // Flag first: whoever sees the dead line also sees cablePulled().
         std::lock_guard<std::mutex> lock(mutex_);
         pulled_ = true;
     }
+    closePty();
     pulledCv_.notify_all();
 }
 
@@ -261,8 +262,7 @@ bool PtyEmulator::writePaced(const std::uint8_t* p, std::size_t n, int bitRate, 
         }
     }
     if (pullAfter != kNoPull) {
-        closePty();
-        markPulled();
+        pullNow();
         return false;
     }
     return true;
@@ -359,10 +359,9 @@ void PtyEmulator::run() {
     const LoggerConfig& cfg = logger_.config();
     while (!stopRequested_) {
         if (pullRequested_) {
-            closePty();
+            pullNow();
             decoder.reset();
             pullRequested_ = false;
-            markPulled();
         }
         int m;
         {

@@ -73,7 +73,7 @@ public:
 private:
     bool openPty();
     void closePty();
-    void markPulled();
+    void pullNow();
     void run();
     int clientSpeed() const;
     void serve(const loggerlink::Frame& request, std::int64_t arrivedNs);

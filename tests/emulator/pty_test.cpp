@@ -1,0 +1,214 @@
+// The emulator on a real pseudo-terminal: speeds, line faults, the pulled cable, the port map.
+#include "emulator/pty_emulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using emulator::LoggerConfig;
+using emulator::PtyEmulator;
+using loggerlink::Cmd;
+using loggerlink::Frame;
+using Ms = std::chrono::milliseconds;
+
+// The PC end of the cable, as bare as a test can make it.
+class Client {
+public:
+    Client(const std::string& path, speed_t speed) {
+        fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ >= 0) setSpeed(speed);
+    }
+    ~Client() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    void setSpeed(speed_t speed) {
+        termios t{};
+        tcgetattr(fd_, &t);
+        cfmakeraw(&t);
+        cfsetspeed(&t, speed);
+        tcsetattr(fd_, TCSANOW, &t);
+    }
+    // False when the line is dead (writing to a closed pty fails with EIO).
+    bool send(Cmd cmd, std::vector<std::uint8_t> payload = {}) {
+        Frame f;
+        f.seq = ++seq_;
+        f.cmd = static_cast<std::uint8_t>(cmd);
+        f.payload = std::move(payload);
+        const auto bytes = loggerlink::encodeFrame(f);
+        return ::write(fd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    // The next valid frame within the time-out; dead is set when the line went away.
+    std::optional<Frame> receive(Ms timeout, bool* dead = nullptr) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            if (auto f = decoder_.next()) return f;
+            const auto left = std::chrono::duration_cast<Ms>(end - std::chrono::steady_clock::now()).count();
+            if (left <= 0) return std::nullopt;
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+            if (p.revents & (POLLHUP | POLLERR)) {
+                if (dead) *dead = true;
+                return std::nullopt;
+            }
+            std::uint8_t buf[2048];
+            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n > 0) decoder_.feed({buf, static_cast<std::size_t>(n)});
+            else if (n == 0 || errno == EIO) {
+                if (dead) *dead = true;
+                return std::nullopt;
+            }
+        }
+    }
+    std::optional<Frame> ask(Cmd cmd, std::vector<std::uint8_t> payload = {}, Ms timeout = Ms(1000)) {
+        if (!send(cmd, std::move(payload))) return std::nullopt;
+        return receive(timeout);
+    }
+    const loggerlink::FrameDecoder& decoder() const { return decoder_; }
+
+private:
+    int fd_ = -1;
+    std::uint8_t seq_ = 0;
+    loggerlink::FrameDecoder decoder_;
+};
+
+std::vector<std::uint8_t> u32le(std::uint32_t v) {
+    std::vector<std::uint8_t> p(4);
+    loggerlink::putU32(p.data(), v);
+    return p;
+}
+
+TEST(EmulatorPty, AnswersOnlyAtItsSpeeds) {
+    PtyEmulator emu{emulator::Logger(LoggerConfig::hxl30m())};
+    ASSERT_TRUE(emu.start()) << emu.error();
+    Client pc(emu.slavePath(), B38400);
+    ASSERT_TRUE(pc.ok());
+
+    EXPECT_FALSE(pc.ask(Cmd::ModelCode, {}, Ms(400)));  // 38400 is not a logger speed
+    EXPECT_GT(emu.stats().bytesIgnored, 0u);
+    EXPECT_EQ(emu.stats().framesReceived, 0u);
+
+    pc.setSpeed(B19200);
+    const auto r = pc.ask(Cmd::ModelCode);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(loggerlink::getU16(r->payload.data()), 0x4604);
+    EXPECT_EQ(emu.stats().lastSpeed, 19200);
+    pc.setSpeed(B2400);
+    EXPECT_FALSE(pc.ask(Cmd::ModelCode, {}, Ms(300)));
+
+    LoggerConfig usb = LoggerConfig::hxl30m();
+    usb.usb = true;
+    PtyEmulator emuUsb{emulator::Logger(usb)};
+    ASSERT_TRUE(emuUsb.start());
+    Client host(emuUsb.slavePath(), B38400);
+    EXPECT_TRUE(host.ask(Cmd::HeaderGet));
+}
+
+TEST(EmulatorPty, FaultsHitTheChosenReplies) {
+    LoggerConfig cfg = LoggerConfig::hxl30m();
+    cfg.faults.dropFrameEvery = 3;
+    cfg.faults.only = {Cmd::HeaderGet};
+    PtyEmulator emu{emulator::Logger(cfg)};
+    ASSERT_TRUE(emu.start());
+    Client pc(emu.slavePath(), B19200);
+
+    EXPECT_TRUE(pc.ask(Cmd::HeaderGet));
+    EXPECT_TRUE(pc.ask(Cmd::HeaderGet));
+    EXPECT_TRUE(pc.ask(Cmd::MemoGet));  // not a faulted command: does not count
+    EXPECT_FALSE(pc.ask(Cmd::HeaderGet, {}, Ms(300)));
+    EXPECT_TRUE(pc.ask(Cmd::HeaderGet));
+    EXPECT_EQ(emu.stats().repliesDropped, 1u);
+
+    // A corrupted reply never decodes; garbage before a reply is skipped.
+    emulator::FaultConfig corrupt;
+    corrupt.corruptFrameEvery = 1;
+    emu.setFaults(corrupt);
+    EXPECT_FALSE(pc.ask(Cmd::HeaderGet, {}, Ms(300)));
+    EXPECT_EQ(emu.stats().repliesCorrupted, 1u);
+
+    emulator::FaultConfig garbage;
+    garbage.garbageBefore = 300;
+    emu.setFaults(garbage);
+    const std::size_t skippedBefore = pc.decoder().skipped();
+    const auto r = pc.ask(Cmd::MachineCode);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, loggerlink::kStatusOk);
+    EXPECT_GE(pc.decoder().skipped() - skippedBefore, 300u);
+
+    emulator::FaultConfig delay;
+    delay.delayFrameEvery = 1;
+    delay.delay = Ms(400);
+    emu.setFaults(delay);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(pc.ask(Cmd::ModelCode));
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, Ms(400));
+
+    emu.clearFaults();
+    EXPECT_TRUE(pc.ask(Cmd::HeaderGet));
+}
+
+TEST(EmulatorPty, PulledCableIsADeadLineUntilReplugged) {
+    LoggerConfig cfg = LoggerConfig::hxl30m();
+    cfg.faults.pullCableAtReply = 2;
+    cfg.faults.pullAfterBytes = 500;
+    cfg.faults.only = {Cmd::DataBlock};
+    emulator::Logger logger(cfg);
+    emulator::Prefill p;
+    p.readings = 4000;
+    logger.prefill(p);
+    PtyEmulator emu{std::move(logger)};
+    ASSERT_TRUE(emu.start());
+    const std::string firstPath = emu.slavePath();
+    {
+        Client pc(firstPath, B19200);
+        ASSERT_TRUE(pc.ask(Cmd::InitTransfer, u32le(0)));
+        ASSERT_TRUE(pc.ask(Cmd::DataBlock, loggerlink::encodeDataBlockRequest({0, 1024, 0})));
+        ASSERT_TRUE(pc.send(Cmd::DataBlock, loggerlink::encodeDataBlockRequest({1, 1024, 0})));
+        bool dead = false;
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_FALSE(pc.receive(Ms(2000), &dead));
+        EXPECT_TRUE(dead);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, Ms(1500));
+        EXPECT_TRUE(emu.cablePulled());
+    }
+    emu.clearFaults();
+    ASSERT_TRUE(emu.replug());
+    Client again(emu.slavePath(), B19200);
+    ASSERT_TRUE(again.ok());
+    const auto r = again.ask(Cmd::HeaderGet);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(loggerlink::getU16(r->payload.data() + loggerlink::hdr::kRecordedBytes), 8000);
+
+    // Pulled by hand, mid-session.
+    emu.pullCable();
+    EXPECT_TRUE(emu.cablePulled());
+    bool dead = false;
+    EXPECT_FALSE(again.send(Cmd::HeaderGet));
+    EXPECT_FALSE(again.receive(Ms(1000), &dead));
+    EXPECT_TRUE(dead);
+}
+
+TEST(EmulatorPty, RegistersInThePortMapWhileRunning) {
+    const auto dir = std::filesystem::temp_directory_path() / ("hxl-emu-ports-" + std::to_string(::getpid()));
+    const loggerlink::PortMap map(dir.string());
+    {
+        PtyEmulator emu{emulator::Logger(LoggerConfig::hxl30m())};
+        ASSERT_TRUE(emu.start());
+        ASSERT_TRUE(emu.registerAs(map, "COM7"));
+        EXPECT_EQ(map.comPath(7), emu.slavePath());
+        Client pc(map.comPath(7), B9600);
+        EXPECT_TRUE(pc.ask(Cmd::ModelCode));
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "COM7")));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
