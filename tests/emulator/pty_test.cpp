@@ -199,6 +199,7 @@ TEST(EmulatorPty, PulledCableIsADeadLineUntilReplugged) {
 TEST(EmulatorPty, RegistersInThePortMapWhileRunning) {
     const auto dir = std::filesystem::temp_directory_path() / ("hxl-emu-ports-" + std::to_string(::getpid()));
     const loggerlink::PortMap map(dir.string());
+    ASSERT_TRUE(map.add("COM7", "/dev/ttyUSB3"));  // the user's own entry
     {
         PtyEmulator emu{emulator::Logger(LoggerConfig::hxl30m())};
         ASSERT_TRUE(emu.start());
@@ -207,7 +208,14 @@ TEST(EmulatorPty, RegistersInThePortMapWhileRunning) {
         Client pc(map.comPath(7), B9600);
         EXPECT_TRUE(pc.ask(Cmd::ModelCode));
     }
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "COM7")));
+    EXPECT_EQ(map.comPath(7), "/dev/ttyUSB3");
+    {
+        PtyEmulator emu{emulator::Logger(LoggerConfig::hxl30m())};
+        ASSERT_TRUE(emu.start());
+        ASSERT_TRUE(emu.registerAs(map, "USB"));
+        EXPECT_EQ(map.usbPath(), emu.slavePath());
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "USB")));
     std::filesystem::remove_all(dir);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <termios.h>
@@ -128,19 +129,34 @@ void PtyEmulator::stop() {
         wake_ = -1;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    if (map_) {
-        map_->remove(mapName_);
-        map_.reset();
-    }
+    unregister();
     if (!logger_.config().stateFile.empty()) logger_.save(logger_.config().stateFile);
 }
 
 bool PtyEmulator::registerAs(const loggerlink::PortMap& map, const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (slavePath_.empty() || !map.add(name, slavePath_)) return false;
+    if (slavePath_.empty()) return false;
+    // The user's own entry of that name comes back when the emulator goes.
+    std::error_code ec;
+    const auto previous = std::filesystem::read_symlink(std::filesystem::path(map.dir()) / name, ec);
+    if (!map.add(name, slavePath_)) return false;
+    if (map_ && mapName_ != name) unregister();
+    if (!map_ || mapName_ != name) mapPrevious_ = ec ? std::string() : previous.string();
     map_ = map;
     mapName_ = name;
     return true;
+}
+
+void PtyEmulator::unregister() {
+    if (!map_) return;
+    std::error_code ec;
+    const auto entry = std::filesystem::path(map_->dir()) / mapName_;
+    const auto now = std::filesystem::read_symlink(entry, ec);
+    if (!ec && now.string() == slavePath_) {  // someone else's entry by now stays
+        if (mapPrevious_.empty()) map_->remove(mapName_);
+        else map_->add(mapName_, mapPrevious_);
+    }
+    map_.reset();
 }
 
 void PtyEmulator::pullCable() {

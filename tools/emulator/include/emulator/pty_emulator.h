@@ -50,7 +50,7 @@ public:
     std::string slavePath() const;
 
     // Registers the pty in the port map under name ("COM<n>" or "USB"); the entry follows
-    // a replug and is removed on stop.
+    // a replug. On stop the entry is removed, or pointed back where it pointed before.
     bool registerAs(const loggerlink::PortMap& map, const std::string& name);
 
     // Closes the pty now, as if the cable were pulled; the client sees a dead line.
@@ -74,6 +74,7 @@ private:
     bool openPty();
     void closePty();
     void pullNow();
+    void unregister();  // with mutex_ held
     void run();
     int clientSpeed() const;
     void serve(const loggerlink::Frame& request, std::int64_t arrivedNs);
@@ -94,6 +95,7 @@ private:
     std::string error_;
     std::optional<loggerlink::PortMap> map_;
     std::string mapName_;
+    std::string mapPrevious_;  // the entry's target before registration; empty: none
 
     std::thread thread_;
     std::atomic<bool> running_{false};
