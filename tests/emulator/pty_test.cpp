@@ -151,6 +151,16 @@ TEST(EmulatorPty, FaultsHitTheChosenReplies) {
     EXPECT_TRUE(pc.ask(Cmd::ModelCode));
     EXPECT_GE(std::chrono::steady_clock::now() - t0, Ms(400));
 
+    // A stalled reply: half of it now, the rest after the pause.
+    emulator::FaultConfig stall;
+    stall.stallFrameEvery = 1;
+    stall.stall = Ms(400);
+    emu.setFaults(stall);
+    ASSERT_TRUE(pc.send(Cmd::HeaderGet));
+    EXPECT_FALSE(pc.receive(Ms(200)));
+    EXPECT_GT(pc.decoder().buffered(), 0u);
+    EXPECT_TRUE(pc.receive(Ms(600)));
+
     emu.clearFaults();
     EXPECT_TRUE(pc.ask(Cmd::HeaderGet));
 }

@@ -4,7 +4,7 @@ namespace emulator {
 
 bool FaultConfig::any() const {
     return dropFrame > 0 || dropFrameEvery > 0 || corruptFrame > 0 || corruptFrameEvery > 0 ||
-           delayFrame > 0 || delayFrameEvery > 0 || dropByte > 0 || corruptByte > 0 ||
+           delayFrame > 0 || delayFrameEvery > 0 || stallFrame > 0 || stallFrameEvery > 0 || dropByte > 0 || corruptByte > 0 ||
            garbageBefore > 0 || pullCableAtReply > 0;
 }
 

@@ -48,6 +48,7 @@ Line faults (per reply; P is a probability 0..1):
   --drop P, --drop-every N         replies lost
   --corrupt P, --corrupt-every N   one byte of a reply flipped
   --delay MS --delay-p P, --delay-every N   replies held back MS milliseconds
+  --stall MS --stall-p P, --stall-every N   replies stop halfway for MS milliseconds
   --drop-bytes P, --corrupt-bytes P         per-byte loss and damage
   --garbage N            N random bytes before every reply
   --pull-at N            close the pty while sending reply N
@@ -230,6 +231,16 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, std::string* e
             if (!takeInt(1'000'000, &n)) return fail("--delay-every needs a count");
             faults.delayFrameEvery = static_cast<unsigned>(n);
             faults.delayFrame = 0;
+        } else if (arg == "--stall") {
+            if (!takeInt(600'000, &n)) return fail("--stall needs milliseconds");
+            faults.stall = std::chrono::milliseconds(n);
+            if (faults.stallFrame == 0 && faults.stallFrameEvery == 0) faults.stallFrame = 1;
+        } else if (arg == "--stall-p") {
+            if (!takeProb(&faults.stallFrame)) return fail("--stall-p needs a probability 0..1");
+        } else if (arg == "--stall-every") {
+            if (!takeInt(1'000'000, &n)) return fail("--stall-every needs a count");
+            faults.stallFrameEvery = static_cast<unsigned>(n);
+            faults.stallFrame = 0;
         } else if (arg == "--drop-bytes") {
             if (!takeProb(&faults.dropByte)) return fail("--drop-bytes needs a probability 0..1");
         } else if (arg == "--corrupt-bytes") {

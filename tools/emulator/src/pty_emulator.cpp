@@ -241,17 +241,24 @@ bool PtyEmulator::waitWritable() {
 }
 
 // Writes n bytes; at a bit rate, byte k leaves when its ten bits are over. After
-// pullAfter bytes (kNoPull: never) the cable is pulled. False when the write was cut short.
-bool PtyEmulator::writePaced(const std::uint8_t* p, std::size_t n, int bitRate, std::size_t pullAfter) {
+// pullAfter bytes (kNoPull: never) the cable is pulled; after stallAt bytes the line
+// goes quiet for stallNs. False when the write was cut short.
+bool PtyEmulator::writePaced(const std::uint8_t* p, std::size_t n, int bitRate, std::size_t pullAfter,
+                             std::size_t stallAt, std::int64_t stallNs) {
     const std::size_t end = std::min(n, pullAfter);
     const std::int64_t charNs = bitRate > 0 ? 10'000'000'000ll / bitRate : 0;
-    const std::int64_t t0 = monoNs();
+    std::int64_t t0 = monoNs();
     std::size_t done = 0;
     while (done < end) {
         if (stopRequested_ || pullRequested_) return false;
-        std::size_t due = end;
+        if (done == stallAt && stallNs > 0) {
+            if (!sleepUntil(monoNs() + stallNs, wake_, stopRequested_, pullRequested_)) return false;
+            t0 += stallNs;
+            stallNs = 0;
+        }
+        std::size_t due = stallAt > done && stallNs > 0 ? std::min(end, stallAt) : end;
         if (charNs > 0) {
-            due = std::min<std::size_t>(end, static_cast<std::size_t>((monoNs() - t0) / charNs));
+            due = std::min<std::size_t>(due, static_cast<std::size_t>((monoNs() - t0) / charNs));
             if (due <= done) {
                 if (!sleepUntil(t0 + static_cast<std::int64_t>(done + 1) * charNs, wake_, stopRequested_, pullRequested_))
                     return false;
@@ -361,10 +368,17 @@ void PtyEmulator::serve(const loggerlink::Frame& request, std::int64_t arrivedNs
         if (!sleepUntil(monoNs() + f.delay.count() * 1'000'000, wake_, stopRequested_, pullRequested_)) return;
     }
 
+    std::size_t stallAt = kNoPull;
+    if (applies && (chance(f.stallFrame) || every(f.stallFrameEvery)) && f.stall.count() > 0) {
+        stallAt = bytes.size() / 2;
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++stats_.repliesDelayed;
+    }
+
     const LoggerConfig& cfg = logger_.config();
     int rate = 0;
     if (cfg.pacing) rate = cfg.usb ? cfg.usbPacingBitRate : clientSpeed();
-    writePaced(bytes.data(), bytes.size(), rate, pullAfter);
+    writePaced(bytes.data(), bytes.size(), rate, pullAfter, stallAt, f.stall.count() * 1'000'000);
     std::lock_guard<std::mutex> lock(mutex_);
     ++stats_.framesSent;
 }

@@ -30,6 +30,9 @@ struct FaultConfig {
     double delayFrame = 0;         // reply held back by `delay`
     unsigned delayFrameEvery = 0;
     std::chrono::milliseconds delay{0};
+    double stallFrame = 0;         // reply stops halfway for `stall`, then goes on
+    unsigned stallFrameEvery = 0;
+    std::chrono::milliseconds stall{0};
     double dropByte = 0;           // each byte of a reply lost with this probability
     double corruptByte = 0;        // each byte of a reply flipped with this probability
     std::size_t garbageBefore = 0; // random bytes written before every reply (never a frame)

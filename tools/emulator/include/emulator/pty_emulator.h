@@ -28,7 +28,7 @@ struct LineStats {
     std::uint64_t bytesIgnored = 0;    // arrived at a speed the logger does not answer
     std::uint64_t repliesDropped = 0;
     std::uint64_t repliesCorrupted = 0;
-    std::uint64_t repliesDelayed = 0;
+    std::uint64_t repliesDelayed = 0;  // held back whole or stalled halfway
     int lastSpeed = 0;                 // bit/s the client last used (0: unknown)
 };
 
@@ -78,7 +78,8 @@ private:
     void run();
     int clientSpeed() const;
     void serve(const loggerlink::Frame& request, std::int64_t arrivedNs);
-    bool writePaced(const std::uint8_t* p, std::size_t n, int bitRate, std::size_t pullAfter);
+    bool writePaced(const std::uint8_t* p, std::size_t n, int bitRate, std::size_t pullAfter,
+                    std::size_t stallAt, std::int64_t stallNs);
     bool waitWritable();
 
     mutable std::mutex mutex_;  // logger_, faults_, stats_, paths
