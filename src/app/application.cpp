@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 
 #include <atomic>
-#include <cstring>
 
 namespace app {
 namespace {
@@ -18,19 +17,6 @@ std::atomic<int> gDateFormat{0};
 }
 
 int dateFormatPreference() { return gDateFormat.load(); }
-
-int readDateFormatPreference() {
-    std::uint8_t data[4] = {};
-    std::uint32_t type = 0;
-    std::uint32_t size = sizeof data;
-    const long status = ReadRegistryValue(RegistryRoot::CurrentUser,
-                                          settings::productSettingsKey(QString::fromUtf8(settings::kFamilyTitle)),
-                                          QStringLiteral("DateFormat"), &type, data, &size);
-    if (status != 0 || size != sizeof data) return 0;
-    std::int32_t value = 0;
-    std::memcpy(&value, data, sizeof value);  // little-endian on every target we build for
-    return value;
-}
 
 QString windowTitle() {
     return QString::fromUtf8(res::kTitlePrefix) + QString::fromUtf8(res::kDocumentName);
@@ -53,7 +39,7 @@ bool CHXL30App::InitInstance() {
     frame_->show();
     frame_->repaint();
     const QString title = app::windowTitle();
-    app::gDateFormat = app::readDateFormatPreference();
+    app::gDateFormat = settings::readDateFormat();
     frame_->setWindowTitle(title);
     return true;
 }

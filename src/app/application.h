@@ -32,7 +32,5 @@ private:
 namespace app {
 // 0 month/day/year, 1 day/month/year, other: year/month/day on the Download page.
 int dateFormatPreference();
-// The value read from the family key's "DateFormat": only a 4-byte value counts.
-int readDateFormatPreference();
 QString windowTitle();
 }  // namespace app

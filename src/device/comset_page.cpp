@@ -105,23 +105,44 @@ void CComsetPRPDlg::buildControls() {
         baudRow->addWidget(baudButtons_[i]);
     }
 
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(detectionLabel_, 0, 0);
-    grid->addWidget(detectionText_, 1, 0, 1, 3);
-    grid->addWidget(autoDetect_, 1, 3);
-    grid->addWidget(viaUsb_, 2, 0);
-    grid->addWidget(usbAllTypes_, 2, 1, 1, 2);
-    grid->addWidget(currentGroup_, 2, 3, 2, 1);
-    grid->addWidget(viaRs232c_, 3, 0);
-    grid->addWidget(portGroup_, 4, 0, 1, 4);
-    grid->addWidget(use9Plus_, 5, 0);
-    grid->addWidget(portListLabel_, 5, 1);
-    grid->addWidget(portList_, 5, 2);
-    grid->addWidget(comAllTypes_, 6, 0, 1, 3);
-    grid->addWidget(baudGroup_, 7, 0, 1, 3);
-    grid->addWidget(set_, 8, 2);
-    grid->addWidget(help_, 8, 3);
-    grid->setRowStretch(9, 1);
+    // Layout: detection on top, the connection kind beside the current method, then the
+    // serial port choice, then the buttons.
+    auto* detectRow = new QHBoxLayout;
+    detectRow->addWidget(detectionText_, 1);
+    detectRow->addWidget(autoDetect_, 0, Qt::AlignTop);
+
+    auto* kindColumn = new QVBoxLayout;
+    kindColumn->addWidget(viaUsb_);
+    auto* usbAllRow = new QHBoxLayout;
+    usbAllRow->addSpacing(20);
+    usbAllRow->addWidget(usbAllTypes_);
+    kindColumn->addLayout(usbAllRow);
+    kindColumn->addWidget(viaRs232c_);
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addLayout(kindColumn, 1);
+    kindRow->addWidget(currentGroup_, 1);
+
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(use9Plus_);
+    listRow->addStretch();
+    listRow->addWidget(portListLabel_);
+    listRow->addWidget(portList_);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(set_);
+    buttonRow->addWidget(help_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(detectionLabel_);
+    layout->addLayout(detectRow);
+    layout->addLayout(kindRow);
+    layout->addWidget(portGroup_);
+    layout->addLayout(listRow);
+    layout->addWidget(comAllTypes_);
+    layout->addWidget(baudGroup_);
+    layout->addStretch(1);
+    layout->addLayout(buttonRow);
 
     connect(autoDetect_, &QPushButton::clicked, this, &CComsetPRPDlg::OnAutoDetect);
     connect(set_, &QPushButton::clicked, this, [this] { SetCommunication(true); });

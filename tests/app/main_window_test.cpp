@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "res/resource.h"
 #include "support/accessibility.h"
+#include "support/qt_printers.h"
 #include "support/scoped_config.h"
 
 #include <gtest/gtest.h>
@@ -186,21 +187,13 @@ TEST_F(MainWindowTest, CloseButtonClosesTheWindow) {
     EXPECT_FALSE(app.mainFrame()->isVisible());
 }
 
-TEST_F(MainWindowTest, DateFormatPreference) {
-    const QString family = settings::productSettingsKey(QStringLiteral("Olvane Recorder for Windows"));
-    auto store = [&](std::uint32_t type, const QByteArray& bytes) {
-        WriteRegistryValue(RegistryRoot::CurrentUser, family, QStringLiteral("DateFormat"), type,
-                           reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::uint32_t(bytes.size()));
-    };
-    EXPECT_EQ(app::readDateFormatPreference(), 0);  // absent
-    store(REG_DWORD, QByteArray("\x01\x00\x00\x00", 4));
-    EXPECT_EQ(app::readDateFormatPreference(), 1);
-    store(REG_DWORD, QByteArray("\x02\x00\x00\x00", 4));
-    EXPECT_EQ(app::readDateFormatPreference(), 2);
-    store(REG_BINARY, QByteArray("\x01\x00\x00\x00\x07\x07\x07\x07", 8));  // longer than 4 bytes
-    EXPECT_EQ(app::readDateFormatPreference(), 0);
-    store(REG_SZ, QByteArray("1\0", 2));
-    EXPECT_EQ(app::readDateFormatPreference(), 0);
+TEST_F(MainWindowTest, StartUpReadsTheDateFormatPreference) {
+    const std::uint8_t one[4] = {1, 0, 0, 0};
+    WriteRegistryValue(RegistryRoot::CurrentUser, settings::productSettingsKey(QStringLiteral("Olvane Recorder for Windows")),
+                       QStringLiteral("DateFormat"), REG_DWORD, one, 4);
+    CHXL30App app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app::dateFormatPreference(), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/main_sheet.h"
 #include "platform/message_box.h"
 #include "support/accessibility.h"
+#include "support/qt_printers.h"
 #include "support/scoped_config.h"
 
 #include <emulator/pty_emulator.h>

@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QTabBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTextEdit>
@@ -19,7 +21,11 @@ inline void expectAccessible(QWidget* root) {
         const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
                              qobject_cast<QComboBox*>(w) || qobject_cast<QTextEdit*>(w) ||
                              qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QProgressBar*>(w);
-        if (!control || w->parent() && qobject_cast<QComboBox*>(w->parent())) continue;
+        // Parts of Qt's own composite widgets (tab scrollers, menu extension) are named by Qt.
+        QObject* parent = w->parent();
+        const bool internal = qobject_cast<QComboBox*>(parent) || qobject_cast<QTabBar*>(parent) ||
+                              qobject_cast<QMenuBar*>(parent) || w->objectName().startsWith(QLatin1String("qt_"));
+        if (!control || internal) continue;
         QString name = w->accessibleName();
         if (name.isEmpty())
             if (auto* b = qobject_cast<QAbstractButton*>(w)) name = b->text();
