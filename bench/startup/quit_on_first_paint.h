@@ -1,5 +1,5 @@
-// Ends the event loop right after a window's first paint, so a start-up can be timed
-// from process start to a window on screen.
+// Ends the process right after a window's first paint, so a start-up can be timed from
+// process start to a window on screen. It exits at once: tear-down is not start-up.
 #pragma once
 
 #include <QCoreApplication>
@@ -7,13 +7,15 @@
 #include <QObject>
 #include <QTimer>
 
+#include <unistd.h>
+
 class QuitOnFirstPaint : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !done_) {
             done_ = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] { _exit(0); });
         }
         return QObject::eventFilter(watched, event);
     }

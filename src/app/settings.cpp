@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -16,6 +17,12 @@ std::optional<int> int32Of(const platform::RegistryValue& v) {
     if ((v.type != REG_DWORD && v.type != REG_BINARY) || v.data.size() != 4) return std::nullopt;
     const auto* p = reinterpret_cast<const std::uint8_t*>(v.data.constData());
     return static_cast<std::int32_t>(p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24);
+}
+
+QByteArray dwordBytes(int value) {
+    const auto n = static_cast<std::uint32_t>(value);
+    const char bytes[4] = {char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
+    return QByteArray(bytes, 4);
 }
 
 }  // namespace
@@ -36,6 +43,14 @@ int read(const IntSetting& s) {
 
 void write(const IntSetting& s, int value) {
     WriteSettingInt(QLatin1String(s.section), QLatin1String(s.name), value);
+}
+
+void writeAll(std::initializer_list<std::pair<IntSetting, int>> values) {
+    std::vector<platform::RegistryFile::Entry> entries;
+    for (const auto& [s, value] : values)
+        entries.push_back({sectionKey(QLatin1String(s.section)),
+                           platform::RegistryValue{QLatin1String(s.name), REG_DWORD, dwordBytes(value)}});
+    platform::userRegistry()->setMany(entries);
 }
 
 int readDateFormat() {
@@ -62,11 +77,9 @@ int ReadSettingInt(const QString& section, const QString& name, int defaultValue
 }
 
 void WriteSettingInt(const QString& section, const QString& name, int value) {
-    const auto n = static_cast<std::uint32_t>(value);
-    const std::uint8_t bytes[4] = {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(n >> 16),
-                                   std::uint8_t(n >> 24)};
-    WriteRegistryValue(RegistryRoot::CurrentUser, sectionKey(section), name, REG_DWORD, bytes,
-                       sizeof bytes);
+    const QByteArray bytes = dwordBytes(value);
+    WriteRegistryValue(RegistryRoot::CurrentUser, sectionKey(section), name, REG_DWORD,
+                       reinterpret_cast<const std::uint8_t*>(bytes.constData()), 4);
 }
 
 long ReadRegistryValue(RegistryRoot, const QString& keyPath, const QString& valueName,

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 namespace settings {
 
@@ -49,6 +51,8 @@ inline constexpr IntSetting kTempUnit{sec::kCommunication, "TempUnit", 0};
 
 int read(const IntSetting& s);
 void write(const IntSetting& s, int value);
+// Several values in one store update (one lock, one save).
+void writeAll(std::initializer_list<std::pair<IntSetting, int>> values);
 
 // The program profile key: "Software\<company>\<app title>".
 QString profileKey();

@@ -23,10 +23,10 @@ QRect readStoredPlacement() {
 
 void writePlacement(const QRect& rect) {
     const QRect r = rect.normalized();
-    settings::write(settings::kFrameX, r.left());
-    settings::write(settings::kFrameY, r.top());
-    settings::write(settings::kWidth, r.width());
-    settings::write(settings::kHeight, r.height());
+    settings::writeAll({{settings::kFrameX, r.left()},
+                        {settings::kFrameY, r.top()},
+                        {settings::kWidth, r.width()},
+                        {settings::kHeight, r.height()}});
 }
 
 }  // namespace app

@@ -123,8 +123,14 @@ long RegistryFile::query(const QString& keyPath, const QString& valueName, Regis
 
 long RegistryFile::set(const QString& keyPath, const QString& valueName, std::uint32_t type,
                        const QByteArray& data) {
-    if (!RegistryData::validKeyPath(keyPath)) return kRegBadPathname;
-    if (!RegistryData::validValueName(valueName)) return kRegInvalidParameter;
+    return setMany({Entry{keyPath, RegistryValue{valueName, type, data}}});
+}
+
+long RegistryFile::setMany(const std::vector<Entry>& entries) {
+    for (const Entry& e : entries) {
+        if (!RegistryData::validKeyPath(e.keyPath)) return kRegBadPathname;
+        if (!RegistryData::validValueName(e.value.name)) return kRegInvalidParameter;
+    }
 
     std::lock_guard guard(m_);
     std::lock_guard processGuard(processFileLock());
@@ -137,7 +143,7 @@ long RegistryFile::set(const QString& keyPath, const QString& valueName, std::ui
     if (snap.status != kRegOk) return snap.status;  // never replace a file we could not read
     if (snap.unparseable && !setAside(snap.stamp)) return kRegAccessDenied;
 
-    snap.data.set(keyPath, RegistryValue{valueName, type, data});
+    for (const Entry& e : entries) snap.data.set(e.keyPath, e.value);
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) return kRegAccessDenied;
     const QByteArray text = snap.data.toText();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +31,13 @@ public:
     // the file cannot be read or saved (nothing is written then).
     long set(const QString& keyPath, const QString& valueName, std::uint32_t type,
              const QByteArray& data);
+
+    struct Entry {
+        QString keyPath;
+        RegistryValue value;
+    };
+    // Several values in one locked read-modify-write: all are saved or none.
+    long setMany(const std::vector<Entry>& entries);
 
     // Where the last unparseable file was moved (empty when none was).
     QString lastSetAside() const;
