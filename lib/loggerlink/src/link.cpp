@@ -22,7 +22,7 @@ int Link::open(const std::optional<std::string>& path) {
         setState(kPortAbsent);
         return kPortAbsent;
     }
-    if (transport_->isOpen() && *path == openPath_) {
+    if (transport_->isOpen() && *path == openPath_ && !transport_->hungUp()) {
         setState(kOk);
         return kOk;
     }

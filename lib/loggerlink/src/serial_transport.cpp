@@ -88,6 +88,12 @@ public:
 
     bool isOpen() const override { return fd_ >= 0; }
 
+    bool hungUp() const override {
+        if (fd_ < 0) return false;
+        pollfd p{fd_, 0, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+    }
+
     int setSpeed(int bps) override {
         speed_t s;
         if (!speedCode(bps, &s)) return kBadArgument;

@@ -14,10 +14,10 @@ using Rec = PC_GET_DATA_ALL_USB;
 struct ZKRUSB::Impl {
     explicit Impl(PortMap p) : ports(std::move(p)), link(makeSerialTransport()) {}
 
-    // The device is looked up again whenever it has to be opened: it may have been
-    // replugged under another name.
+    // The device is looked up again whenever it has to be opened, also when the handle
+    // kept from an earlier call has hung up: it may have been replugged under another name.
     int run(Cmd cmd, std::span<const std::uint8_t> payload, ReplyLength length, Frame* reply) {
-        const auto path = link.isOpen() ? openPath : ports.usbPath();
+        const auto path = link.isLive() ? openPath : ports.usbPath();
         const int s = link.call(path, cmd, payload, kUsbTimeout, length, reply);
         openPath = link.isOpen() ? path : std::nullopt;
         return s;

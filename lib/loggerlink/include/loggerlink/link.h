@@ -50,6 +50,8 @@ public:
     int open(const std::optional<std::string>& path);
     void close();
     bool isOpen() const { return transport_->isOpen(); }
+    // Open, and not left over from a line that has gone away since the last call.
+    bool isLive() const { return transport_->isOpen() && !transport_->hungUp(); }
 
     // One exchange: opens path when needed, drops stale input, sends cmd with the next
     // sequence number and waits for its reply. Valid frames for other requests and

@@ -22,6 +22,9 @@ public:
     virtual int open(const std::string& path) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // True when an open line has already gone away (device unplugged, pty closed): the
+    // handle is stale and the port has to be looked up and opened again.
+    virtual bool hungUp() const { return false; }
     // Line speed in bit/s; kept for later opens and applied at once when open.
     // kBadArgument for a speed the line cannot take, kLineDead when applying it fails.
     virtual int setSpeed(int bitsPerSecond) = 0;
