@@ -40,6 +40,10 @@ struct ZKRCom::Impl {
         return link.call(path(), cmd, payload, serialTimeout(payload.size(), length.max, speed), length, reply);
     }
 
+    auto runner() {
+        return [this](Cmd c, std::span<const std::uint8_t> p, ReplyLength l, Frame* f) { return run(c, p, l, f); };
+    }
+
     int fail(int state) {
         link.setState(state);
         return 0;
@@ -108,40 +112,11 @@ void ZKRCom::ClearError() { d_->link.setState(kOk); }
 void ZKRCom::ClearCancellFlag() { d_->link.clearCancel(); }
 void ZKRCom::CancelTransfer() { d_->link.raiseCancel(); }
 
-int ZKRCom::ZkMachineCodeGet() {
-    Rec& r = d_->rec;
-    // A failed probe must not leave an older code behind for the caller to accept.
-    r.setU16(Rec::kMachineCode, 0);
-    Frame f;
-    if (d_->run(Cmd::MachineCode, {}, 2, &f) != kOk) return 0;
-    std::memcpy(r.data() + Rec::kMachineCode, f.payload.data(), 2);
-    return 1;
-}
-
-int ZKRCom::MachineCodeGet() {
-    Rec& r = d_->rec;
-    r.setU16(Rec::kMachineCode, 0);
-    Frame f;
-    if (d_->run(Cmd::FamilyBytes, {}, 2, &f) != kOk) return 0;
-    std::memcpy(r.data() + Rec::kMachineCode, f.payload.data(), 2);
-    return 1;
-}
-
-int ZKRCom::Common_MCodeGet() {
-    Rec& r = d_->rec;
-    r.setU16(Rec::kModelCode, 0);
-    Frame f;
-    if (d_->run(Cmd::ModelCode, {}, 2, &f) != kOk) return 0;
-    std::memcpy(r.data() + Rec::kModelCode, f.payload.data(), 2);
-    return 1;
-}
-
-int ZKRCom::ZkHeaderGetAll() {
-    Frame f;
-    if (d_->run(Cmd::HeaderGet, {}, hdr::kSize, &f) != kOk) return 0;
-    std::memcpy(d_->rec.data() + Rec::kHeader, f.payload.data(), hdr::kSize);
-    return 1;
-}
+// A failed probe must not leave an older code behind for the caller to accept.
+int ZKRCom::ZkMachineCodeGet() { return fetchFixed(d_->runner(), Cmd::MachineCode, d_->rec.data() + Rec::kMachineCode, 2, true); }
+int ZKRCom::MachineCodeGet() { return fetchFixed(d_->runner(), Cmd::FamilyBytes, d_->rec.data() + Rec::kMachineCode, 2, true); }
+int ZKRCom::Common_MCodeGet() { return fetchFixed(d_->runner(), Cmd::ModelCode, d_->rec.data() + Rec::kModelCode, 2, true); }
+int ZKRCom::ZkHeaderGetAll() { return fetchFixed(d_->runner(), Cmd::HeaderGet, d_->rec.data() + Rec::kHeader, hdr::kSize, false); }
 
 int ZKRCom::ZkInitDataGet(std::uint32_t* byteCount, int) {
     if (!byteCount) return d_->fail(kBadArgument);
@@ -199,12 +174,7 @@ int ZKRCom::ZkDataGetEvent(int blockIndex, int retry) {
     return 1;
 }
 
-int ZKRCom::ZkMemoGetAll() {
-    Frame f;
-    if (d_->run(Cmd::MemoGet, {}, kMemoSize, &f) != kOk) return 0;
-    std::memcpy(d_->rec.data() + Rec::kMemo, f.payload.data(), kMemoSize);
-    return 1;
-}
+int ZKRCom::ZkMemoGetAll() { return fetchFixed(d_->runner(), Cmd::MemoGet, d_->rec.data() + Rec::kMemo, kMemoSize, false); }
 
 int ZKRCom::ZkMemoSetAll(const std::uint8_t* memo64) {
     if (!memo64) return d_->fail(kBadArgument);

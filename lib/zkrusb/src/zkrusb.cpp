@@ -23,6 +23,10 @@ struct ZKRUSB::Impl {
         return s;
     }
 
+    auto runner() {
+        return [this](Cmd c, std::span<const std::uint8_t> p, ReplyLength l, Frame* f) { return run(c, p, l, f); };
+    }
+
     int fail(int state) {
         link.setState(state);
         return 0;
@@ -44,21 +48,8 @@ void ZKRUSB::ClearError_USB() { d_->link.setState(kOk); }
 void ZKRUSB::ClearCancellFlag_USB() { d_->link.clearCancel(); }
 void ZKRUSB::CancelTransfer_USB() { d_->link.raiseCancel(); }
 
-int ZKRUSB::CommonMCodeGet_USB() {
-    Rec& r = d_->rec;
-    r.setU16(Rec::kModelCode, 0);
-    Frame f;
-    if (d_->run(Cmd::ModelCode, {}, 2, &f) != kOk) return 0;
-    std::memcpy(r.data() + Rec::kModelCode, f.payload.data(), 2);
-    return 1;
-}
-
-int ZKRUSB::ZkHeaderGetAll_USB() {
-    Frame f;
-    if (d_->run(Cmd::HeaderGet, {}, hdr::kSize, &f) != kOk) return 0;
-    std::memcpy(d_->rec.data() + Rec::kHeader, f.payload.data(), hdr::kSize);
-    return 1;
-}
+int ZKRUSB::CommonMCodeGet_USB() { return fetchFixed(d_->runner(), Cmd::ModelCode, d_->rec.data() + Rec::kModelCode, 2, true); }
+int ZKRUSB::ZkHeaderGetAll_USB() { return fetchFixed(d_->runner(), Cmd::HeaderGet, d_->rec.data() + Rec::kHeader, hdr::kSize, false); }
 
 int ZKRUSB::ZkDataGetReq1_USB(std::uint16_t& count) {
     std::uint8_t req[4];
@@ -101,12 +92,7 @@ int ZKRUSB::ZkDataGet1_USB(int blockBytes, int blockIndex, int retry) {
     return 1;
 }
 
-int ZKRUSB::ZkMemoGetAll_USB() {
-    Frame f;
-    if (d_->run(Cmd::MemoGet, {}, kMemoSize, &f) != kOk) return 0;
-    std::memcpy(d_->rec.data() + Rec::kMemo, f.payload.data(), kMemoSize);
-    return 1;
-}
+int ZKRUSB::ZkMemoGetAll_USB() { return fetchFixed(d_->runner(), Cmd::MemoGet, d_->rec.data() + Rec::kMemo, kMemoSize, false); }
 
 int ZKRUSB::ZkMemoSetAll_USB(const std::uint8_t* memo64) {
     if (!memo64) return d_->fail(kBadArgument);

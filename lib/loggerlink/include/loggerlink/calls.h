@@ -3,8 +3,12 @@
 
 #include "loggerlink/protocol.h"
 
+#include "loggerlink/errors.h"
+#include "loggerlink/link.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -26,5 +30,18 @@ bool validBlock(int size, int index);
 // ends at its first 0 entry, so entries after it (and later blocks) never count.
 std::uint32_t eventBytesAfterBlock(std::uint32_t before, std::size_t index,
                                    std::span<const std::uint8_t> block);
+
+// Runs a command whose reply is `size` bytes and copies them to `dest`. The field is
+// zeroed first when `clearFirst`, so a failed query never leaves an earlier logger's
+// answer behind. `run` is the library's (cmd, payload, length, reply) -> ErrState call.
+// Returns 1 on success, 0 otherwise.
+template <class Run>
+int fetchFixed(Run&& run, Cmd cmd, std::uint8_t* dest, std::size_t size, bool clearFirst) {
+    if (clearFirst) std::memset(dest, 0, size);
+    Frame f;
+    if (run(cmd, std::span<const std::uint8_t>(), ReplyLength(size), &f) != kOk) return 0;
+    std::memcpy(dest, f.payload.data(), size);
+    return 1;
+}
 
 }  // namespace loggerlink
