@@ -40,7 +40,6 @@ public:
     CHXL30Doc* document() const { return doc_; }
     QPushButton* closeButton() const { return closeButton_; }
     int untitledCounter() const { return untitledCounter_; }
-    int& untitledCounterRef() { return untitledCounter_; }
 
 private:
     void requestClose();

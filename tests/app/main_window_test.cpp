@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "app/view.h"
 #include "app/window_placement.h"
+#include "platform/help.h"
 #include "platform/message_box.h"
 #include "res/resource.h"
 #include "support/accessibility.h"
@@ -16,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
@@ -185,6 +189,41 @@ TEST_F(MainWindowTest, CloseButtonClosesTheWindow) {
     EXPECT_TRUE(app.mainFrame()->isVisible());  // posted, not immediate
     QApplication::processEvents();
     EXPECT_FALSE(app.mainFrame()->isVisible());
+}
+
+TEST_F(MainWindowTest, VersionInfoShowsTheAboutBox) {
+    CHXL30App app;
+    ASSERT_TRUE(app.InitInstance());
+    QString caption;
+    QStringList texts;
+    int templateId = 0;
+    // The box is modal: look at it and close it from inside its own event loop.
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        caption = dlg->windowTitle();
+        templateId = dlg->property("controlId").toInt();
+        for (QLabel* l : dlg->findChildren<QLabel*>())
+            if (!l->text().isEmpty()) texts << l->text();
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("OK")) b->click();
+    });
+    app::findMenuAction(app.mainFrame()->menuBar(), res::ID_APP_ABOUT)->trigger();
+    EXPECT_EQ(caption, QStringLiteral("HXL-30M Version Info"));
+    EXPECT_EQ(templateId, res::IDD_ABOUTBOX);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("HXL-30M Version 2.20(US)")});
+}
+
+TEST_F(MainWindowTest, SearchByTopicOpensTheHelpFile) {
+    std::vector<platform::HelpRequest> opened;
+    auto previous = platform::setHelpOpener([&](const platform::HelpRequest& r) { opened.push_back(r); });
+    CHXL30App app;
+    ASSERT_TRUE(app.InitInstance());
+    app::findMenuAction(app.mainFrame()->menuBar(), res::ID_HELP_SEARCH_TOPIC)->trigger();
+    platform::setHelpOpener(previous);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].file.endsWith(QStringLiteral("/HXL30Help.chm")));
+    EXPECT_EQ(opened[0].topic, 0);
 }
 
 TEST_F(MainWindowTest, StartUpReadsTheDateFormatPreference) {

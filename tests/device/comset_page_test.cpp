@@ -6,6 +6,7 @@
 #include "device/comset_page.h"
 #include "device/comset_rules.h"
 #include "app/main_sheet.h"
+#include "platform/help.h"
 #include "platform/message_box.h"
 #include "support/accessibility.h"
 #include "support/qt_printers.h"
@@ -124,6 +125,20 @@ TEST_F(ComsetPageTest, ControlsTextsAndDefaults) {
     EXPECT_FALSE(ctl<QCheckBox>(IDC_COM_ALL_TYPES)->isEnabled());
     EXPECT_FALSE(page->speedBoxVisible());
     expectAccessible(page);
+}
+
+TEST_F(ComsetPageTest, HelpOnlyWhileNotBusy) {
+    std::vector<int> topics;
+    auto previous = platform::setHelpOpener([&](const platform::HelpRequest& r) { topics.push_back(r.topic); });
+    openPage();
+    view->connection().SetBusy(1);
+    ctl<QAbstractButton>(IDC_HELP)->click();
+    ctl<QAbstractButton>(IDC_AUTO_DETECT)->click();  // nothing while busy either
+    EXPECT_TRUE(detection().isEmpty());
+    view->connection().SetBusy(0);
+    ctl<QAbstractButton>(IDC_HELP)->click();
+    platform::setHelpOpener(previous);
+    EXPECT_EQ(topics, std::vector<int>{10030});
 }
 
 TEST_F(ComsetPageTest, NoPortCanBeOpened) {
