@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "platform/thread_handoff.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
@@ -17,10 +19,7 @@ template <class F>
 bool onUiThread(F&& f) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app) return false;
-    if (QThread::currentThread() == app->thread())
-        f();
-    else
-        QMetaObject::invokeMethod(app, std::forward<F>(f), Qt::BlockingQueuedConnection);
+    sendTo(app, std::forward<F>(f));
     return true;
 }
 
