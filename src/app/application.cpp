@@ -5,6 +5,8 @@
 #include "app/main_frame.h"
 #include "app/settings.h"
 #include "app/view.h"
+#include "platform/message_box.h"
+#include "platform/registry_file.h"
 #include "res/strings.h"
 
 #include <QCoreApplication>
@@ -41,7 +43,17 @@ bool CHXL30App::InitInstance() {
     const QString title = app::windowTitle();
     app::gDateFormat = settings::readDateFormat();
     frame_->setWindowTitle(title);
+    reportSettingsSetAside();
     return true;
+}
+
+void CHXL30App::reportSettingsSetAside() {
+    // The store started over from its defaults; say where the unreadable file went.
+    const QString kept = platform::userRegistry()->lastSetAside();
+    if (kept.isEmpty()) return;
+    platform::showMessage(QStringLiteral("The settings file could not be read. It has been kept as\n%1\n"
+                                         "and the program goes on with the default settings.")
+                              .arg(kept));
 }
 
 void CHXL30App::OnAppAbout() {

@@ -25,6 +25,8 @@ public:
     void OnAppAbout();
 
 private:
+    void reportSettingsSetAside();
+
     std::unique_ptr<CHXL30Doc> doc_;
     std::unique_ptr<CMainFrame> frame_;
 };

@@ -18,6 +18,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTimer>
 #include <QApplication>
@@ -224,6 +226,23 @@ TEST_F(MainWindowTest, SearchByTopicOpensTheHelpFile) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].file.endsWith(QStringLiteral("/HXL30Help.chm")));
     EXPECT_EQ(opened[0].topic, 0);
+}
+
+TEST_F(MainWindowTest, UnreadableSettingsFileIsReportedAndKept) {
+    QDir().mkpath(config.configDir() + QStringLiteral("/olvane"));
+    QFile file(config.configDir() + QStringLiteral("/olvane/hkcu.reg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a settings file\n[[[");
+    file.close();
+
+    CHXL30App app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.mainFrame()->size(), QSize(600, 563));  // defaults
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("The settings file could not be read.")));
+    const QStringList kept = QDir(config.configDir() + QStringLiteral("/olvane")).entryList({QStringLiteral("hkcu.reg.corrupt-*")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains(kept[0]));
 }
 
 TEST_F(MainWindowTest, StartUpReadsTheDateFormatPreference) {
