@@ -31,7 +31,7 @@ CHXL30App::~CHXL30App() = default;
 
 bool CHXL30App::InitInstance() {
     QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kCompanyKey));
-    QCoreApplication::setApplicationName(QString::fromUtf8(res::kAppTitle));
+    QCoreApplication::setApplicationName(QString::fromUtf8(settings::kAppTitle));
 
     doc_ = std::make_unique<CHXL30Doc>();
     frame_ = std::make_unique<CMainFrame>(doc_.get());

@@ -1,15 +1,14 @@
-// Fixed texts of the application shell.
+// Fixed texts of the application shell. The application title (the settings profile's
+// name) is settings::kAppTitle; the help file's name is platform::kHelpFileName.
 #pragma once
 
 namespace res {
 
-inline constexpr char kAppTitle[] = "HXL-30/HXL-30M(ENG)";      // string 57344
 inline constexpr char kDocumentName[] = "HXL-30";                  // document string of 128
 inline constexpr char kTitlePrefix[] = "Olvane Recorder for Windows (ZKR-8 US) - ";
 inline constexpr char kAboutCaption[] = "HXL-30M Version Info";
 inline constexpr char kAboutText[] = "HXL-30M Version 2.20(US)";
 inline constexpr char kWindowClassName[] = "HXL30M_Module";
-inline constexpr char kHelpFileName[] = "HXL30Help.chm";
 inline constexpr char kNotAvailableYet[] = "This function is not available in this version.";
 
 }  // namespace res
