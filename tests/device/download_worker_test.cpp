@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <atomic>
 #include <memory>
 
@@ -55,6 +57,12 @@ struct Outcome {
     std::int32_t lParam;
     int stepCalls;
 };
+
+void PrintTo(const Outcome& o, std::ostream* os) {
+    *os << (o.link == Link::Serial ? "serial" : "usb") << " results {";
+    for (std::size_t i = 0; i < o.results.size(); ++i) *os << (i ? "," : "") << o.results[i];
+    *os << "} -> message 0x" << std::hex << o.message << std::dec << " (" << o.wParam << ", " << o.lParam << ")";
+}
 
 class ResultMapping : public DownloadWorkerTest, public ::testing::WithParamInterface<Outcome> {};
 
