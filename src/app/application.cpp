@@ -30,8 +30,10 @@ CHXL30App::CHXL30App() = default;
 CHXL30App::~CHXL30App() = default;
 
 bool CHXL30App::InitInstance() {
+    // The company key and the application title name the settings profile (settings.h).
+    // They are not handed to Qt as the application name: the title holds a "/", which
+    // would turn Qt's default temporary and data paths into subfolders that do not exist.
     QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kCompanyKey));
-    QCoreApplication::setApplicationName(QString::fromUtf8(settings::kAppTitle));
 
     doc_ = std::make_unique<CHXL30Doc>();
     frame_ = std::make_unique<CMainFrame>(doc_.get());

@@ -241,7 +241,7 @@ TEST_F(MainWindowTest, UnreadableSettingsFileIsReportedAndKept) {
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("The settings file could not be read.")));
     const QStringList kept = QDir(config.configDir() + QStringLiteral("/olvane")).entryList({QStringLiteral("hkcu.reg.corrupt-*")});
-    ASSERT_EQ(kept.size(), 1);
+    ASSERT_EQ(kept.size(), 1) << kept.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(messages.texts()[0].contains(kept[0]));
 }
 

@@ -1,5 +1,6 @@
-// Checks that every control under a widget can be reached by a screen reader: it has an
-// accessible name, or a visible text that serves as one.
+// Checks that every control under a widget can be reached by a screen reader (it has an
+// accessible name, or a visible text that serves as one) and from the keyboard (it takes
+// focus by Tab and stands in the window's focus chain).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,5 +32,11 @@ inline void expectAccessible(QWidget* root) {
             if (auto* b = qobject_cast<QAbstractButton*>(w)) name = b->text();
         EXPECT_FALSE(name.isEmpty()) << "control without accessible name: " << w->metaObject()->className() << " id "
                                      << w->property("controlId").toInt();
+        EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus || qobject_cast<QProgressBar*>(w))
+            << "control not reachable by Tab: " << name.toStdString();
+        bool chained = false;
+        for (QWidget* f = w->window()->nextInFocusChain(); f && f != w->window(); f = f->nextInFocusChain())
+            chained = chained || f == w;
+        EXPECT_TRUE(chained) << "control outside the focus chain: " << name.toStdString();
     }
 }

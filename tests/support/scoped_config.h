@@ -18,6 +18,9 @@
 class ScopedConfig {
 public:
     ScopedConfig() {
+        // An explicit template: the default one is named after the application, which a
+        // test may have changed to anything.
+        if (!dir_.isValid()) std::abort();
         save("XDG_CONFIG_HOME", configDir());
         save("XDG_RUNTIME_DIR", runtimeDir());
         save("XDG_DATA_HOME", dataDir());
@@ -45,6 +48,6 @@ private:
         setenv(name, value.toLocal8Bit().constData(), 1);
     }
 
-    QTemporaryDir dir_;
+    QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/hxl30-test-XXXXXX")};
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
