@@ -177,8 +177,7 @@ int ZKRCom::ZkDataGetEvent(int blockIndex, int retry) {
 int ZKRCom::ZkMemoGetAll() { return fetchFixed(d_->runner(), Cmd::MemoGet, d_->rec.data() + Rec::kMemo, kMemoSize, false); }
 
 int ZKRCom::ZkMemoSetAll(const std::uint8_t* memo64) {
-    if (!memo64) return d_->fail(kBadArgument);
-    return d_->run(Cmd::MemoSet, {memo64, kMemoSize}, 0, nullptr) == kOk ? 1 : 0;
+    return memo64 ? sendCommand(d_->runner(), Cmd::MemoSet, {memo64, kMemoSize}) : d_->fail(kBadArgument);
 }
 
 int ZKRCom::ZkDataSetStart(std::uint16_t interval, const char* groupName9, const char* unitName9,
@@ -190,10 +189,9 @@ int ZKRCom::ZkDataSetStart(std::uint16_t interval, const char* groupName9, const
     const auto c = makeStartCommand(interval, groupName9, unitName9, startField15, v5, dataKind, startMethod,
                                     recMode, preheat, v10, v11, upperLimit, lowerLimit, wirelessForbidden,
                                     startDelay, v16, v17);
-    if (!c) return d_->fail(kBadArgument);
-    return d_->run(Cmd::StartRec, encodeStartCommand(*c), 0, nullptr) == kOk ? 1 : 0;
+    return c ? sendCommand(d_->runner(), Cmd::StartRec, encodeStartCommand(*c)) : d_->fail(kBadArgument);
 }
 
-int ZKRCom::ZkRecStop() { return d_->run(Cmd::StopRec, {}, 0, nullptr) == kOk ? 1 : 0; }
+int ZKRCom::ZkRecStop() { return sendCommand(d_->runner(), Cmd::StopRec); }
 
 SerialReplyRecord* ZKRCom::GetRecvAllData() { return &d_->rec; }

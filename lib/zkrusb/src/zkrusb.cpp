@@ -95,8 +95,7 @@ int ZKRUSB::ZkDataGet1_USB(int blockBytes, int blockIndex, int retry) {
 int ZKRUSB::ZkMemoGetAll_USB() { return fetchFixed(d_->runner(), Cmd::MemoGet, d_->rec.data() + Rec::kMemo, kMemoSize, false); }
 
 int ZKRUSB::ZkMemoSetAll_USB(const std::uint8_t* memo64) {
-    if (!memo64) return d_->fail(kBadArgument);
-    return d_->run(Cmd::MemoSet, {memo64, kMemoSize}, 0, nullptr) == kOk ? 1 : 0;
+    return memo64 ? sendCommand(d_->runner(), Cmd::MemoSet, {memo64, kMemoSize}) : d_->fail(kBadArgument);
 }
 
 int ZKRUSB::ZkDataSetStart_USB(std::uint16_t interval, const char* groupName9, const char* unitName9,
@@ -108,11 +107,10 @@ int ZKRUSB::ZkDataSetStart_USB(std::uint16_t interval, const char* groupName9, c
     const auto c = makeStartCommand(interval, groupName9, unitName9, startField15, v5, dataKind, startMethod,
                                     recMode, preheat, v10, v11, upperLimit, lowerLimit, wirelessForbidden,
                                     startDelay, v16, v17);
-    if (!c) return d_->fail(kBadArgument);
-    return d_->run(Cmd::StartRec, encodeStartCommand(*c), 0, nullptr) == kOk ? 1 : 0;
+    return c ? sendCommand(d_->runner(), Cmd::StartRec, encodeStartCommand(*c)) : d_->fail(kBadArgument);
 }
 
-int ZKRUSB::ZkRecStop_USB() { return d_->run(Cmd::StopRec, {}, 0, nullptr) == kOk ? 1 : 0; }
+int ZKRUSB::ZkRecStop_USB() { return sendCommand(d_->runner(), Cmd::StopRec); }
 
 // Closing leaves the error state as the operation before left it.
 int ZKRUSB::DllEndFunc_USB() {

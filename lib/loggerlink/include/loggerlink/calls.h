@@ -44,4 +44,10 @@ int fetchFixed(Run&& run, Cmd cmd, std::uint8_t* dest, std::size_t size, bool cl
     return 1;
 }
 
+// Runs a command that carries `payload` and whose reply is empty. 1 on success, 0 otherwise.
+template <class Run>
+int sendCommand(Run&& run, Cmd cmd, std::span<const std::uint8_t> payload = {}) {
+    return run(cmd, payload, ReplyLength(0), nullptr) == kOk ? 1 : 0;
+}
+
 }  // namespace loggerlink
