@@ -1,8 +1,9 @@
-# hxl_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [TIMEOUT <s>])
+# hxl_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI | CORE] [TIMEOUT <s>])
 # One executable per test file group, linked against the same libraries as the program.
-# GUI tests use the shared main that selects the offscreen platform.
+# GUI tests use the shared main that selects the offscreen platform; CORE tests get an
+# event loop without any window system (engine tests).
 function(hxl_add_test name)
-  cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;CORE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
@@ -10,6 +11,8 @@ function(hxl_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock Threads::Threads)
   if(T_GUI)
     target_link_libraries(${name} PRIVATE hxl_test_gui_main)
+  elseif(T_CORE)
+    target_link_libraries(${name} PRIVATE hxl_test_core_main)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()

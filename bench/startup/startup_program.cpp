@@ -1,12 +1,14 @@
 // The program's own start-up, ended after the main window's first paint.
-#include "app/application.h"
-#include "app/main_frame.h"
+#include "gui/app/application.h"
+#include "gui/app/main_frame.h"
+#include "gui/platform/message_box.h"
 #include "quit_on_first_paint.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
+    platform::installMessageBoxes();
     QuitOnFirstPaint quit;
     qapp.installEventFilter(&quit);
     CHXL30App app;

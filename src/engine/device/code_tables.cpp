@@ -1,0 +1,105 @@
+#include "engine/device/code_tables.h"
+
+namespace device {
+
+const std::array<IntervalRow, 16> kIntervalTable{{
+    {1, " 1 sec."},
+    {2, " 2 sec."},
+    {5, " 5 sec."},
+    {10, "10 sec."},
+    {15, "15 sec."},
+    {20, "20 sec."},
+    {30, "30 sec."},
+    {60, " 1 min."},
+    {120, " 2 min."},
+    {300, " 5 min."},
+    {600, "10 min."},
+    {900, "15 min."},
+    {1200, "20 min."},
+    {1800, "30 min."},
+    {3600, "60 min."},
+    {0, ""},
+}};
+
+const std::array<PreheatRow, 13> kPreheatTable{{
+    {0, "50 msec."},
+    {1, "1 sec."},
+    {2, "2 sec."},
+    {3, "3 sec."},
+    {5, "5 sec."},
+    {10, "10 sec."},
+    {20, "20 sec."},
+    {30, "30 sec."},
+    {50, "50 sec."},
+    {100, "100 sec."},
+    {200, "200 sec."},
+    {kPreheatOff, "deactivate"},
+    {-1, ""},
+}};
+
+const DataKind* FindDataKind(std::uint8_t character) {
+    for (const DataKind& kind : kDataKinds) {
+        if (static_cast<std::uint8_t>(kind.character) == character) return &kind;
+    }
+    return nullptr;
+}
+
+const DataKind* DataKindOfMode(int modeIndex) {
+    if (modeIndex < 0 || modeIndex >= kMeasuringModeCount) return nullptr;
+    return &kDataKinds[static_cast<std::size_t>(modeIndex)];
+}
+
+int MeasuringModeOf(std::uint8_t character) {
+    const DataKind* kind = FindDataKind(character);
+    return kind && kind->modeIndex >= 0 ? kind->modeIndex : 0;
+}
+
+LimitRule LimitRuleOfMode(int modeIndex) {
+    const DataKind* kind = DataKindOfMode(modeIndex);
+    return kind ? kind->limitRule : LimitRule::None;
+}
+
+LimitRule LimitRuleOf(std::uint8_t character) {
+    const DataKind* kind = FindDataKind(character);
+    return kind ? kind->limitRule : LimitRule::None;
+}
+
+const char* StartMethodText(std::uint8_t code) {
+    switch (code) {
+    case kImmediateStart: return "Immediate Start";
+    case kProgrammedStart: return "Programmed Start";
+    case kManualStart: return "Manual Start";
+    default: return nullptr;
+    }
+}
+
+const char* RecordingModeText(std::uint8_t code) {
+    switch (code) {
+    case kEndless: return "Endless";
+    case kOneTime: return "One Time";
+    default: return nullptr;
+    }
+}
+
+std::span<const IntervalRow> IntervalRows() {
+    return std::span(kIntervalTable).first(kIntervalTable.size() - 1);
+}
+
+int FindIntervalIndex(std::uint16_t seconds) {
+    const auto rows = IntervalRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].seconds == seconds) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const char* IntervalText(std::uint16_t seconds) {
+    const int i = FindIntervalIndex(seconds);
+    return i < 0 ? nullptr : IntervalRows()[static_cast<std::size_t>(i)].text;
+}
+
+std::span<const PreheatRow> PreheatRows() {
+    return std::span(kPreheatTable).first(kPreheatTable.size() - 1);
+}
+
+}  // namespace device

@@ -1,0 +1,19 @@
+// Runs one identification command of a DeviceCommandBlock on a short-lived thread. The
+// caller waits for the thread without handling any events, then the block's target gets
+// the done message (serial 0x401, USB 0x40B) on the caller's thread. The reply is left in
+// the library's reply record.
+#pragma once
+
+#include "engine/device/command_block.h"
+
+class ZKRCom;
+class ZKRUSB;
+
+namespace device {
+
+// Codes 53, 37 and 21; any other code calls nothing.
+void RunSerialCommand(ZKRCom& com, const DeviceCommandBlock& block);
+// Code 21 only.
+void RunUsbCommand(ZKRUSB& usb, const DeviceCommandBlock& block);
+
+}  // namespace device

@@ -1,0 +1,54 @@
+#include "engine/platform/program_directory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+QString executablePath() {
+    // readlink does not say whether it truncated, so grow the buffer until the link fits.
+    for (std::size_t size = 256; size <= 65536; size *= 2) {
+        std::vector<char> buf(size);
+        const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) break;
+        if (std::size_t(n) < buf.size()) return QFile::decodeName(QByteArray(buf.data(), n));
+    }
+    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+}
+
+}  // namespace
+
+QString moduleDirectoryOf(const QString& exePath) {
+    const qsizetype cut = exePath.lastIndexOf(u'/');
+    return cut < 0 ? exePath : exePath.left(cut);
+}
+
+QString dataFileDirectoryFor(const QString& programDir) {
+    const QString dir = programDir.isEmpty() ? QStringLiteral("/") : programDir;
+    const QFileInfo info(dir);
+    if (info.isDir() && ::access(QFile::encodeName(dir).constData(), W_OK) == 0) return programDir;
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString fallback = base + QStringLiteral("/HXL-30");
+    QDir().mkpath(fallback);
+    return fallback;
+}
+
+QString dataFileDirectory() { return dataFileDirectoryFor(GetModuleDirectory()); }
+
+QString programFilePath(const QString& fileName) {
+    return GetModuleDirectory() + u'/' + fileName;
+}
+
+QString GetModuleDirectory() { return moduleDirectoryOf(executablePath()); }
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+// The per-user store file, shared by every program of the family. Reads come from a copy
+// kept while the file is unchanged (same inode, size and modification time), since the
+// program reads settings before every device operation. Every write re-reads the file
+// under a lock file and saves it atomically, so values written by others in the meantime
+// are kept and a crash leaves the old or the new file. A file that cannot be parsed is
+// moved aside to "<name>.corrupt-<time>" (never overwritten) and the store starts empty.
+#pragma once
+
+#include "engine/platform/registry_data.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+class RegistryFile {
+public:
+    explicit RegistryFile(QString path);
+
+    const QString& path() const { return path_; }
+
+    // kRegOk and the value, kRegNotFound, or kRegAccessDenied for a file that cannot be read.
+    long query(const QString& keyPath, const QString& valueName, RegistryValue* out);
+    // kRegOk, kRegBadPathname / kRegInvalidParameter for names the store cannot hold,
+    // kRegLockViolation when another writer holds the lock too long, kRegAccessDenied when
+    // the file cannot be read or saved (nothing is written then).
+    long set(const QString& keyPath, const QString& valueName, std::uint32_t type,
+             const QByteArray& data);
+
+    struct Entry {
+        QString keyPath;
+        RegistryValue value;
+    };
+    // Several values in one locked read-modify-write: all are saved or none.
+    long setMany(const std::vector<Entry>& entries);
+
+    // Where the last unparseable file was moved (empty when none was).
+    QString lastSetAside() const;
+
+private:
+    struct Stamp {
+        bool exists = false;
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t mtimeNs = 0, ctimeNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Snapshot {
+        long status = kRegOk;
+        Stamp stamp;  // taken before the read
+        RegistryData data;
+        bool unparseable = false;
+    };
+
+    std::optional<Stamp> stamp() const;
+    Snapshot readFile() const;
+    // Moves an unparseable file aside unless it changed since it was read. Lock file held.
+    bool setAside(const Stamp& seen);
+
+    const QString path_;
+    mutable std::mutex m_;
+    std::optional<Stamp> cachedStamp_;
+    RegistryData cached_;
+    QString lastSetAside_;
+};
+
+// $XDG_CONFIG_HOME/olvane/hkcu.reg ($XDG_CONFIG_HOME defaults to ~/.config).
+QString userRegistryPath();
+// The store of the current user; follows a change of XDG_CONFIG_HOME (tests set it).
+std::shared_ptr<RegistryFile> userRegistry();
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#include "gui/app/application.h"
+
+#include "gui/app/about_dialog.h"
+#include "gui/app/document.h"
+#include "gui/app/main_frame.h"
+#include "engine/platform/settings.h"
+#include "gui/app/view.h"
+#include "gui/platform/message_box.h"
+#include "engine/platform/registry_file.h"
+#include "gui/res/strings.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+
+namespace app {
+namespace {
+std::atomic<int> gDateFormat{0};
+}
+
+int dateFormatPreference() { return gDateFormat.load(); }
+
+QString windowTitle() {
+    return QString::fromUtf8(res::kTitlePrefix) + QString::fromUtf8(res::kDocumentName);
+}
+
+}  // namespace app
+
+CHXL30App::CHXL30App() = default;
+CHXL30App::~CHXL30App() = default;
+
+bool CHXL30App::InitInstance() {
+    // The company key and the application title name the settings profile (settings.h).
+    // They are not handed to Qt as the application name: the title holds a "/", which
+    // would turn Qt's default temporary and data paths into subfolders that do not exist.
+    QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kCompanyKey));
+
+    doc_ = std::make_unique<CHXL30Doc>();
+    frame_ = std::make_unique<CMainFrame>(doc_.get());
+    connect(frame_.get(), &CMainFrame::aboutRequested, this, &CHXL30App::OnAppAbout);
+    frame_->view()->OnInitialUpdate();
+
+    frame_->show();
+    frame_->repaint();
+    const QString title = app::windowTitle();
+    app::gDateFormat = settings::readDateFormat();
+    frame_->setWindowTitle(title);
+    reportSettingsSetAside();
+    return true;
+}
+
+void CHXL30App::reportSettingsSetAside() {
+    // The store started over from its defaults; say where the unreadable file went.
+    const QString kept = platform::userRegistry()->lastSetAside();
+    if (kept.isEmpty()) return;
+    platform::showMessage(QStringLiteral("The settings file could not be read. It has been kept as\n%1\n"
+                                         "and the program goes on with the default settings.")
+                              .arg(kept));
+}
+
+void CHXL30App::OnAppAbout() {
+    CAboutDlg dlg(frame_.get());
+    dlg.exec();
+}

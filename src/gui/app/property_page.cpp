@@ -1,0 +1,14 @@
+#include "gui/app/property_page.h"
+
+#include "gui/res/resource.h"
+
+PropertyPage::PropertyPage(int templateId, const QString& caption, QWidget* parent)
+    : QWidget(parent), templateId_(templateId), caption_(caption) {
+    setProperty(res::kControlIdProperty, templateId);
+    setAccessibleName(caption);
+}
+
+void PropertyPage::SetPageContext(CHXL30View* view, CHXL30Doc* doc) {
+    view_ = view;
+    doc_ = doc;
+}

@@ -1,0 +1,94 @@
+#include "gui/app/view.h"
+
+#include "gui/app/main_frame.h"
+#include "gui/app/main_sheet.h"
+#include "gui/app/property_page.h"
+#include "engine/recording/recording_options.h"
+#include "gui/platform/help.h"
+#include "gui/platform/message_box.h"
+#include "gui/res/resource.h"
+#include "gui/res/strings.h"
+
+#include <zkrcom/zkrcom.h>
+#include <zkrusb/zkrusb.h>
+
+#include <QHBoxLayout>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CHXL30View::CHXL30View(CHXL30Doc* doc, QWidget* parent)
+    : QWidget(parent),
+      doc_(doc),
+      com_(std::make_unique<ZKRCom>()),
+      usb_(std::make_unique<ZKRUSB>()),
+      connection_(std::make_unique<device::Connection>(*com_, *usb_, this)) {
+    setProperty(res::kControlIdProperty, res::IDD_HXL30_FORM);
+    app::resetRecordingOptions();
+
+    sheet_ = new CMainSheet(this);
+    closeButton_ = new QPushButton(QStringLiteral("Close"), this);
+    closeButton_->setProperty(res::kControlIdProperty, res::IDC_CLOSE);
+    closeButton_->setAccessibleName(QStringLiteral("Close"));
+    closeButton_->setMinimumSize(107, 37);  // 71 x 23 dialog units
+    connect(closeButton_, &QPushButton::clicked, this, &CHXL30View::requestClose);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(closeButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 10, 10);
+    layout->addWidget(sheet_, 1);
+    layout->addLayout(buttons);
+}
+
+CHXL30View::~CHXL30View() {
+    delete sheet_;  // pages use the connection while they go
+    sheet_ = nullptr;
+}
+
+void CHXL30View::OnInitialUpdate() {
+    connection_->InitialUpdate();
+    untitledCounter_ = 0;
+    SetPageContext(this, doc_);
+}
+
+void CHXL30View::OnCommand(int id) {
+    switch (id) {
+    case res::ID_DOWNLOAD_RECORDED_DATA: sheet_->setCurrentIndex(0); break;
+    case res::ID_START_RECORDING: sheet_->setCurrentIndex(1); break;
+    case res::ID_COMM_PORT_SETTINGS: sheet_->setCurrentIndex(2); break;
+    case res::ID_HELP_SEARCH_TOPIC: platform::ShowHelp(0, 0); break;
+    case res::ID_REMOTE_UNIT_REGISTRATION:
+    case res::ID_OPEN_MULTI_SCALE_GRAPH:
+    case res::ID_OPEN_EVENT_VIEWER:
+    case res::ID_ADJUSTMENT_VOLTAGE:
+    case res::ID_MOISTURE_PROBE:
+        platform::showMessage(QString::fromUtf8(res::kNotAvailableYet));
+        break;
+    default: break;
+    }
+}
+
+void CHXL30View::EnableMainMenus(bool enable) {
+    if (auto* frame = qobject_cast<CMainFrame*>(window())) frame->LockMainMenus(!enable);
+    closeButton_->setEnabled(enable);
+}
+
+void CHXL30View::EnableSheetTabs(bool enable) { sheet_->EnableTabs(enable); }
+
+void CHXL30View::SetPageContext(CHXL30View* view, CHXL30Doc* doc) {
+    for (int i = 0; i < CMainSheet::kPageCount; ++i) sheet_->page(i)->SetPageContext(view, doc);
+}
+
+void CHXL30View::UpdateBusyCursor(bool busy) {
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void CHXL30View::requestClose() {
+    // Posted, like a close request to the parent frame: the click handler returns first.
+    if (QWidget* frame = window()) QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+}

@@ -1,0 +1,340 @@
+#include "gui/pages/comset_page.h"
+
+#include "engine/platform/settings.h"
+#include "gui/app/view.h"
+#include "engine/device/connection.h"
+#include "gui/platform/help.h"
+#include "gui/platform/message_box.h"
+#include "gui/res/resource.h"
+
+#include <zkrcom/zkrcom.h>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace res::comset;
+
+namespace {
+
+constexpr int kSpeeds[3] = {19200, 9600, 4800};
+constexpr char kNoPortToSet[] =
+    "No COM port can be used.\nConnect the logger, or choose a port of COM9 or above, then press Set again.";
+
+template <class W>
+W* tag(W* w, int id, const QString& accessibleName = {}) {
+    w->setProperty(res::kControlIdProperty, id);
+    if (!accessibleName.isEmpty()) w->setAccessibleName(accessibleName);
+    return w;
+}
+
+void setExclusiveChecked(QButtonGroup* group, QAbstractButton* button) {
+    // An exclusive group cannot show "none selected"; lift it while clearing.
+    group->setExclusive(false);
+    for (QAbstractButton* b : group->buttons()) b->setChecked(b == button);
+    group->setExclusive(true);
+}
+
+}  // namespace
+
+CComsetPRPDlg::CComsetPRPDlg(QWidget* parent)
+    : PropertyPage(res::IDD_COMSET_PAGE, QStringLiteral("Communication Port Settings"), parent) {
+    block_.target = this;
+    buildControls();
+}
+
+CComsetPRPDlg::~CComsetPRPDlg() = default;
+
+void CComsetPRPDlg::buildControls() {
+    detectionLabel_ = tag(new QLabel(QStringLiteral("Detection Results :"), this), IDC_DETECTION_LABEL);
+    detectionText_ = tag(new QPlainTextEdit(this), IDC_DETECTION_TEXT, QStringLiteral("Detection Results"));
+    detectionText_->setReadOnly(true);
+    detectionText_->setMaximumHeight(60);
+    detectionLabel_->setBuddy(detectionText_);
+    autoDetect_ = tag(new QPushButton(QStringLiteral("Auto Detect"), this), IDC_AUTO_DETECT);
+
+    viaUsb_ = tag(new QRadioButton(QString::fromUtf8(kViaUsbText), this), IDC_VIA_USB);
+    viaRs232c_ = tag(new QRadioButton(QString::fromUtf8(kViaRs232cText), this), IDC_VIA_RS232C);
+    auto* kindGroup = new QButtonGroup(this);
+    kindGroup->addButton(viaUsb_);
+    kindGroup->addButton(viaRs232c_);
+    usbAllTypes_ = tag(new QCheckBox(QStringLiteral("Set USB Port for All Types"), this), IDC_USB_ALL_TYPES);
+
+    currentGroup_ = new QGroupBox(QStringLiteral("Current Communication Method"), this);
+    currentMethod_ = tag(new QLineEdit(currentGroup_), IDC_CURRENT_METHOD, QStringLiteral("Current Communication Method"));
+    currentMethod_->setReadOnly(true);
+    currentMethod_->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(currentGroup_))->addWidget(currentMethod_);
+
+    portGroup_ = tag(new QGroupBox(QStringLiteral("Possible COM Ports"), this), IDC_PORT_GROUP);
+    portButtonGroup_ = new QButtonGroup(this);
+    auto* portGrid = new QGridLayout(portGroup_);
+    for (int i = 0; i < device::kComButtonCount; ++i) {
+        portButtons_[i] = tag(new QRadioButton(QStringLiteral("COM%1").arg(i + 1), portGroup_), IDC_COM1 + i);
+        portButtonGroup_->addButton(portButtons_[i], i);
+        portGrid->addWidget(portButtons_[i], i / 4, i % 4);
+    }
+    use9Plus_ = tag(new QCheckBox(QStringLiteral("Use COM Port 9 or above"), this), IDC_USE_9PLUS);
+    portListLabel_ = tag(new QLabel(QStringLiteral("Com Port No."), this), IDC_PORT_LIST_LABEL);
+    portList_ = tag(new QComboBox(this), IDC_PORT_LIST, QStringLiteral("Com Port No."));
+    portListLabel_->setBuddy(portList_);
+    comAllTypes_ = tag(new QCheckBox(QStringLiteral("Set Common COM Port for All Types"), this), IDC_COM_ALL_TYPES);
+
+    set_ = tag(new QPushButton(QStringLiteral("Set"), this), IDC_SET);
+    set_->setDefault(true);
+    set_->setAutoDefault(true);
+    help_ = tag(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+
+    baudGroup_ = tag(new QGroupBox(QStringLiteral("Select BaudRate"), this), IDC_BAUD_GROUP);
+    baudButtonGroup_ = new QButtonGroup(this);
+    auto* baudRow = new QHBoxLayout(baudGroup_);
+    const char* baudTexts[3] = {"19200bps", "9600bps", "4800bps"};
+    for (int i = 0; i < 3; ++i) {
+        baudButtons_[i] = tag(new QRadioButton(QString::fromUtf8(baudTexts[i]), baudGroup_), IDC_BAUD_19200 + i);
+        baudButtonGroup_->addButton(baudButtons_[i], i);
+        baudRow->addWidget(baudButtons_[i]);
+    }
+
+    // Layout: detection on top, the connection kind beside the current method, then the
+    // serial port choice, then the buttons.
+    auto* detectRow = new QHBoxLayout;
+    detectRow->addWidget(detectionText_, 1);
+    detectRow->addWidget(autoDetect_, 0, Qt::AlignTop);
+
+    auto* kindColumn = new QVBoxLayout;
+    kindColumn->addWidget(viaUsb_);
+    auto* usbAllRow = new QHBoxLayout;
+    usbAllRow->addSpacing(20);
+    usbAllRow->addWidget(usbAllTypes_);
+    kindColumn->addLayout(usbAllRow);
+    kindColumn->addWidget(viaRs232c_);
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addLayout(kindColumn, 1);
+    kindRow->addWidget(currentGroup_, 1);
+
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(use9Plus_);
+    listRow->addStretch();
+    listRow->addWidget(portListLabel_);
+    listRow->addWidget(portList_);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(set_);
+    buttonRow->addWidget(help_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(detectionLabel_);
+    layout->addLayout(detectRow);
+    layout->addLayout(kindRow);
+    layout->addWidget(portGroup_);
+    layout->addLayout(listRow);
+    layout->addWidget(comAllTypes_);
+    layout->addWidget(baudGroup_);
+    layout->addStretch(1);
+    layout->addLayout(buttonRow);
+
+    connect(autoDetect_, &QPushButton::clicked, this, &CComsetPRPDlg::OnAutoDetect);
+    connect(set_, &QPushButton::clicked, this, [this] { SetCommunication(true); });
+    connect(help_, &QPushButton::clicked, this, [this] {
+        if (view() && connection().busy()) return;
+        platform::ShowHelp(10030, 1);
+    });
+    connect(use9Plus_, &QCheckBox::clicked, this, [this] { applyEnablingRules(!viaUsb_->isChecked(), true); });
+    connect(viaUsb_, &QRadioButton::clicked, this, [this] { applyEnablingRules(false, false); });
+    connect(viaRs232c_, &QRadioButton::clicked, this, [this] { applyEnablingRules(true, false); });
+    connect(usbAllTypes_, &QCheckBox::clicked, this, [this] { exchangeIntoState(); });
+}
+
+device::Connection& CComsetPRPDlg::connection() const { return view()->connection(); }
+
+void CComsetPRPDlg::SetPageContext(CHXL30View* v, CHXL30Doc* doc) {
+    PropertyPage::SetPageContext(v, doc);
+    if (initialised_ || !v) return;
+    initialised_ = true;
+    InitPortList();
+    const bool serial = connection().connectionKind() == device::kKindRs232c;
+    viaUsb_->setChecked(!serial);
+    viaRs232c_->setChecked(serial);
+    applyEnablingRules(serial, false);
+    currentMethod_->setText(QString::fromUtf8(serial ? kViaRs232cText : kViaUsbText));
+    state_.allTypesCom = true;
+    state_.allTypesUsb = true;
+    showState();
+}
+
+void CComsetPRPDlg::InitPortList() {
+    device::Connection& conn = connection();
+    state_.availableCount = device::kComButtonCount;
+    state_.available.fill(false);
+    conn.setPortIndex(0);
+    state_.sectionName = QStringLiteral("Settings");
+    state_.portValueName = QStringLiteral("ComportNumber");
+    conn.LoadCommSettings();
+    conn.InitSerialLibrary();
+
+    portList_->clear();
+    for (int n = device::kFirstListedPort; n <= device::kLastListedPort; ++n) portList_->addItem(QString::number(n));
+    const int index = conn.portIndex();
+    if (index < device::kComButtonCount) {
+        portList_->setCurrentIndex(0);
+        use9Plus_->setChecked(false);
+    } else {
+        // Port 256 has no entry: the list then shows no selection, and Set refuses it.
+        portList_->setCurrentIndex(index - device::kComButtonCount < portList_->count() ? index - device::kComButtonCount : -1);
+        use9Plus_->setChecked(true);
+    }
+
+    ProbeComPorts();
+    state_.selectedPort = device::InitialPortButton(index, state_.available);
+    setSpeedBoxVisible(false);
+    setExclusiveChecked(baudButtonGroup_, nullptr);
+    showState();
+}
+
+void CComsetPRPDlg::ProbeComPorts() {
+    ZKRCom& com = connection().serial();
+    for (int n = 1; n <= device::kComButtonCount; ++n) {
+        com.ZKROpenComm(n, 4096, 4096);
+        if (com.GetLastErrState() == 1) {
+            state_.available[n - 1] = true;
+        } else {
+            portButtons_[n - 1]->setEnabled(false);
+            --state_.availableCount;
+            com.ClearError();
+        }
+        com.CloseComm();
+    }
+}
+
+void CComsetPRPDlg::applyEnablingRules(bool serialChosen, bool portsOnly) {
+    const device::ComsetEnabling e = device::ComsetEnablingRules(serialChosen, use9Plus_->isChecked(), state_.available);
+    if (!portsOnly) {
+        comAllTypes_->setEnabled(e.allTypesCom);
+        usbAllTypes_->setEnabled(e.allTypesUsb);
+    }
+    use9Plus_->setEnabled(e.use9Plus);
+    portList_->setEnabled(e.portList);
+    portListLabel_->setEnabled(e.portList);
+    for (int i = 0; i < device::kComButtonCount; ++i) portButtons_[i]->setEnabled(e.portButtons[i]);
+}
+
+void CComsetPRPDlg::showState() {
+    detectionText_->setPlainText(state_.detectionText);
+    usbAllTypes_->setChecked(state_.allTypesUsb);
+    comAllTypes_->setChecked(state_.allTypesCom);
+    setSelectedPortButton(state_.selectedPort);
+}
+
+void CComsetPRPDlg::exchangeIntoState() {
+    state_.detectionText = detectionText_->toPlainText();
+    state_.allTypesUsb = usbAllTypes_->isChecked();
+    state_.allTypesCom = comAllTypes_->isChecked();
+    state_.selectedPort = portButtonGroup_->checkedId();
+}
+
+void CComsetPRPDlg::setSelectedPortButton(int index) {
+    setExclusiveChecked(portButtonGroup_, index >= 0 && index < device::kComButtonCount ? portButtons_[index] : nullptr);
+}
+
+int CComsetPRPDlg::selectedSpeed() const {
+    for (int i = 0; i < 3; ++i)
+        if (baudButtons_[i]->isChecked()) return kSpeeds[i];
+    return 0;
+}
+
+void CComsetPRPDlg::setSpeedBoxVisible(bool visible) {
+    baudGroup_->setVisible(visible);
+    for (QRadioButton* b : baudButtons_) b->setVisible(visible);
+}
+
+bool CComsetPRPDlg::speedBoxVisible() const { return !baudGroup_->isHidden(); }
+
+void CComsetPRPDlg::SetCommunication(bool fromSetButton) {
+    exchangeIntoState();
+    device::Connection& conn = connection();
+    const int kind = viaUsb_->isChecked() ? device::kKindUsb : device::kKindRs232c;
+
+    if (kind == device::kKindRs232c) {
+        const std::optional<int> com =
+            device::ChosenComNumber(fromSetButton, use9Plus_->isChecked(), portList_->currentIndex(), state_.selectedPort);
+        if (!com) {
+            // Nothing the page shows can be stored; keep the stored choice as it is.
+            platform::showMessage(QString::fromUtf8(kNoPortToSet));
+            return;
+        }
+        conn.setConnectionKind(kind);
+        settings::write(settings::kComKind, kind);
+        settings::write(settings::kComportNumber, *com);
+        if (const int speed = selectedSpeed()) settings::write(settings::kBaudSelect, speed);
+        conn.LoadCommSettings();
+        conn.InitSerialLibrary();
+        QString message;
+        if (state_.allTypesCom) {
+            device::WriteForAllTypes(QStringLiteral("ComportNumber"), *com);
+            device::WriteForAllTypes(QStringLiteral("ComKind"), 0);
+            message = QStringLiteral("Serial port for all types of devices set as COM%1.").arg(*com);
+        } else {
+            message = QStringLiteral("Serial port set as COM%1.").arg(*com);
+        }
+        platform::showInfo(message);
+        currentMethod_->setText(QString::fromUtf8(kViaRs232cText));
+        return;
+    }
+
+    conn.setConnectionKind(kind);
+    settings::write(settings::kComKind, kind);
+    currentMethod_->setText(QString::fromUtf8(kViaUsbText));
+    if (state_.allTypesUsb) {
+        platform::showInfo(QStringLiteral("All devices have been set to USB Communication."));
+        device::WriteForAllTypes(QStringLiteral("ComKind"), 1);
+    } else {
+        platform::showInfo(QStringLiteral("%1 %2").arg(QStringLiteral("HXL-30M"), QStringLiteral("Communication has been set to USB")));
+    }
+}
+
+void CComsetPRPDlg::OnRightDoubleClick(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+    setExclusiveChecked(baudButtonGroup_, baudButtons_[0]);
+    if (buttons != Qt::RightButton) return;
+    if (modifiers == kShowSpeedBox)
+        setSpeedBoxVisible(true);
+    else if (modifiers == kHideSpeedBox)
+        setSpeedBoxVisible(false);
+}
+
+void CComsetPRPDlg::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        QWidget* hit = childAt(event->position().toPoint());
+        for (QWidget* w = hit; w && w != this; w = w->parentWidget()) {
+            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                qobject_cast<QComboBox*>(w)) {
+                PropertyPage::mouseDoubleClickEvent(event);
+                return;
+            }
+        }
+        OnRightDoubleClick(event->modifiers(), event->buttons());
+    }
+    PropertyPage::mouseDoubleClickEvent(event);
+}
+
+QWidget* CComsetPRPDlg::control(int id) const {
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->property(res::kControlIdProperty).toInt() == id) return w;
+    return nullptr;
+}
+
+void CComsetPRPDlg::setDetectionText(const QString& text, bool repaintNow) {
+    state_.detectionText = text;
+    detectionText_->setPlainText(text);
+    if (repaintNow) repaint();
+}

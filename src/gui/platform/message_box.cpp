@@ -1,0 +1,57 @@
+#include "gui/platform/message_box.h"
+
+#include "engine/platform/thread_handoff.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+// Runs f on the application object's thread and waits for it. False when there is no
+// widget application to show anything with.
+template <class F>
+bool onUiThread(F&& f) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app) return false;
+    sendTo(app, std::forward<F>(f));
+    return true;
+}
+
+QMessageBox::StandardButton runBox(QMessageBox::Icon icon, const QString& text,
+                                   QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, QString::fromLatin1(kMessageCaption), text, buttons,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);  // texts carry paths and numbers, never markup
+    box.setDefaultButton(defaultButton);
+    box.setWindowModality(Qt::ApplicationModal);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+void BoxMessages::show(const QString& text, MsgIcon icon) {
+    const auto qtIcon = icon == MsgIcon::Warning ? QMessageBox::Warning : QMessageBox::Information;
+    if (!onUiThread([&] { runBox(qtIcon, text, QMessageBox::Ok, QMessageBox::Ok); }))
+        std::fprintf(stderr, "%s: %s\n", kMessageCaption, qPrintable(text));
+}
+
+bool BoxMessages::ask(const QString& text) {
+    bool yes = false;
+    onUiThread([&] {
+        yes = runBox(QMessageBox::Information, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+              QMessageBox::Yes;
+    });
+    return yes;
+}
+
+void installMessageBoxes() {
+    static BoxMessages boxes;
+    setMessageService(&boxes);
+}
+
+}  // namespace platform

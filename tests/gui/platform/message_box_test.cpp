@@ -1,0 +1,92 @@
+#include "gui/platform/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+struct SeenBox {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    Qt::WindowModality modality = Qt::NonModal;
+};
+
+// Waits on the UI thread for the next message box, notes what it shows and clicks a button.
+void answerNextBox(SeenBox* seen, QMessageBox::StandardButton click) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        *seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->windowModality()};
+        timer->deleteLater();
+        box->button(click)->click();
+    });
+    timer->start(10);
+}
+
+}  // namespace
+
+TEST(QtMessages, PlainMessagesAreModalWarningsWithTheProgramsCaption) {
+    platform::installMessageBoxes();
+    SeenBox seen;
+    answerNextBox(&seen, QMessageBox::Ok);
+    platform::showMessage(QStringLiteral("Failure in opening graph.(rtn = 2)"));
+    EXPECT_EQ(seen.title, QStringLiteral("HXL-30/HXL-30M(ENG)"));
+    EXPECT_EQ(seen.text, QStringLiteral("Failure in opening graph.(rtn = 2)"));
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+
+    answerNextBox(&seen, QMessageBox::Ok);
+    platform::showInfo(QStringLiteral("<b>not markup</b>"));
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+    EXPECT_EQ(seen.text, QStringLiteral("<b>not markup</b>"));
+}
+
+TEST(QtMessages, QuestionsFromAnotherThreadAreAnsweredOnTheUiThread) {
+    platform::installMessageBoxes();
+    for (auto click : {QMessageBox::Yes, QMessageBox::No}) {
+        SeenBox seen;
+        answerNextBox(&seen, click);
+        std::atomic<int> answer{-1};
+        std::thread worker([&] { answer = platform::askYesNo(QStringLiteral("Start?")) ? 1 : 0; });
+        while (answer == -1) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        worker.join();
+        EXPECT_EQ(answer, click == QMessageBox::Yes ? 1 : 0);
+        EXPECT_EQ(seen.icon, QMessageBox::Information);
+        EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(seen.text, QStringLiteral("Start?"));
+    }
+}
+
+TEST(ScriptedMessages, RecordsEveryTextAndAnswersFromItsQueue) {
+    platform::MessageService* before = &platform::messages();
+    {
+        platform::ScopedScriptedMessages scripted;
+        EXPECT_EQ(&platform::messages(), &scripted);
+        scripted.answer(true);
+        platform::showMessage(QStringLiteral("one"));
+        EXPECT_TRUE(platform::askYesNo(QStringLiteral("two")));
+        EXPECT_FALSE(platform::askYesNo(QStringLiteral("three")));  // queue empty: No
+        platform::showInfo(QStringLiteral("four"));
+
+        EXPECT_EQ(scripted.texts(), (QStringList{"one", "two", "three", "four"}));
+        const auto entries = scripted.entries();
+        EXPECT_EQ(entries[0].icon, platform::MsgIcon::Warning);
+        EXPECT_FALSE(entries[0].question);
+        EXPECT_TRUE(entries[1].question);
+        EXPECT_EQ(entries[3].icon, platform::MsgIcon::Information);
+        scripted.clear();
+        EXPECT_TRUE(scripted.texts().isEmpty());
+    }
+    EXPECT_EQ(&platform::messages(), before);
+}
