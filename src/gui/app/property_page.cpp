@@ -11,4 +11,16 @@ PropertyPage::PropertyPage(int templateId, const QString& caption, QWidget* pare
 void PropertyPage::SetPageContext(CHXL30View* view, CHXL30Doc* doc) {
     view_ = view;
     doc_ = doc;
+    createIfShown();
+}
+
+void PropertyPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    createIfShown();
+}
+
+void PropertyPage::createIfShown() {
+    if (created_ || !view_ || !isVisible()) return;
+    created_ = true;
+    OnCreatePage();
 }

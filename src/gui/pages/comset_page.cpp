@@ -3,6 +3,7 @@
 #include "engine/platform/settings.h"
 #include "gui/app/view.h"
 #include "engine/device/connection.h"
+#include "engine/device/logger_search.h"
 #include "gui/platform/help.h"
 #include "gui/platform/message_box.h"
 #include "gui/res/resource.h"
@@ -50,7 +51,6 @@ void setExclusiveChecked(QButtonGroup* group, QAbstractButton* button) {
 CComsetPRPDlg::CComsetPRPDlg(QWidget* parent)
     : PropertyPage(res::IDD_COMSET_PAGE, QStringLiteral("Communication Port Settings"), parent) {
     block_.target = this;
-    buildControls();
 }
 
 CComsetPRPDlg::~CComsetPRPDlg() = default;
@@ -71,9 +71,12 @@ void CComsetPRPDlg::buildControls() {
     usbAllTypes_ = tag(new QCheckBox(QStringLiteral("Set USB Port for All Types"), this), IDC_USB_ALL_TYPES);
 
     currentGroup_ = new QGroupBox(QStringLiteral("Current Communication Method"), this);
-    currentMethod_ = tag(new QLineEdit(currentGroup_), IDC_CURRENT_METHOD, QStringLiteral("Current Communication Method"));
-    currentMethod_->setReadOnly(true);
+    // A read-only text, not a field: it takes no focus, and a screen reader reads it with
+    // the group's title as its label.
+    currentMethod_ = tag(new QLabel(currentGroup_), IDC_CURRENT_METHOD);
     currentMethod_->setAlignment(Qt::AlignCenter);
+    currentMethod_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    currentMethod_->setAccessibleDescription(QStringLiteral("Current Communication Method"));
     (new QVBoxLayout(currentGroup_))->addWidget(currentMethod_);
 
     portGroup_ = tag(new QGroupBox(QStringLiteral("Possible COM Ports"), this), IDC_PORT_GROUP);
@@ -150,18 +153,22 @@ void CComsetPRPDlg::buildControls() {
         if (view() && connection().busy()) return;
         platform::ShowHelp(10030, 1);
     });
-    connect(use9Plus_, &QCheckBox::clicked, this, [this] { applyEnablingRules(!viaUsb_->isChecked(), true); });
-    connect(viaUsb_, &QRadioButton::clicked, this, [this] { applyEnablingRules(false, false); });
-    connect(viaRs232c_, &QRadioButton::clicked, this, [this] { applyEnablingRules(true, false); });
+    // The checked state, whatever changed it (a click, the keyboard, an accessibility action).
+    connect(use9Plus_, &QCheckBox::toggled, this, [this] { applyEnablingRules(!viaUsb_->isChecked(), true); });
+    connect(viaUsb_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) applyEnablingRules(false, false);
+    });
+    connect(viaRs232c_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) applyEnablingRules(true, false);
+    });
     connect(usbAllTypes_, &QCheckBox::clicked, this, [this] { exchangeIntoState(); });
+    connect(usbAllTypes_, &QCheckBox::toggled, this, [this](bool on) { state_.allTypesUsb = on; });
 }
 
 device::Connection& CComsetPRPDlg::connection() const { return view()->connection(); }
 
-void CComsetPRPDlg::SetPageContext(CHXL30View* v, CHXL30Doc* doc) {
-    PropertyPage::SetPageContext(v, doc);
-    if (initialised_ || !v) return;
-    initialised_ = true;
+void CComsetPRPDlg::OnCreatePage() {
+    buildControls();
     InitPortList();
     const bool serial = connection().connectionKind() == device::kKindRs232c;
     viaUsb_->setChecked(!serial);
@@ -203,18 +210,22 @@ void CComsetPRPDlg::InitPortList() {
 }
 
 void CComsetPRPDlg::ProbeComPorts() {
-    ZKRCom& com = connection().serial();
-    for (int n = 1; n <= device::kComButtonCount; ++n) {
-        com.ZKROpenComm(n, 4096, 4096);
-        if (com.GetLastErrState() == 1) {
-            state_.available[n - 1] = true;
-        } else {
-            portButtons_[n - 1]->setEnabled(false);
-            --state_.availableCount;
-            com.ClearError();
-        }
-        com.CloseComm();
+    const device::PortAvailability ports = device::ProbeComPorts(connection().serial());
+    state_.available = ports.available;
+    state_.availableCount = ports.count;
+    for (int i = 0; i < device::kComButtonCount; ++i)
+        if (!ports.available[i]) portButtons_[i]->setEnabled(false);
+}
+
+void CComsetPRPDlg::reprobeIfNoneUsable() {
+    if (state_.availableCount > 0) return;
+    ProbeComPorts();
+    if (state_.availableCount == 0) return;
+    if (state_.selectedPort < 0) {
+        state_.selectedPort = device::InitialPortButton(connection().portIndex(), state_.available);
+        setSelectedPortButton(state_.selectedPort);
     }
+    applyEnablingRules(viaRs232c_->isChecked(), true);
 }
 
 void CComsetPRPDlg::applyEnablingRules(bool serialChosen, bool portsOnly) {
@@ -266,6 +277,7 @@ void CComsetPRPDlg::SetCommunication(bool fromSetButton) {
     const int kind = viaUsb_->isChecked() ? device::kKindUsb : device::kKindRs232c;
 
     if (kind == device::kKindRs232c) {
+        if (fromSetButton && !use9Plus_->isChecked()) reprobeIfNoneUsable();
         const std::optional<int> com =
             device::ChosenComNumber(fromSetButton, use9Plus_->isChecked(), portList_->currentIndex(), state_.selectedPort);
         if (!com) {

@@ -68,9 +68,6 @@ public:
     explicit CComsetPRPDlg(QWidget* parent = nullptr);
     ~CComsetPRPDlg() override;
 
-    // Needs the view's connection; runs the page initialisation the first time.
-    void SetPageContext(CHXL30View* view, CHXL30Doc* doc) override;
-
     void InitPortList();
     void ProbeComPorts();
     void SetCommunication(bool fromSetButton);
@@ -78,7 +75,6 @@ public:
     // "Auto Detect": the USB detection or the serial search.
     void OnAutoDetect();
     void SearchSerial();
-    bool TryPort(int port, int speed, bool fallback);
     void SearchUsb();
 
     // The hidden speed box's gesture on a right-button double-click of the page.
@@ -93,10 +89,15 @@ public:
     static constexpr Qt::KeyboardModifiers kHideSpeedBox = Qt::ControlModifier;
 
 protected:
+    // Builds the controls and runs the page initialisation (InitPortList and the kind).
+    void OnCreatePage() override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void buildControls();
+    // Set and Auto Detect probe the ports again when none was usable, so that a logger
+    // plugged in since is found without opening the page anew.
+    void reprobeIfNoneUsable();
     void applyEnablingRules(bool serialChosen, bool portsOnly);
     void showState();          // page state -> controls
     void exchangeIntoState();  // controls -> page state
@@ -108,7 +109,6 @@ private:
     device::Connection& connection() const;
 
     State state_;
-    bool initialised_ = false;
     device::DeviceCommandBlock block_;
 
     QLabel* detectionLabel_ = nullptr;
@@ -118,7 +118,7 @@ private:
     QRadioButton* viaRs232c_ = nullptr;
     QCheckBox* usbAllTypes_ = nullptr;
     QGroupBox* currentGroup_ = nullptr;
-    QLineEdit* currentMethod_ = nullptr;
+    QLabel* currentMethod_ = nullptr;
     QGroupBox* portGroup_ = nullptr;
     std::array<QRadioButton*, device::kComButtonCount> portButtons_{};
     QButtonGroup* portButtonGroup_ = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/platform/settings.h"
 #include "gui/app/view.h"
 #include "gui/pages/comset_page.h"
+#include "engine/device/comm_state.h"
 #include "engine/device/comset_rules.h"
 #include "gui/app/main_sheet.h"
 #include "gui/platform/help.h"
@@ -13,11 +14,15 @@
 #include "support/scoped_config.h"
 
 #include <emulator/pty_emulator.h>
+#include <loggerlink/errors.h>
 #include <loggerlink/portmap.h>
+#include <zkrusb/zkrusb.h>
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -58,11 +63,15 @@ protected:
     }
     emulator::PtyEmulator& silentPort(int com) { return logger(com, {1200}); }
 
+    // As a user opens it: the window is shown, then the page's tab.
     void openPage() {
         view = std::make_unique<CHXL30View>(&doc);
         view->OnInitialUpdate();
+        view->show();
         page = qobject_cast<CComsetPRPDlg*>(view->sheet()->page(2));
         ASSERT_NE(page, nullptr);
+        view->sheet()->setCurrentIndex(2);
+        ASSERT_TRUE(page->isPageCreated());
     }
     template <class W = QWidget>
     W* ctl(int id) {
@@ -118,7 +127,7 @@ TEST_F(ComsetPageTest, ControlsTextsAndDefaults) {
     EXPECT_EQ(list->itemText(246), QStringLiteral("255"));
     // Defaults: USB (nothing stored), both all-types boxes checked, speed box hidden.
     EXPECT_TRUE(ctl<QRadioButton>(IDC_VIA_USB)->isChecked());
-    EXPECT_EQ(ctl<QLineEdit>(IDC_CURRENT_METHOD)->text(), QStringLiteral("Communicate via USB"));
+    EXPECT_EQ(ctl<QLabel>(IDC_CURRENT_METHOD)->text(), QStringLiteral("Communicate via USB"));
     EXPECT_TRUE(ctl<QCheckBox>(IDC_USB_ALL_TYPES)->isChecked());
     EXPECT_TRUE(ctl<QCheckBox>(IDC_COM_ALL_TYPES)->isChecked());
     EXPECT_TRUE(ctl<QCheckBox>(IDC_USB_ALL_TYPES)->isEnabled());
@@ -168,7 +177,7 @@ TEST_F(ComsetPageTest, StoredPortTwelveUsesTheList) {
     for (int n = 1; n <= 8; ++n) EXPECT_FALSE(comButton(n)->isEnabled()) << n;
     EXPECT_TRUE(ctl<QComboBox>(IDC_PORT_LIST)->isEnabled());
     EXPECT_TRUE(ctl<QLabel>(IDC_PORT_LIST_LABEL)->isEnabled());
-    EXPECT_EQ(ctl<QLineEdit>(IDC_CURRENT_METHOD)->text(), QStringLiteral("Communicate via RS-232C"));
+    EXPECT_EQ(ctl<QLabel>(IDC_CURRENT_METHOD)->text(), QStringLiteral("Communicate via RS-232C"));
     // Unchecking 1067 gives the available buttons back.
     ctl<QCheckBox>(IDC_USE_9PLUS)->click();
     EXPECT_TRUE(comButton(2)->isEnabled());
@@ -226,7 +235,7 @@ TEST_F(ComsetPageTest, SetSerialFromListForAllTypes) {
     EXPECT_EQ(stored(settings::kBaudSelect), -999);  // speed box never used
     EXPECT_EQ(view->connection().portIndex(), 16);
     EXPECT_EQ(view->connection().connectionKind(), 0);
-    EXPECT_EQ(ctl<QLineEdit>(IDC_CURRENT_METHOD)->text(), QStringLiteral("Communicate via RS-232C"));
+    EXPECT_EQ(ctl<QLabel>(IDC_CURRENT_METHOD)->text(), QStringLiteral("Communicate via RS-232C"));
 }
 
 TEST_F(ComsetPageTest, SpeedBoxGestures) {
@@ -343,6 +352,90 @@ TEST_F(ComsetPageTest, UsbDetection) {
     EXPECT_EQ(stored(settings::kComKind), 1);
     EXPECT_EQ(product(kSibling, "ComKind"), 1);
     EXPECT_EQ(view->connection().busy(), 0);
+
+    // The search let the logger go: another program (here a second library) reaches it.
+    ZKRUSB other(map);
+    EXPECT_EQ(other.CommonMCodeGet_USB(), 1);
+    EXPECT_EQ(other.GetLastErrState_USB(), 1);
+    // And while the other one holds it, ours reports the busy port.
+    EXPECT_EQ(view->connection().usb().CommonMCodeGet_USB(), 0);
+    EXPECT_EQ(view->connection().usb().GetLastErrState_USB(), loggerlink::kPortBusy);
+}
+
+TEST_F(ComsetPageTest, PageIsSetUpWhenFirstShown) {
+    WriteSettingInt(settings::kComKind.section, settings::kComKind.name, 2);
+    view = std::make_unique<CHXL30View>(&doc);
+    view->OnInitialUpdate();
+    view->show();  // the sheet shows page 0
+    page = qobject_cast<CComsetPRPDlg*>(view->sheet()->page(2));
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isPageCreated());
+    EXPECT_EQ(page->control(IDC_SET), nullptr);
+    // The view's load warned once; the page has not loaded anything yet.
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(device::kSettingsLostText)});
+
+    // A logger plugged in after start-up, before the tab is first opened, is seen.
+    logger(3);
+    view->sheet()->setCurrentIndex(2);
+    ASSERT_TRUE(page->isPageCreated());
+    EXPECT_EQ(messages.texts().size(), 2);  // the page's own load: one warning
+    EXPECT_EQ(page->state().availableCount, 1);
+    EXPECT_TRUE(comButton(3)->isEnabled());
+    EXPECT_EQ(selectedComButton(), 3);
+    messages.answer(true);
+    page->SearchSerial();
+    EXPECT_EQ(detection(), QStringLiteral("Found HXL-30M Unit at COM3 Will Set System."));
+
+    // Switching away and back sets nothing up again.
+    view->sheet()->setCurrentIndex(0);
+    view->sheet()->setCurrentIndex(2);
+    EXPECT_EQ(messages.texts().size(), 4);  // the question and Set's message, no new warning
+}
+
+TEST_F(ComsetPageTest, KindButtonsFollowTheirCheckedStateWhateverChangedIt) {
+    openPage();
+    auto* serial = ctl<QRadioButton>(IDC_VIA_RS232C);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(serial);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->actionInterface(), nullptr);
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    ASSERT_TRUE(serial->isChecked());
+    EXPECT_TRUE(ctl(IDC_COM_ALL_TYPES)->isEnabled());
+    EXPECT_TRUE(ctl(IDC_USE_9PLUS)->isEnabled());
+    EXPECT_FALSE(ctl(IDC_USB_ALL_TYPES)->isEnabled());
+
+    ctl<QRadioButton>(IDC_VIA_USB)->setChecked(true);  // as the keyboard's arrow keys do
+    EXPECT_FALSE(ctl(IDC_COM_ALL_TYPES)->isEnabled());
+    EXPECT_TRUE(ctl(IDC_USB_ALL_TYPES)->isEnabled());
+
+    // The current method is a text to read, not a field to tab into.
+    EXPECT_EQ(ctl(IDC_CURRENT_METHOD)->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(ComsetPageTest, SetAndAutoDetectLookAgainWhenNoPortWasUsable) {
+    openPage();
+    chooseSerial();
+    clickSet();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("No COM port can be used.")));
+
+    // As the message advises: the logger is connected, Set pressed again.
+    logger(2);
+    clickSet();
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("Serial port for all types of devices set as COM2."));
+    EXPECT_EQ(stored(settings::kComportNumber), 2);
+    EXPECT_TRUE(comButton(2)->isEnabled());
+    EXPECT_FALSE(comButton(1)->isEnabled());
+}
+
+TEST_F(ComsetPageTest, AutoDetectLooksAgainWhenNoPortWasUsable) {
+    openPage();
+    chooseSerial();
+    logger(4);
+    messages.answer(false);
+    page->SearchSerial();
+    EXPECT_EQ(detection(), QStringLiteral("Found HXL-30M Unit at COM4 Will Set System."));
+    EXPECT_EQ(selectedComButton(), 4);
 }
 
 TEST(ComsetRules, EnablingTable) {

@@ -1,0 +1,43 @@
+#include "engine/device/device_operation.h"
+
+#include "engine/device/connection.h"
+
+#include <zkrcom/zkrcom.h>
+#include <zkrusb/zkrusb.h>
+
+namespace device {
+
+DeviceOperation::DeviceOperation(Connection& connection, BusyRule rule, std::function<void(bool)> pageBusy)
+    : connection_(connection), rule_(rule), pageBusy_(std::move(pageBusy)) {
+    if (rule_ == BusyRule::Hold && connection_.busy()) return;
+    started_ = true;
+    setBusy(true);
+}
+
+DeviceOperation::~DeviceOperation() {
+    if (!started_) return;
+    connection_.serial().BaudRateSetA(connection_.baudRate());
+    setBusy(false);
+    // Closing leaves the error states alone, so callers may still look at them.
+    connection_.serial().CloseComm();
+    connection_.usb().DllEndFunc_USB();
+}
+
+void DeviceOperation::setBusy(bool busy) {
+    if (rule_ == BusyRule::Hold) connection_.SetBusy(busy ? 1 : 0);
+    if (pageBusy_) pageBusy_(busy);
+}
+
+int DeviceOperation::identifySerial() {
+    connection_.LoadCommSettings();
+    connection_.InitSerialLibrary();
+    return connection_.IdentifyBySetting();
+}
+
+bool DeviceOperation::requireUsbLogger() {
+    const bool ok = connection_.IsNewModelOnUsb() && connection_.usb().GetLastErrState_USB() == 1;
+    if (rule_ == BusyRule::Hold) connection_.SetBusy(1);
+    return ok;
+}
+
+}  // namespace device
