@@ -6,7 +6,7 @@
 #include "engine/device/identification.h"
 #include "engine/platform/settings.h"
 #include "engine/device/message_recorder.h"
-#include "gui/platform/message_box.h"
+#include "engine/platform/messages.h"
 #include "support/scoped_config.h"
 
 #include <emulator/pty_emulator.h>
