@@ -12,9 +12,6 @@
 
 namespace device {
 
-// RecordingOptions' marker for "no limits" in both values.
-inline constexpr double kNoLimit = -1000.0;
-
 // Volts to code: trunc(v * 1000) + 16384, low 16 bits. A value with no 16-bit code
 // (below -16.384 V, above 49.151 V, not finite) has wrapped or lost its meaning;
 // MakeVoltageLimitCodes refuses those.

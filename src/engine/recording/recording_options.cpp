@@ -1,6 +1,6 @@
 #include "engine/recording/recording_options.h"
 
-namespace app {
+namespace recording {
 
 RecordingOptions& recordingOptions() {
     static RecordingOptions options;
@@ -9,4 +9,4 @@ RecordingOptions& recordingOptions() {
 
 void resetRecordingOptions() { recordingOptions() = RecordingOptions{}; }
 
-}  // namespace app
+}  // namespace recording

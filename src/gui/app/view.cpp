@@ -24,7 +24,7 @@ CHXL30View::CHXL30View(CHXL30Doc* doc, QWidget* parent)
       usb_(std::make_unique<ZKRUSB>()),
       connection_(std::make_unique<device::Connection>(*com_, *usb_, this)) {
     setProperty(res::kControlIdProperty, res::IDD_HXL30_FORM);
-    app::resetRecordingOptions();
+    recording::resetRecordingOptions();
 
     sheet_ = new CMainSheet(this);
     closeButton_ = new QPushButton(QStringLiteral("Close"), this);

@@ -101,10 +101,10 @@ TEST_F(MainWindowTest, StartsWithDefaultsTitleMenuAndPages) {
     EXPECT_EQ(close->text(), QStringLiteral("Close"));
 
     // Recording options reset at construction.
-    EXPECT_EQ(app::recordingOptions().limitsSet, 0);
-    EXPECT_EQ(app::recordingOptions().upperLimit, -1000.0);
-    EXPECT_EQ(app::recordingOptions().lowerLimit, -1000.0);
-    EXPECT_EQ(app::recordingOptions().wirelessStartPermitted, 1);
+    EXPECT_EQ(recording::recordingOptions().limitsSet, 0);
+    EXPECT_EQ(recording::recordingOptions().upperLimit, -1000.0);
+    EXPECT_EQ(recording::recordingOptions().lowerLimit, -1000.0);
+    EXPECT_EQ(recording::recordingOptions().wirelessStartPermitted, 1);
 
     expectAccessible(frame);
 }
