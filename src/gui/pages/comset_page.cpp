@@ -75,7 +75,6 @@ void CComsetPRPDlg::buildControls() {
     // the group's title as its label.
     currentMethod_ = tag(new QLabel(currentGroup_), IDC_CURRENT_METHOD);
     currentMethod_->setAlignment(Qt::AlignCenter);
-    currentMethod_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     currentMethod_->setAccessibleDescription(QStringLiteral("Current Communication Method"));
     (new QVBoxLayout(currentGroup_))->addWidget(currentMethod_);
 
