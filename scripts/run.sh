@@ -11,7 +11,7 @@ scripts/install-deps.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release --target hxl30 hxl30-emulator
 
-program=build/release/src/hxl30
+program=build/release/src/gui/hxl30
 emulator=build/release/tools/emulator/hxl30-emulator
 display=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
