@@ -1,26 +1,52 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build, test and run the program.
-# Idempotent and quiet when everything is present; uses sudo when not root.
+# Installs the Debian packages a build needs, only those that are missing.
+#   scripts/install-deps.sh [set...]      default: run test
+#     run                    build and start the program (release), with Xvfb for no display
+#     test, debug, asan, tsan   build and pass the tests
+#     release, bench         the release build: program, emulator, benchmarks
+#     fuzz                   the libFuzzer targets (clang)
+# Quiet when everything is present. Uses sudo when not root; without sudo it prints the
+# command to run as root and fails.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xauth
-)
+base=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev)
+packages=("${base[@]}")
+[ $# -eq 0 ] && set -- run test
+for set in "$@"; do
+  case "$set" in
+    run) packages+=(xvfb xauth) ;;
+    test | debug | asan | tsan) packages+=(libgtest-dev libgmock-dev googletest) ;;
+    release | bench) ;;
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    *)
+      echo "install-deps.sh: unknown set '$set' (run, test, debug, asan, tsan, release, bench, fuzz)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
+    [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
   fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+install=(apt-get install -y --no-install-recommends "${missing[@]}")
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo=(sudo)
+else
+  {
+    echo "Missing Debian packages: ${missing[*]}"
+    echo "sudo is not available. Run this as root, then start this command again:"
+    echo "  apt-get update && ${install[*]}"
+  } >&2
+  exit 1
+fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" -qq >/dev/null

@@ -7,15 +7,21 @@
 # Without a desktop (no DISPLAY or WAYLAND_DISPLAY) the window opens under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release --target hxl30 hxl30-emulator
 
-program=build/release/src/hxl30
+program=build/release/src/gui/hxl30
 emulator=build/release/tools/emulator/hxl30-emulator
 display=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  cat >&2 <<'NOTE'
+No display: neither DISPLAY nor WAYLAND_DISPLAY is set, so the window opens under Xvfb,
+a virtual screen that nobody can see (stop it with Ctrl+C). For a visible window, run
+scripts/run.sh from a terminal in a desktop session, with DISPLAY or WAYLAND_DISPLAY set,
+or over `ssh -X` (X11 forwarding).
+NOTE
 fi
 
 if [ "${1:-}" = "--real" ]; then

@@ -3,10 +3,20 @@
 #   scripts/test.sh            debug build and tests
 #   scripts/test.sh asan       the same in the AddressSanitizer + UBSan build
 #   scripts/test.sh tsan       the same in the ThreadSanitizer build
+# Warnings stop the build only in CI (CI=true) or with HXL_WERROR=ON: a compiler newer
+# than ours may warn about something new, and that should not keep a user from testing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-debug}
-scripts/install-deps.sh
-cmake --preset "$preset" >/dev/null
+case "$preset" in
+  debug | asan | tsan) ;;
+  *)
+    echo "usage: scripts/test.sh [debug|asan|tsan]" >&2
+    exit 2
+    ;;
+esac
+if [ "${CI:-}" = true ]; then werror=${HXL_WERROR:-ON}; else werror=${HXL_WERROR:-OFF}; fi
+scripts/install-deps.sh "$preset"
+cmake --preset "$preset" -DHXL_WERROR="$werror" >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset"

@@ -6,6 +6,8 @@
 // payload's own time on the line (payload bytes x 10 / bit rate).
 #include "emulator/pty_emulator.h"
 
+#include "../progress.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -95,9 +97,11 @@ bool run(int bitRate, speed_t code, int blocks) {
     std::size_t replyBytes = 0;
     const int n = std::min<int>(blocks, static_cast<int>((total + 1023) / 1024));
     for (int i = 0; i < n; ++i) {
+        progress("%d bit/s: block %d/%d", bitRate, i + 1, n);
         const std::uint16_t size = static_cast<std::uint16_t>(std::min<std::uint32_t>(1024, total - 1024u * i));
         const Reply r = line.ask(Cmd::DataBlock, loggerlink::encodeDataBlockRequest({static_cast<std::uint16_t>(i), size, 0}));
         if (!r.frame || r.frame->status != 0) {
+            progressDone();
             std::fprintf(stderr, "block %d failed\n", i);
             return false;
         }
@@ -107,6 +111,7 @@ bool run(int bitRate, speed_t code, int blocks) {
         replyBytes += r.bytes - 1;
     }
     const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
+    progressDone();
     const double nominal = bitRate / 10.0;
     const double measured = replyBytes / replySeconds;
     const double lineTime = payload * 10.0 / bitRate;
@@ -120,6 +125,7 @@ bool run(int bitRate, speed_t code, int blocks) {
 
 int main(int argc, char** argv) {
     const int slowBlocks = argc > 1 ? std::atoi(argv[1]) : 8;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each result as soon as it is known
     bool ok = run(19200, B19200, 64);
     ok = run(9600, B9600, 16) && ok;
     ok = run(4800, B4800, slowBlocks) && ok;

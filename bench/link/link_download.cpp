@@ -13,6 +13,8 @@
 #include <zkrcom/zkrcom.h>
 #include <zkrusb/zkrusb.h>
 
+#include "../progress.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -59,9 +61,10 @@ struct Setup {
 };
 
 template <class Get>
-bool blocks(Get get) {
+bool blocks(Get get, const char* what = nullptr) {
     const std::uint32_t n = (kMemory + 1023) / 1024;
     for (std::uint32_t i = 0; i < n; ++i) {
+        if (what) progress("%s: block %u/%u", what, i + 1, n);
         const int size = i + 1 == n ? kMemory - 1024 * i : 1024;
         bool ok = false;
         for (int call = 0; call < 3 && !ok; ++call) ok = get(size, static_cast<int>(i), call > 0);
@@ -79,10 +82,13 @@ void serial(int bps) {
         std::fprintf(stderr, "prepare failed: %d\n", com.GetLastErrState());
         std::exit(1);
     }
+    char what[40];
+    std::snprintf(what, sizeof what, "ZKRCom %d bit/s", bps);
     const auto t0 = Clock::now();
-    const bool ok = blocks([&](int size, int i, bool retry) { return com.ZkDataGet1(size, i, retry) != 0; });
+    const bool ok = blocks([&](int size, int i, bool retry) { return com.ZkDataGet1(size, i, retry) != 0; }, what);
     const double took = seconds(Clock::now() - t0);
     const double line = kMemory * 10.0 / bps;
+    progressDone();
     std::printf("ZKRCom %5d bit/s: %s, %.2f s for 32000 bytes, payload on the line %.2f s, ratio %.3f\n", bps,
                 ok ? "ok" : "FAILED", took, line, took / line);
 }
@@ -116,10 +122,12 @@ void pacing(int bps) {
     ask(loggerlink::Cmd::InitTransfer, req, 84, nullptr);
     std::vector<double> rates;
     for (std::uint16_t i = 0; i < 6; ++i) {
+        progress("emulator pacing %d bit/s: block %u/6", bps, i + 1u);
         double r = 0;
         ask(loggerlink::Cmd::DataBlock, loggerlink::encodeDataBlockRequest({i, 1024, 0}), 1036, &r);
         rates.push_back(r);
     }
+    progressDone();
     std::sort(rates.begin(), rates.end());
     const double nominal = bps / 10.0;
     std::printf("emulator pacing %5d bit/s: median %.1f bytes/s (min %.1f, max %.1f), nominal %.1f, off by %+.2f%%\n",
@@ -132,15 +140,18 @@ void usb(int repeats) {
     ZKRUSB u(*s.map);
     std::vector<double> times;
     for (int r = 0; r < repeats; ++r) {
+        progress("ZKRUSB: run %d/%d", r + 1, repeats);
         std::uint16_t count = 0;
         if (!u.ZkDataGetReq1_USB(count) || count != kMemory) std::exit(1);
         const auto t0 = Clock::now();
         if (!blocks([&](int size, int i, bool retry) { return u.ZkDataGet1_USB(size, i, retry) != 0; })) {
+            progressDone();
             std::fprintf(stderr, "USB download failed: %d\n", u.GetLastErrState_USB());
             std::exit(1);
         }
         times.push_back(seconds(Clock::now() - t0));
     }
+    progressDone();
     std::sort(times.begin(), times.end());
     std::printf("ZKRUSB unpaced: full memory median %.2f ms (min %.2f, max %.2f) over %d runs\n",
                 times[times.size() / 2] * 1e3, times.front() * 1e3, times.back() * 1e3, repeats);
@@ -150,6 +161,7 @@ void usb(int repeats) {
 
 int main(int argc, char** argv) {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each result as soon as it is known
     usb(repeats);
     pacing(19200);
     pacing(4800);

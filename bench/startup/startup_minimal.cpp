@@ -1,4 +1,5 @@
 // The reference: a minimal Qt Widgets program with a menu bar and one button.
+#include "engine/platform/runtime_dir.h"
 #include "quit_on_first_paint.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QPushButton>
 
 int main(int argc, char** argv) {
+    // The same environment as the program, so neither pays for Qt's warnings.
+    platform::ensureRuntimeDirectory();
     QApplication qapp(argc, argv);
     QuitOnFirstPaint quit;
     qapp.installEventFilter(&quit);

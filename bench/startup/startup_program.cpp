@@ -1,4 +1,5 @@
 // The program's own start-up, ended after the main window's first paint.
+#include "engine/platform/runtime_dir.h"
 #include "gui/app/application.h"
 #include "gui/app/main_frame.h"
 #include "gui/platform/message_box.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    platform::ensureRuntimeDirectory();
     QApplication qapp(argc, argv);
     platform::installMessageBoxes();
     QuitOnFirstPaint quit;

@@ -168,7 +168,7 @@ TEST_F(SettingsTest, DateFormatIsReadAsFourBytesAndNeverPastThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(storePath());
-        if (c.type) ASSERT_EQ(writeRaw(kFamily, QStringLiteral("DateFormat"), c.type, c.data), 0);
+        if (c.type) { ASSERT_EQ(writeRaw(kFamily, QStringLiteral("DateFormat"), c.type, c.data), 0); }
         EXPECT_EQ(settings::readDateFormat(), c.preference);
 
         // The raw read into a 4-byte buffer: bytes past it stay as they were.
