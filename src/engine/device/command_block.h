@@ -29,8 +29,8 @@ enum DeviceMessage : std::uint32_t {
 };
 
 // Receives the messages of the command threads and of the download worker. Messages are
-// handled on the thread of messageContext(), normally the target itself: the target ends no
-// later than its context. A target without a context handles them on the sender's thread,
+// handled on the thread of messageContext(), normally the target itself: a context never
+// outlives its target. A target without a context handles them on the sender's thread,
 // which suits only targets that never get worker messages.
 class MessageTarget {
 public:

@@ -57,6 +57,7 @@ public:
     DownloadSession& operator=(const DownloadSession&) = delete;
 
     // Starts a worker for the block unless one is registered. Returns whether it started.
+    // A target without a message context is called on the worker and must outlive the session.
     bool start(LinkKind link, const DeviceCommandBlock& block, DownloadStep step,
                TransferCancel transferCancel = {});
     // "Cancel Downloading": sets the cancel event and raises the registered worker's library

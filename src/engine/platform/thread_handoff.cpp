@@ -60,7 +60,7 @@ public:
         cv_.notify_all();
     }
     // On the sender's thread: true when f ran.
-    bool wait(const QPointer<QThread>& thread, std::stop_token stop) {
+    bool wait(QThread* thread, std::stop_token stop) {
         std::unique_lock lock(m_);
         const auto settled = [this] { return state_ == State::Ran || state_ == State::Dropped; };
         for (;;) {
@@ -70,7 +70,7 @@ public:
                 cv_.wait(lock, settled);
                 return state_ == State::Ran;
             }
-            if (stop.stop_requested() || !thread || !thread->isRunning()) {
+            if (stop.stop_requested() || !thread->isRunning()) {
                 state_ = State::Abandoned;
                 return false;
             }
@@ -83,12 +83,31 @@ private:
     State state_ = State::Pending;
 };
 
+// A child of the watched object, so deleted with it on its thread. Every recipient of the
+// object shares its flag; the flag is ours, so ThreadSanitizer sees it too.
+class AliveWatch : public QObject {
+public:
+    explicit AliveWatch(QObject* parent) : QObject(parent) {}
+    ~AliveWatch() override { alive_->store(false); }
+    std::shared_ptr<const std::atomic<bool>> alive() const { return alive_; }
+
+    static AliveWatch* of(QObject* object) {
+        for (QObject* child : object->children())
+            if (auto* watch = dynamic_cast<AliveWatch*>(child)) return watch;
+        return new AliveWatch(object);
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+};
+
 // Carries one function to the recipient's thread and runs it there if the recipient is
 // still alive. A thread that stops before the courier's turn deletes it as it finishes.
 class Courier : public QObject {
 public:
-    Courier(QPointer<QObject> to, std::function<void()> f, std::shared_ptr<Completion> completion)
-        : to_(std::move(to)), f_(std::move(f)), completion_(std::move(completion)) {}
+    Courier(std::shared_ptr<const std::atomic<bool>> alive, std::function<void()> f,
+            std::shared_ptr<Completion> completion)
+        : alive_(std::move(alive)), f_(std::move(f)), completion_(std::move(completion)) {}
     // Also reached when the event is dropped unhandled: the sender is freed either way.
     ~Courier() override {
         if (completion_) completion_->settle(false);
@@ -98,7 +117,7 @@ public:
         HXL_HANDOFF_ACQUIRE(this);  // before the event is even looked at: it came with us
         if (e->type() != QEvent::User) return QObject::event(e);
         // Looked at on the recipient's own thread, where it cannot go away meanwhile.
-        const bool alive = to_ && to_->thread() == thread();
+        const bool alive = !alive_ || alive_->load();
         bool ran = false;
         if (alive && (!completion_ || completion_->begin())) {
             f_();
@@ -121,32 +140,42 @@ public:
     }
 
 private:
-    QPointer<QObject> to_;
+    std::shared_ptr<const std::atomic<bool>> alive_;
     std::function<void()> f_;
     std::shared_ptr<Completion> completion_;
 };
 
 }  // namespace
 
+Recipient::Recipient(QObject* object) {
+    if (!object) return;
+    thread_ = object->thread();
+    alive_ = AliveWatch::of(object)->alive();
+}
+
 bool postTo(const Recipient& to, std::function<void()> f) {
-    QThread* thread = to.thread_.data();
-    if (!thread || to.object_.isNull() || !thread->isRunning()) return false;
-    Courier::deliver(thread, new Courier(to.object_, std::move(f), nullptr));
+    if (!to.thread_ || !to.alive_ || !to.alive_->load() || !to.thread_->isRunning()) return false;
+    Courier::deliver(to.thread_, new Courier(to.alive_, std::move(f), nullptr));
     return true;
 }
 
 bool sendTo(const Recipient& to, std::function<void()> f, std::stop_token stop) {
-    QThread* thread = to.thread_.data();
-    if (!thread) return false;
+    QThread* thread = to.thread_;
+    if (!thread || (to.alive_ && !to.alive_->load())) return false;
     if (thread == QThread::currentThread()) {
-        if (!to.object_ || to.object_->thread() != thread) return false;
         f();
         return true;
     }
-    if (stop.stop_requested() || to.object_.isNull() || !thread->isRunning()) return false;
+    if (stop.stop_requested() || !thread->isRunning()) return false;
     auto completion = std::make_shared<Completion>();
-    Courier::deliver(thread, new Courier(to.object_, std::move(f), completion));
-    return completion->wait(to.thread_, stop);
+    Courier::deliver(thread, new Courier(to.alive_, std::move(f), completion));
+    return completion->wait(thread, stop);
+}
+
+bool sendTo(QObject* context, std::function<void()> f) {
+    Recipient to;
+    to.thread_ = context->thread();
+    return sendTo(to, std::move(f), {});
 }
 
 }  // namespace platform

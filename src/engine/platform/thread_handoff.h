@@ -3,31 +3,34 @@
 // arrives after that is dropped, never run, and a sender is told so instead of waiting.
 #pragma once
 
-#include <QPointer>
-#include <QThread>
-
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <stop_token>
 
 class QObject;
+class QThread;
 
 namespace platform {
 
-// Where functions go: an object and the thread it lives on, both taken while the object is
-// known to be alive (normally on its own thread). Copies may be used on any thread: the
-// object itself is looked at only on its own thread, just before a function runs there.
-// The object must stay on its thread; the thread object must outlive every call.
+// Where functions go: an object and the thread it lives on. Made on the object's own
+// thread; copies may then be used on any thread. Whether the object still exists is looked
+// at only on its own thread, just before a function runs there. The object must stay on
+// its thread, and the thread object must outlive every call.
 class Recipient {
 public:
     Recipient() = default;
-    explicit Recipient(QObject* object) : object_(object), thread_(object ? object->thread() : nullptr) {}
+    explicit Recipient(QObject* object);
 
 private:
     friend bool postTo(const Recipient& to, std::function<void()> f);
     friend bool sendTo(const Recipient& to, std::function<void()> f, std::stop_token stop);
+    friend bool sendTo(QObject* context, std::function<void()> f);
 
-    QPointer<QObject> object_;
-    QPointer<QThread> thread_;
+    QThread* thread_ = nullptr;
+    // Cleared on the object's thread when the object goes; null for an object the caller
+    // keeps alive during a send.
+    std::shared_ptr<const std::atomic<bool>> alive_;
 };
 
 // Queues f for the recipient's thread and returns at once; f runs there if the object still
@@ -39,8 +42,7 @@ bool postTo(const Recipient& to, std::function<void()> f);
 // or stop was requested before f started.
 bool sendTo(const Recipient& to, std::function<void()> f, std::stop_token stop = {});
 
-// For objects the caller knows to be alive during the call.
-inline bool postTo(QObject* context, std::function<void()> f) { return postTo(Recipient(context), std::move(f)); }
-inline bool sendTo(QObject* context, std::function<void()> f) { return sendTo(Recipient(context), std::move(f)); }
+// From any thread, to an object the caller knows to be alive until the call returns.
+bool sendTo(QObject* context, std::function<void()> f);
 
 }  // namespace platform

@@ -12,6 +12,10 @@
 #include <sched.h>
 #include <sys/resource.h>
 
+namespace device {
+void PrintTo(StepResult result, std::ostream* os) { *os << static_cast<int>(result); }
+}  // namespace device
+
 using namespace device;
 using namespace std::chrono_literals;
 

@@ -10,84 +10,83 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-struct SendOutcome {
-    bool returned = false;  // within the time limit
-    bool result = false;
+// A thread without an event loop, so whatever is queued for it stays unhandled. It makes
+// an object, hands out its recipient, waits for go(), lingers a little and ends; the object
+// stays for the test to delete.
+class EndingThread {
+public:
+    EndingThread() {
+        auto recipient = std::make_shared<std::promise<platform::Recipient>>();
+        std::future<platform::Recipient> published = recipient->get_future();
+        thread_.reset(QThread::create([this, recipient, go = go_] {
+            object_ = std::make_unique<QObject>();
+            recipient->set_value(platform::Recipient(object_.get()));
+            go->get_future().wait();
+            std::this_thread::sleep_for(100ms);
+        }));
+        thread_->start();
+        to = published.get();
+    }
+    ~EndingThread() {
+        if (!thread_->isFinished()) (void)thread_.release();  // a stuck sender may still look at it
+    }
+    // Lets it end and waits for that; still running when the wait begins.
+    bool go() {
+        go_->set_value();
+        return thread_->wait(5000);
+    }
+
+    platform::Recipient to;
+
+private:
+    std::shared_ptr<std::promise<void>> go_ = std::make_shared<std::promise<void>>();
+    std::unique_ptr<QObject> object_;
+    std::unique_ptr<QThread> thread_;
 };
 
-// sendTo from a thread of its own, so that a send that never returns fails the test instead
-// of hanging it. On a time-out, rescue() is given the chance to release the sender.
-SendOutcome sendFromAnotherThread(const platform::Recipient& to, std::shared_ptr<std::atomic<int>> ran,
-                                  const std::function<void()>& rescue = {}) {
-    auto done = std::make_shared<std::promise<bool>>();
-    std::future<bool> result = done->get_future();
-    std::thread sender([to, ran, done] { done->set_value(platform::sendTo(to, [ran] { ++*ran; })); });
-    if (result.wait_for(5s) == std::future_status::ready) {
-        sender.join();
-        return {true, result.get()};
+// sendTo on a thread of its own, so that a send that never returns fails the test instead
+// of hanging it.
+class Sender {
+public:
+    explicit Sender(const platform::Recipient& to) {
+        std::thread([to, ran = ran_, done = done_] { done->set_value(platform::sendTo(to, [ran] { ++*ran; })); })
+            .detach();  // holds nothing of the test's
     }
-    if (rescue) {
-        rescue();
-        sender.join();
-    } else {
-        sender.detach();  // holds nothing of ours
+    // Whether it returned within the limit, and what.
+    std::optional<bool> result() {
+        if (future_.wait_for(5s) != std::future_status::ready) return std::nullopt;
+        return future_.get();
     }
-    return {false, false};
-}
+    int ran() const { return ran_->load(); }
+
+private:
+    std::shared_ptr<std::atomic<int>> ran_ = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::promise<bool>> done_ = std::make_shared<std::promise<bool>>();
+    std::future<bool> future_ = done_->get_future();
+};
 
 TEST(ThreadHandoff, SendToAnObjectOnAFinishedThreadFails) {
-    QThread thread;
-    QObject object;
-    object.moveToThread(&thread);
-    thread.start();
-    const platform::Recipient to(&object);
-    auto ran = std::make_shared<std::atomic<int>>(0);
-
-    SendOutcome live = sendFromAnotherThread(to, ran);
-    ASSERT_TRUE(live.returned);
-    EXPECT_TRUE(live.result);
-    EXPECT_EQ(ran->load(), 1);
-
-    thread.quit();
-    ASSERT_TRUE(thread.wait(5000));
-    SendOutcome late = sendFromAnotherThread(to, ran, [&] {
-        thread.start();  // a send queued on the thread would run now
-        thread.quit();
-        thread.wait();
-    });
-    EXPECT_TRUE(late.returned);
-    EXPECT_FALSE(late.result);
-    EXPECT_FALSE(platform::postTo(to, [ran] { ++*ran; }));
-    EXPECT_EQ(ran->load(), 1);
-    object.moveToThread(QThread::currentThread());  // stopped threads hand their objects over
+    EndingThread ended;
+    ASSERT_TRUE(ended.go());
+    Sender sender(ended.to);
+    EXPECT_EQ(sender.result(), std::optional<bool>(false));
+    EXPECT_FALSE(platform::postTo(ended.to, [] {}));
+    EXPECT_EQ(sender.ran(), 0);
 }
 
 TEST(ThreadHandoff, SendFailsWhenTheThreadStopsBeforeItsTurn) {
-    // A thread without an event loop: whatever is queued for it stays unhandled.
-    auto recipient = std::make_shared<std::promise<platform::Recipient>>();
-    auto sending = std::make_shared<std::promise<void>>();
-    std::future<platform::Recipient> published = recipient->get_future();
-    std::unique_ptr<QThread> thread(QThread::create([recipient, sending] {
-        QObject object;
-        recipient->set_value(platform::Recipient(&object));
-        sending->get_future().wait();
-        std::this_thread::sleep_for(100ms);  // the send is queued by now
-    }));
-    thread->start();
-    const platform::Recipient to = published.get();
-    sending->set_value();
-    auto ran = std::make_shared<std::atomic<int>>(0);
-    SendOutcome outcome = sendFromAnotherThread(to, ran);
-    EXPECT_TRUE(outcome.returned);
-    EXPECT_FALSE(outcome.result);
-    ASSERT_TRUE(thread->wait(5000));
-    EXPECT_EQ(ran->load(), 0);
+    EndingThread ending;
+    Sender sender(ending.to);
+    ASSERT_TRUE(ending.go());
+    EXPECT_EQ(sender.result(), std::optional<bool>(false));
+    EXPECT_EQ(sender.ran(), 0);
 }
 
 }  // namespace
