@@ -2,7 +2,10 @@
 // that report back to its target, and the target that receives them.
 #pragma once
 
+#include "engine/platform/thread_handoff.h"
+
 #include <cstdint>
+#include <stop_token>
 
 class QObject;
 
@@ -26,8 +29,9 @@ enum DeviceMessage : std::uint32_t {
 };
 
 // Receives the messages of the command threads and of the download worker. Messages are
-// handled on the thread of messageContext(); a target without a context handles them on
-// the sender's thread, which suits only targets that never get worker messages.
+// handled on the thread of messageContext(), normally the target itself: a context never
+// outlives its target. A target without a context handles them on the sender's thread,
+// which suits only targets that never get worker messages.
 class MessageTarget {
 public:
     virtual ~MessageTarget() = default;
@@ -41,12 +45,33 @@ struct DeviceCommandBlock {
     std::uint32_t range = 0;  // seconds back from now, 0 = all data; downloads only
 };
 
+// A target as a worker thread keeps it: made while the target is alive, on its context's
+// thread. A message reaches the target only if the context still exists when the message
+// arrives there, so a target deleted meanwhile loses it instead of being called.
+class TargetRef {
+public:
+    TargetRef() = default;
+    explicit TargetRef(MessageTarget* target);
+    bool isNull() const { return target_ == nullptr; }
+
+private:
+    friend bool deliver(const TargetRef&, DeviceMessage, std::uint32_t, std::int32_t, bool, std::stop_token);
+
+    MessageTarget* target_ = nullptr;
+    bool hasContext_ = false;
+    platform::Recipient context_;
+};
+
 // Delivers a message and returns once the target has handled it (a sent message).
-// From the context's own thread the handler runs at once. A null target is ignored.
-void SendDeviceMessage(MessageTarget* target, DeviceMessage message, std::uint32_t wParam,
-                       std::int32_t lParam);
+// From the context's own thread the handler runs at once. False when it was not handled: a
+// null target, a target gone meanwhile, its thread stopped, or stop requested before it ran.
+bool SendDeviceMessage(const TargetRef& target, DeviceMessage message, std::uint32_t wParam,
+                       std::int32_t lParam, std::stop_token stop = {});
 // Queues a message for the context's thread and returns at once (a posted message).
-void PostDeviceMessage(MessageTarget* target, DeviceMessage message, std::uint32_t wParam,
+bool PostDeviceMessage(const TargetRef& target, DeviceMessage message, std::uint32_t wParam,
+                       std::int32_t lParam);
+// For a target the caller knows to be alive during the call.
+bool SendDeviceMessage(MessageTarget* target, DeviceMessage message, std::uint32_t wParam,
                        std::int32_t lParam);
 
 }  // namespace device

@@ -11,10 +11,11 @@
 namespace device {
 
 void Connection::ForgetWorkerOnDone::onDeviceMessage(DeviceMessage message, std::uint32_t, std::int32_t) {
-    if (message == UM_SERIAL_DOWNLOAD_DONE) ForgetDownloadWorker();
+    if (message == UM_SERIAL_DOWNLOAD_DONE) downloads_.forget();
 }
 
-Connection::Connection(ZKRCom& com, ZKRUSB& usb, UiHook* ui) : com_(com), usb_(usb), ui_(ui) {
+Connection::Connection(ZKRCom& com, ZKRUSB& usb, UiHook* ui)
+    : com_(com), usb_(usb), ui_(ui), defaultTarget_(downloads_) {
     block_.target = &defaultTarget_;
 }
 
@@ -120,11 +121,13 @@ int Connection::IdentifyBySetting() {
 }
 
 bool Connection::StartSerialDownload(const DeviceCommandBlock& block, DownloadStep step) {
-    return device::StartSerialDownload(com_, block, std::move(step));
+    return downloads_.start(LinkKind::Serial, block, std::move(step),
+                            {[this] { com_.CancelTransfer(); }, [this] { com_.ClearCancellFlag(); }});
 }
 
 bool Connection::StartUsbDownload(const DeviceCommandBlock& block, DownloadStep step) {
-    return device::StartUsbDownload(usb_, block, std::move(step));
+    return downloads_.start(LinkKind::Usb, block, std::move(step),
+                            {[this] { usb_.CancelTransfer_USB(); }, [this] { usb_.ClearCancellFlag_USB(); }});
 }
 
 int Connection::CollectErrorState() { return device::CollectErrorState(com_); }

@@ -4,6 +4,7 @@
 // The view owns one Connection for the whole run, together with the two library
 // instances it refers to. Everything here runs on the UI thread; identification commands
 // run on a short-lived thread each, which this thread waits for without handling events.
+// Downloads run in the connection's session, which ends with it, before the libraries.
 #pragma once
 
 #include "engine/device/comm_state.h"
@@ -89,15 +90,23 @@ public:
     const loggerlink::SerialReplyRecord* lastSerialModelReply() const { return serialModelReply_; }
     const loggerlink::PC_GET_DATA_ALL_USB* lastUsbModelReply() const { return usbModelReply_; }
 
-    // Downloads through this connection's libraries (see download_worker.h).
+    // Downloads through this connection's libraries (see download_worker.h). The block's
+    // target gets DONE, CANCELLED or FAILED on its context's thread, unless it is gone.
     bool StartSerialDownload(const DeviceCommandBlock& block, DownloadStep step);
     bool StartUsbDownload(const DeviceCommandBlock& block, DownloadStep step);
+    // "Cancel Downloading".
+    void CancelDownload() { downloads_.cancel(); }
+    DownloadSession& downloads() { return downloads_; }
     int CollectErrorState();
 
 private:
     class ForgetWorkerOnDone final : public MessageTarget {
     public:
+        explicit ForgetWorkerOnDone(DownloadSession& downloads) : downloads_(downloads) {}
         void onDeviceMessage(DeviceMessage message, std::uint32_t wParam, std::int32_t lParam) override;
+
+    private:
+        DownloadSession& downloads_;
     };
 
     void runSerial(std::uint8_t code);
@@ -107,6 +116,8 @@ private:
     UiHook* ui_;
     CommState state_;
     int busy_ = 0;
+    // Its workers use the libraries only; it ends with the connection, before them.
+    DownloadSession downloads_;
     ForgetWorkerOnDone defaultTarget_;
     DeviceCommandBlock block_;
     const loggerlink::SerialReplyRecord* serialModelReply_ = nullptr;

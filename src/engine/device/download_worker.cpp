@@ -1,10 +1,8 @@
 #include "engine/device/download_worker.h"
 
 #include <zkrcom/zkrcom.h>
-#include <zkrusb/zkrusb.h>
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 
 #include <pthread.h>
@@ -14,26 +12,34 @@
 
 namespace device {
 
-namespace {
-
-// What a running worker shares with the UI thread. The mutex keeps a late "Cancel
+// What a running worker shares with the owner's thread. The mutex keeps a late "Cancel
 // Downloading" from raising the library's cancel flag after the worker has cleared it
 // for good, which would fail the next, unrelated operation.
-struct Registration {
+struct DownloadSession::Registration {
     std::mutex m;
     bool active = true;
     TransferCancel transferCancel;
+    std::shared_ptr<CancelEvent> cancel;
+
+    void raiseTransferCancel() {
+        std::lock_guard lock(m);
+        if (active && transferCancel.raise) transferCancel.raise();
+    }
 };
 
-std::atomic<std::shared_ptr<Registration>> g_registered;
-// Replaced by each download; a UI thread that still holds the previous one keeps it alive.
-std::atomic<std::shared_ptr<CancelEvent>> g_cancelEvent;
+struct DownloadSession::Worker {
+    std::shared_ptr<Registration> reg;
+    std::atomic<bool> ended{false};
+    std::jthread thread;
+};
+
+namespace {
 
 struct Messages {
     DeviceMessage done, cancelled, failed;
 };
-Messages messagesOf(Link link) {
-    if (link == Link::Usb) return {UM_USB_DOWNLOAD_DONE, UM_USB_DOWNLOAD_CANCELLED, UM_USB_DOWNLOAD_FAILED};
+Messages messagesOf(LinkKind link) {
+    if (link == LinkKind::Usb) return {UM_USB_DOWNLOAD_DONE, UM_USB_DOWNLOAD_CANCELLED, UM_USB_DOWNLOAD_FAILED};
     return {UM_SERIAL_DOWNLOAD_DONE, UM_SERIAL_DOWNLOAD_CANCELLED, UM_SERIAL_DOWNLOAD_FAILED};
 }
 
@@ -45,93 +51,118 @@ void lowerToIdlePriority() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }
 
-void unregister(const std::shared_ptr<Registration>& reg) {
+}  // namespace
+
+DownloadSession::DownloadSession() = default;
+
+DownloadSession::~DownloadSession() {
+    for (Worker& w : workers_) {
+        w.reg->cancel->set();
+        w.reg->raiseTransferCancel();
+        w.thread.request_stop();
+    }
+    for (Worker& w : workers_) w.thread.join();
+}
+
+void DownloadSession::unregister(const std::shared_ptr<Registration>& reg) {
     {
         std::lock_guard lock(reg->m);
         reg->active = false;
         if (reg->transferCancel.clear) reg->transferCancel.clear();
     }
-    auto expected = reg;
-    // Only our own registration: the view may have forgotten it and a new worker started.
-    g_registered.compare_exchange_strong(expected, nullptr);
+    std::lock_guard lock(m_);
+    // Only our own registration: the owner may have forgotten it and a new worker started.
+    if (registered_ == reg) registered_.reset();
 }
 
-void runWorker(Link link, DeviceCommandBlock block, DownloadStep step,
-               std::shared_ptr<Registration> reg, std::shared_ptr<CancelEvent> cancel) {
+void DownloadSession::run(std::stop_token stop, Worker& worker, LinkKind link,
+                          const DeviceCommandBlock& block, const TargetRef& target, DownloadStep step) {
     lowerToIdlePriority();
     const Messages msg = messagesOf(link);
+    CancelEvent& cancel = *worker.reg->cancel;
+    auto report = [&](DeviceMessage message, std::uint32_t wParam, std::int32_t lParam, bool send) {
+        unregister(worker.reg);
+        if (send)
+            SendDeviceMessage(target, message, wParam, lParam, stop);
+        else
+            PostDeviceMessage(target, message, wParam, lParam);
+    };
     for (;;) {
-        if (cancel->waitFor(std::chrono::milliseconds(100))) {
-            unregister(reg);
-            SendDeviceMessage(block.target, msg.cancelled, kCmdDownload, 0);
+        if (cancel.waitFor(std::chrono::milliseconds(100))) {
+            report(msg.cancelled, kCmdDownload, 0, true);
             return;
         }
-        const int result = step(block, *cancel);
-        switch (result) {
-        case 1:
-            unregister(reg);
-            PostDeviceMessage(block.target, msg.done, kCmdDownload, 0);
-            return;
-        case 2:
-            unregister(reg);
-            SendDeviceMessage(block.target, msg.cancelled, kCmdDownload, 0);
-            return;
-        case 3:
-            unregister(reg);
-            PostDeviceMessage(block.target, msg.failed, 0, 1);
-            return;
-        case 0:
-        case -1:
-            unregister(reg);
-            PostDeviceMessage(block.target, msg.failed, 0, 0);
-            return;
-        default:
-            break;  // the step asks to be run again
+        switch (step(block, cancel)) {
+        case StepResult::Done: report(msg.done, kCmdDownload, 0, false); return;
+        case StepResult::Cancelled: report(msg.cancelled, kCmdDownload, 0, true); return;
+        case StepResult::NoData: report(msg.failed, 0, 1, false); return;
+        case StepResult::Failed:
+        case StepResult::CommFailed: report(msg.failed, 0, 0, false); return;
+        default: break;  // the step asks to be run again
         }
     }
 }
 
-}  // namespace
+void DownloadSession::joinEnded() {
+    workers_.remove_if([](Worker& w) {
+        if (!w.ended.load()) return false;
+        w.thread.join();  // at most the last few instructions of the thread are left
+        return true;
+    });
+}
 
-bool StartDownload(Link link, const DeviceCommandBlock& block, DownloadStep step,
-                   TransferCancel transferCancel) {
-    if (!step || g_registered.load()) return false;
+bool DownloadSession::start(LinkKind link, const DeviceCommandBlock& block, DownloadStep step,
+                            TransferCancel transferCancel) {
+    if (!step) return false;
+    joinEnded();
+    std::lock_guard lock(m_);
+    if (registered_) return false;
     auto reg = std::make_shared<Registration>();
     reg->transferCancel = std::move(transferCancel);
     // A cancel of an earlier download must not end this one.
     if (reg->transferCancel.clear) reg->transferCancel.clear();
     // Made here rather than on the worker, so that a cancel pressed before the worker has
     // run at all is not lost.
-    auto cancel = std::make_shared<CancelEvent>();
-    g_cancelEvent.store(cancel);
-    g_registered.store(reg);
-    std::thread(runWorker, link, block, std::move(step), std::move(reg), std::move(cancel)).detach();
+    reg->cancel = std::make_shared<CancelEvent>();
+    cancelEvent_ = reg->cancel;
+    registered_ = reg;
+    Worker& worker = workers_.emplace_back();
+    worker.reg = std::move(reg);
+    worker.thread = std::jthread(
+        [this, &worker, link, block, target = TargetRef(block.target), step = std::move(step)](
+            std::stop_token stop) mutable {
+            run(stop, worker, link, block, target, std::move(step));
+            worker.ended.store(true);
+        });
     return true;
 }
 
-bool StartSerialDownload(ZKRCom& com, const DeviceCommandBlock& block, DownloadStep step) {
-    return StartDownload(Link::Serial, block, std::move(step),
-                         {[&com] { com.CancelTransfer(); }, [&com] { com.ClearCancellFlag(); }});
-}
-
-bool StartUsbDownload(ZKRUSB& usb, const DeviceCommandBlock& block, DownloadStep step) {
-    return StartDownload(Link::Usb, block, std::move(step),
-                         {[&usb] { usb.CancelTransfer_USB(); }, [&usb] { usb.ClearCancellFlag_USB(); }});
-}
-
-void CancelDownload() {
-    if (auto cancel = g_cancelEvent.load()) cancel->set();
-    if (auto reg = g_registered.load()) {
-        std::lock_guard lock(reg->m);
-        if (reg->active && reg->transferCancel.raise) reg->transferCancel.raise();
+void DownloadSession::cancel() {
+    std::shared_ptr<CancelEvent> event;
+    std::shared_ptr<Registration> reg;
+    {
+        std::lock_guard lock(m_);
+        event = cancelEvent_;
+        reg = registered_;
     }
+    if (event) event->set();
+    if (reg) reg->raiseTransferCancel();
 }
 
-bool IsDownloadWorkerRegistered() { return g_registered.load() != nullptr; }
+bool DownloadSession::isRegistered() const {
+    std::lock_guard lock(m_);
+    return registered_ != nullptr;
+}
 
-void ForgetDownloadWorker() { g_registered.store(nullptr); }
+void DownloadSession::forget() {
+    std::lock_guard lock(m_);
+    registered_.reset();
+}
 
-std::shared_ptr<CancelEvent> CurrentCancelEvent() { return g_cancelEvent.load(); }
+std::shared_ptr<CancelEvent> DownloadSession::cancelEvent() const {
+    std::lock_guard lock(m_);
+    return cancelEvent_;
+}
 
 int CollectErrorState(ZKRCom& com) {
     const int state = com.GetLastErrState();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QThread>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -31,70 +32,150 @@ extern "C" void __tsan_release(void* addr);
 namespace platform {
 namespace {
 
-struct Completion {
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
+using namespace std::chrono_literals;
 
-    void finish() {
+// How often a waiting sender looks whether the receiving thread is still there, for a
+// thread that stopped just before the courier could be tied to its end.
+constexpr auto kThreadCheckInterval = 20ms;
+
+// What a sender and the receiving thread agree on. Once the receiver has started f the
+// sender waits for it; before that, a sender that gives up keeps f from ever running.
+class Completion {
+public:
+    enum class State { Pending, Running, Ran, Dropped, Abandoned };
+
+    // On the receiving thread: whether f may still run; it counts as started from now.
+    bool begin() {
+        std::lock_guard lock(m_);
+        if (state_ != State::Pending) return false;
+        state_ = State::Running;
+        return true;
+    }
+    void settle(bool ran) {
         {
-            std::lock_guard lock(m);
-            done = true;
+            std::lock_guard lock(m_);
+            if (state_ != State::Pending && state_ != State::Running) return;
+            state_ = ran ? State::Ran : State::Dropped;
         }
-        cv.notify_all();
+        cv_.notify_all();
     }
-    void wait() {
-        std::unique_lock lock(m);
-        cv.wait(lock, [this] { return done; });
+    // On the sender's thread: true when f ran.
+    bool wait(QThread* thread, std::stop_token stop) {
+        std::unique_lock lock(m_);
+        const auto settled = [this] { return state_ == State::Ran || state_ == State::Dropped; };
+        for (;;) {
+            cv_.wait_for(lock, stop, kThreadCheckInterval, settled);
+            if (settled()) return state_ == State::Ran;
+            if (state_ == State::Running) {
+                cv_.wait(lock, settled);
+                return state_ == State::Ran;
+            }
+            if (stop.stop_requested() || !thread->isRunning()) {
+                state_ = State::Abandoned;
+                return false;
+            }
+        }
     }
+
+private:
+    std::mutex m_;
+    std::condition_variable_any cv_;
+    State state_ = State::Pending;
 };
 
-// Carries one function to the context's thread and runs it there.
+// A child of the watched object, so deleted with it on its thread. Every recipient of the
+// object shares its flag; the flag is ours, so ThreadSanitizer sees it too.
+class AliveWatch : public QObject {
+public:
+    explicit AliveWatch(QObject* parent) : QObject(parent) {}
+    ~AliveWatch() override { alive_->store(false); }
+    std::shared_ptr<const std::atomic<bool>> alive() const { return alive_; }
+
+    static AliveWatch* of(QObject* object) {
+        for (QObject* child : object->children())
+            if (auto* watch = dynamic_cast<AliveWatch*>(child)) return watch;
+        return new AliveWatch(object);
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
+};
+
+// Carries one function to the recipient's thread and runs it there if the recipient is
+// still alive. A thread that stops before the courier's turn deletes it as it finishes.
 class Courier : public QObject {
 public:
-    Courier(std::function<void()> f, std::shared_ptr<Completion> completion)
-        : f_(std::move(f)), completion_(std::move(completion)) {}
+    Courier(std::shared_ptr<const std::atomic<bool>> alive, std::function<void()> f,
+            std::shared_ptr<Completion> completion)
+        : alive_(std::move(alive)), f_(std::move(f)), completion_(std::move(completion)) {}
     // Also reached when the event is dropped unhandled: the sender is freed either way.
     ~Courier() override {
-        if (completion_) completion_->finish();
+        if (completion_) completion_->settle(false);
     }
 
     bool event(QEvent* e) override {
         HXL_HANDOFF_ACQUIRE(this);  // before the event is even looked at: it came with us
         if (e->type() != QEvent::User) return QObject::event(e);
-        f_();
-        if (completion_) completion_->finish();
+        // Looked at on the recipient's own thread, where it cannot go away meanwhile.
+        const bool alive = !alive_ || alive_->load();
+        bool ran = false;
+        if (alive && (!completion_ || completion_->begin())) {
+            f_();
+            ran = true;
+        }
+        if (completion_) completion_->settle(ran);
         completion_.reset();
+        f_ = nullptr;
         deleteLater();
         return true;
     }
 
-    static void deliver(QObject* context, Courier* courier) {
-        courier->moveToThread(context->thread());
+    static void deliver(QThread* thread, Courier* courier) {
+        courier->moveToThread(thread);
+        // Emitted on the finishing thread itself, which then deletes what was left to it.
+        QObject::connect(thread, &QThread::finished, courier, &QObject::deleteLater);
         auto* event = new QEvent(QEvent::User);
         HXL_HANDOFF_RELEASE(courier);
         QCoreApplication::postEvent(courier, event);
     }
 
 private:
+    std::shared_ptr<const std::atomic<bool>> alive_;
     std::function<void()> f_;
     std::shared_ptr<Completion> completion_;
 };
 
 }  // namespace
 
-void postTo(QObject* context, std::function<void()> f) {
-    Courier::deliver(context, new Courier(std::move(f), nullptr));
+Recipient::Recipient(QObject* object) {
+    if (!object) return;
+    thread_ = object->thread();
+    alive_ = AliveWatch::of(object)->alive();
 }
 
-void sendTo(QObject* context, std::function<void()> f) {
-    if (context->thread() == QThread::currentThread()) {
+bool postTo(const Recipient& to, std::function<void()> f) {
+    if (!to.thread_ || !to.alive_ || !to.alive_->load() || !to.thread_->isRunning()) return false;
+    Courier::deliver(to.thread_, new Courier(to.alive_, std::move(f), nullptr));
+    return true;
+}
+
+bool sendTo(const Recipient& to, std::function<void()> f, std::stop_token stop) {
+    QThread* thread = to.thread_;
+    if (!thread || (to.alive_ && !to.alive_->load())) return false;
+    if (thread == QThread::currentThread()) {
         f();
-        return;
+        return true;
     }
+    if (stop.stop_requested() || !thread->isRunning()) return false;
     auto completion = std::make_shared<Completion>();
-    Courier::deliver(context, new Courier(std::move(f), completion));
-    completion->wait();
+    Courier::deliver(thread, new Courier(to.alive_, std::move(f), completion));
+    return completion->wait(thread, stop);
+}
+
+bool sendTo(QObject* context, std::function<void()> f) {
+    Recipient to;
+    to.thread_ = context->thread();
+    return sendTo(to, std::move(f), {});
 }
 
 }  // namespace platform

@@ -12,13 +12,12 @@ namespace platform {
 namespace {
 
 // Runs f on the application object's thread and waits for it. False when there is no
-// widget application to show anything with.
+// widget application to show anything with, or its thread no longer runs.
 template <class F>
 bool onUiThread(F&& f) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app) return false;
-    sendTo(app, std::forward<F>(f));
-    return true;
+    return sendTo(app, std::forward<F>(f));
 }
 
 QMessageBox::StandardButton runBox(QMessageBox::Icon icon, const QString& text,

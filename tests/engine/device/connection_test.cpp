@@ -309,17 +309,17 @@ TEST_F(ConnectionTest, ViewTargetForgetsTheRegisteredWorkerOnDone) {
     std::atomic<bool> release{false};
     auto token = std::make_shared<int>(0);
     std::weak_ptr<int> alive = token;
-    ASSERT_TRUE(StartDownload(Link::Serial, {nullptr, kCmdDownload, 0},
-                              [&release, token = std::move(token)](const DeviceCommandBlock&, CancelEvent&) {
+    ASSERT_TRUE(conn.StartSerialDownload({nullptr, kCmdDownload, 0},
+                                         [&release, token = std::move(token)](const DeviceCommandBlock&, CancelEvent&) {
         while (!release.load()) std::this_thread::sleep_for(1ms);
-        return 1;
+        return StepResult::Done;
     }));
-    ASSERT_TRUE(IsDownloadWorkerRegistered());
+    ASSERT_TRUE(conn.downloads().isRegistered());
     store(settings::kComKind, 0);
     conn.LoadCommSettings();
     conn.InitSerialLibrary();
     conn.ProbeFamily();  // no logger: still reported to the view
-    EXPECT_FALSE(IsDownloadWorkerRegistered());
+    EXPECT_FALSE(conn.downloads().isRegistered());
     release = true;
     ASSERT_TRUE(waitWithoutEvents([&] { return alive.expired(); }));
 }
@@ -349,11 +349,11 @@ TEST_F(ConnectionTest, CancelEndsABlockInProgressAndLeavesTheLibraryUsable) {
         com.ZkHeaderGetAll();
         callMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
         callState = com.GetLastErrState();
-        return ev.isSet() ? 2 : 1;
+        return ev.isSet() ? StepResult::Cancelled : StepResult::Done;
     }));
     ASSERT_TRUE(waitWithoutEvents([&] { return inCall.load(); }));
     std::this_thread::sleep_for(100ms);
-    CancelDownload();
+    conn.CancelDownload();
     ASSERT_TRUE(processEventsUntil([&] { return !page.received.empty() && alive.expired(); }));
     EXPECT_EQ(page.received[0].message, UM_SERIAL_DOWNLOAD_CANCELLED);
     EXPECT_EQ(callState.load(), loggerlink::kCancelled);

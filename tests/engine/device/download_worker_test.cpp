@@ -7,9 +7,14 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include <sched.h>
 #include <sys/resource.h>
+
+namespace device {
+void PrintTo(StepResult result, std::ostream* os) { *os << static_cast<int>(result); }
+}  // namespace device
 
 using namespace device;
 using namespace std::chrono_literals;
@@ -26,7 +31,7 @@ struct WorkerWatch {
     bool ended() const { return alive.expired(); }
 };
 
-DownloadStep stepReturning(std::vector<int> results, std::shared_ptr<int> token,
+DownloadStep stepReturning(std::vector<StepResult> results, std::shared_ptr<int> token,
                            std::shared_ptr<std::atomic<int>> calls) {
     return [results, token, calls](const DeviceCommandBlock&, CancelEvent&) {
         const int n = calls->fetch_add(1);
@@ -40,18 +45,19 @@ protected:
         // No worker may outlive its test's target.
         watch.token.reset();
         ASSERT_TRUE(processEventsUntil([this] { return watch.ended(); }));
-        EXPECT_FALSE(IsDownloadWorkerRegistered());
+        EXPECT_FALSE(session.isRegistered());
     }
     DeviceCommandBlock blockFor(std::uint32_t range = 0) { return {&page, kCmdDownload, range}; }
 
     MessageRecorder page;
+    DownloadSession session;
     WorkerWatch watch;
     std::shared_ptr<std::atomic<int>> calls = std::make_shared<std::atomic<int>>(0);
 };
 
 struct Outcome {
-    Link link;
-    std::vector<int> results;  // the step's results, call by call
+    LinkKind link;
+    std::vector<StepResult> results;  // the step's results, call by call
     DeviceMessage message;
     std::uint32_t wParam;
     std::int32_t lParam;
@@ -59,8 +65,8 @@ struct Outcome {
 };
 
 void PrintTo(const Outcome& o, std::ostream* os) {
-    *os << (o.link == Link::Serial ? "serial" : "usb") << " results {";
-    for (std::size_t i = 0; i < o.results.size(); ++i) *os << (i ? "," : "") << o.results[i];
+    *os << (o.link == LinkKind::Serial ? "serial" : "usb") << " results {";
+    for (std::size_t i = 0; i < o.results.size(); ++i) *os << (i ? "," : "") << static_cast<int>(o.results[i]);
     *os << "} -> message 0x" << std::hex << o.message << std::dec << " (" << o.wParam << ", " << o.lParam << ")";
 }
 
@@ -68,7 +74,7 @@ class ResultMapping : public DownloadWorkerTest, public ::testing::WithParamInte
 
 TEST_P(ResultMapping, StepResultBecomesOneMessageOnTheUiThread) {
     const Outcome& o = GetParam();
-    ASSERT_TRUE(StartDownload(o.link, blockFor(), stepReturning(o.results, watch.take(), calls)));
+    ASSERT_TRUE(session.start(o.link, blockFor(), stepReturning(o.results, watch.take(), calls)));
     ASSERT_TRUE(processEventsUntil([&] { return !page.received.empty() && watch.ended(); }));
     QCoreApplication::processEvents();  // nothing else may follow
     ASSERT_EQ(page.received.size(), 1u);
@@ -81,58 +87,64 @@ TEST_P(ResultMapping, StepResultBecomesOneMessageOnTheUiThread) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ResultMapping,
-    ::testing::Values(Outcome{Link::Serial, {1}, UM_SERIAL_DOWNLOAD_DONE, 65, 0, 1},
-                      Outcome{Link::Serial, {2}, UM_SERIAL_DOWNLOAD_CANCELLED, 65, 0, 1},
-                      Outcome{Link::Serial, {3}, UM_SERIAL_DOWNLOAD_FAILED, 0, 1, 1},
-                      Outcome{Link::Serial, {0}, UM_SERIAL_DOWNLOAD_FAILED, 0, 0, 1},
-                      Outcome{Link::Serial, {-1}, UM_SERIAL_DOWNLOAD_FAILED, 0, 0, 1},
-                      Outcome{Link::Serial, {-2, 4, 1}, UM_SERIAL_DOWNLOAD_DONE, 65, 0, 3},
-                      Outcome{Link::Usb, {1}, UM_USB_DOWNLOAD_DONE, 65, 0, 1},
-                      Outcome{Link::Usb, {2}, UM_USB_DOWNLOAD_CANCELLED, 65, 0, 1},
-                      Outcome{Link::Usb, {3}, UM_USB_DOWNLOAD_FAILED, 0, 1, 1},
-                      Outcome{Link::Usb, {-1}, UM_USB_DOWNLOAD_FAILED, 0, 0, 1},
-                      Outcome{Link::Usb, {5, 3}, UM_USB_DOWNLOAD_FAILED, 0, 1, 2}),
+    ::testing::Values(
+        Outcome{LinkKind::Serial, {StepResult::Done}, UM_SERIAL_DOWNLOAD_DONE, 65, 0, 1},
+        Outcome{LinkKind::Serial, {StepResult::Cancelled}, UM_SERIAL_DOWNLOAD_CANCELLED, 65, 0, 1},
+        Outcome{LinkKind::Serial, {StepResult::NoData}, UM_SERIAL_DOWNLOAD_FAILED, 0, 1, 1},
+        Outcome{LinkKind::Serial, {StepResult::Failed}, UM_SERIAL_DOWNLOAD_FAILED, 0, 0, 1},
+        Outcome{LinkKind::Serial, {StepResult::CommFailed}, UM_SERIAL_DOWNLOAD_FAILED, 0, 0, 1},
+        // Values outside the table run the step again, like Again.
+        Outcome{LinkKind::Serial, {static_cast<StepResult>(-2), StepResult::Again, StepResult::Done},
+                UM_SERIAL_DOWNLOAD_DONE, 65, 0, 3},
+        Outcome{LinkKind::Usb, {StepResult::Done}, UM_USB_DOWNLOAD_DONE, 65, 0, 1},
+        Outcome{LinkKind::Usb, {StepResult::Cancelled}, UM_USB_DOWNLOAD_CANCELLED, 65, 0, 1},
+        Outcome{LinkKind::Usb, {StepResult::NoData}, UM_USB_DOWNLOAD_FAILED, 0, 1, 1},
+        Outcome{LinkKind::Usb, {StepResult::CommFailed}, UM_USB_DOWNLOAD_FAILED, 0, 0, 1},
+        Outcome{LinkKind::Usb, {static_cast<StepResult>(5), StepResult::NoData}, UM_USB_DOWNLOAD_FAILED, 0, 1, 2}),
     [](const auto& info) {
-        std::string name = info.param.link == Link::Serial ? "Serial" : "Usb";
-        for (int r : info.param.results) name += r < 0 ? "_minus" + std::to_string(-r) : "_" + std::to_string(r);
+        std::string name = info.param.link == LinkKind::Serial ? "Serial" : "Usb";
+        for (StepResult result : info.param.results) {
+            const int r = static_cast<int>(result);
+            name += r < 0 ? "_minus" + std::to_string(-r) : "_" + std::to_string(r);
+        }
         return name;
     });
 
 TEST_F(DownloadWorkerTest, DonePostedButCancelledSent) {
     // Posted: the worker ends while the UI thread has not looked at its events yet.
-    ASSERT_TRUE(StartDownload(Link::Serial, blockFor(), stepReturning({1}, watch.take(), calls)));
+    ASSERT_TRUE(session.start(LinkKind::Serial, blockFor(), stepReturning({StepResult::Done}, watch.take(), calls)));
     EXPECT_TRUE(waitWithoutEvents([&] { return watch.ended(); }));
     EXPECT_TRUE(page.received.empty());
     ASSERT_TRUE(processEventsUntil([&] { return page.received.size() == 1; }));
 
     // Sent: the worker stays until the page has handled the message.
     WorkerWatch second;
-    ASSERT_TRUE(StartDownload(Link::Serial, blockFor(), stepReturning({2}, second.take(), calls)));
+    ASSERT_TRUE(session.start(LinkKind::Serial, blockFor(), stepReturning({StepResult::Cancelled}, second.take(), calls)));
     EXPECT_FALSE(waitWithoutEvents([&] { return second.ended(); }, 300ms));
     ASSERT_TRUE(processEventsUntil([&] { return page.received.size() == 2 && second.ended(); }));
     EXPECT_EQ(page.received[1].message, UM_SERIAL_DOWNLOAD_CANCELLED);
 }
 
 TEST_F(DownloadWorkerTest, CancelBeforeTheFirstBlockStillReportsCancelled) {
-    for (Link link : {Link::Serial, Link::Usb}) {
-        SCOPED_TRACE(link == Link::Serial ? "serial" : "usb");
+    for (LinkKind link : {LinkKind::Serial, LinkKind::Usb}) {
+        SCOPED_TRACE(link == LinkKind::Serial ? "serial" : "usb");
         page.received.clear();
         calls->store(0);
         std::atomic<int> raised{0}, cleared{0};
         WorkerWatch w;
-        ASSERT_TRUE(StartDownload(link, blockFor(), stepReturning({1}, w.take(), calls),
+        ASSERT_TRUE(session.start(link, blockFor(), stepReturning({StepResult::Done}, w.take(), calls),
                                   {[&] { ++raised; }, [&] { ++cleared; }}));
         EXPECT_EQ(cleared, 1);  // a flag left from an earlier cancel is gone before the start
-        CancelDownload();       // at once: the worker may not even have run yet
+        session.cancel();       // at once: the worker may not even have run yet
         EXPECT_EQ(raised, 1);   // a block in progress would end now
         ASSERT_TRUE(processEventsUntil([&] { return !page.received.empty() && w.ended(); }));
         EXPECT_EQ(calls->load(), 0);
         ASSERT_EQ(page.received.size(), 1u);
         EXPECT_EQ(page.received[0].message,
-                  link == Link::Serial ? UM_SERIAL_DOWNLOAD_CANCELLED : UM_USB_DOWNLOAD_CANCELLED);
+                  link == LinkKind::Serial ? UM_SERIAL_DOWNLOAD_CANCELLED : UM_USB_DOWNLOAD_CANCELLED);
         EXPECT_EQ(page.received[0].wParam, 65u);
         EXPECT_EQ(cleared, 2);  // cleared again when the worker let go of the library
-        CancelDownload();       // too late: must not raise the flag of the idle library
+        session.cancel();       // too late: must not raise the flag of the idle library
         EXPECT_EQ(raised, 1);
     }
 }
@@ -142,16 +154,16 @@ TEST_F(DownloadWorkerTest, SecondStartWhileRegisteredDoesNothing) {
     std::atomic<int> secondCalls{0};
     auto blocking = [&release, token = watch.take()](const DeviceCommandBlock&, CancelEvent&) {
         while (!release.load()) std::this_thread::sleep_for(1ms);
-        return 1;
+        return StepResult::Done;
     };
-    ASSERT_TRUE(StartDownload(Link::Serial, blockFor(), std::move(blocking)));
-    EXPECT_TRUE(IsDownloadWorkerRegistered());
-    auto firstEvent = CurrentCancelEvent();
-    EXPECT_FALSE(StartDownload(Link::Usb, blockFor(), [&](const DeviceCommandBlock&, CancelEvent&) {
+    ASSERT_TRUE(session.start(LinkKind::Serial, blockFor(), std::move(blocking)));
+    EXPECT_TRUE(session.isRegistered());
+    auto firstEvent = session.cancelEvent();
+    EXPECT_FALSE(session.start(LinkKind::Usb, blockFor(), [&](const DeviceCommandBlock&, CancelEvent&) {
         ++secondCalls;
-        return 1;
+        return StepResult::Done;
     }));
-    EXPECT_EQ(CurrentCancelEvent(), firstEvent);  // the running download keeps its event
+    EXPECT_EQ(session.cancelEvent(), firstEvent);  // the running download keeps its event
     release = true;
     ASSERT_TRUE(processEventsUntil([&] { return !page.received.empty() && watch.ended(); }));
     EXPECT_EQ(secondCalls.load(), 0);
@@ -164,28 +176,28 @@ TEST_F(DownloadWorkerTest, TargetMayStartTheNextDownloadFromItsReport) {
     WorkerWatch next;
     page.onMessage = [&] {
         if (page.received.size() == 1)
-            restarted = StartDownload(Link::Serial, blockFor(), stepReturning({1}, next.take(), calls));
+            restarted = session.start(LinkKind::Serial, blockFor(), stepReturning({StepResult::Done}, next.take(), calls));
     };
-    ASSERT_TRUE(StartDownload(Link::Serial, blockFor(), stepReturning({1}, watch.take(), calls)));
+    ASSERT_TRUE(session.start(LinkKind::Serial, blockFor(), stepReturning({StepResult::Done}, watch.take(), calls)));
     ASSERT_TRUE(processEventsUntil([&] { return page.received.size() == 1; }));
     EXPECT_TRUE(restarted);
     ASSERT_TRUE(processEventsUntil([&] { return page.received.size() == 2 && next.ended(); }));
 }
 
 TEST_F(DownloadWorkerTest, ReplacedCancelEventStaysUsableAndCancelsNothingNew) {
-    ASSERT_TRUE(StartDownload(Link::Serial, blockFor(), stepReturning({1}, watch.take(), calls)));
+    ASSERT_TRUE(session.start(LinkKind::Serial, blockFor(), stepReturning({StepResult::Done}, watch.take(), calls)));
     ASSERT_TRUE(processEventsUntil([&] { return page.received.size() == 1 && watch.ended(); }));
-    std::shared_ptr<CancelEvent> old = CurrentCancelEvent();
+    std::shared_ptr<CancelEvent> old = session.cancelEvent();
     ASSERT_TRUE(old);
 
     std::atomic<bool> sawCancel{false};
     WorkerWatch w;
     std::shared_ptr<CancelEvent> seen;
-    ASSERT_TRUE(StartDownload(Link::Serial, blockFor(), [&, token = w.take()](const DeviceCommandBlock&, CancelEvent& ev) {
+    ASSERT_TRUE(session.start(LinkKind::Serial, blockFor(), [&, token = w.take()](const DeviceCommandBlock&, CancelEvent& ev) {
         sawCancel = ev.waitFor(150ms);
-        return 1;
+        return StepResult::Done;
     }));
-    EXPECT_NE(CurrentCancelEvent(), old);
+    EXPECT_NE(session.cancelEvent(), old);
     old->set();  // a UI thread still holding the old event may signal it safely
     ASSERT_TRUE(processEventsUntil([&] { return page.received.size() == 2 && w.ended(); }));
     EXPECT_FALSE(sawCancel.load());
@@ -195,10 +207,10 @@ TEST_F(DownloadWorkerTest, ReplacedCancelEventStaysUsableAndCancelsNothingNew) {
 TEST_F(DownloadWorkerTest, StepSeesBlockAndRunsAtIdlePriority) {
     std::atomic<int> policy{-1};
     std::atomic<std::uint32_t> range{0};
-    ASSERT_TRUE(StartDownload(Link::Usb, blockFor(3600), [&, token = watch.take()](const DeviceCommandBlock& b, CancelEvent&) {
+    ASSERT_TRUE(session.start(LinkKind::Usb, blockFor(3600), [&, token = watch.take()](const DeviceCommandBlock& b, CancelEvent&) {
         policy = sched_getscheduler(0);
         range = b.range;
-        return 1;
+        return StepResult::Done;
     }));
     ASSERT_TRUE(processEventsUntil([&] { return page.received.size() == 1 && watch.ended(); }));
     EXPECT_EQ(policy.load(), SCHED_IDLE);
@@ -209,28 +221,91 @@ TEST_F(DownloadWorkerTest, ForgottenWorkerDoesNotClearItsSuccessor) {
     std::atomic<bool> release{false};
     auto blocking = [&release, token = watch.take()](const DeviceCommandBlock&, CancelEvent&) {
         while (!release.load()) std::this_thread::sleep_for(1ms);
-        return 1;
+        return StepResult::Done;
     };
-    ASSERT_TRUE(StartDownload(Link::Serial, blockFor(), std::move(blocking)));
-    ForgetDownloadWorker();  // what the view does on 0x401
-    EXPECT_FALSE(IsDownloadWorkerRegistered());
+    ASSERT_TRUE(session.start(LinkKind::Serial, blockFor(), std::move(blocking)));
+    session.forget();  // what the view does on 0x401
+    EXPECT_FALSE(session.isRegistered());
 
     std::atomic<bool> releaseNext{false};
     WorkerWatch next;
-    ASSERT_TRUE(StartDownload(Link::Serial, blockFor(), [&releaseNext, token = next.take()](const DeviceCommandBlock&, CancelEvent&) {
+    ASSERT_TRUE(session.start(LinkKind::Serial, blockFor(), [&releaseNext, token = next.take()](const DeviceCommandBlock&, CancelEvent&) {
         while (!releaseNext.load()) std::this_thread::sleep_for(1ms);
-        return 1;
+        return StepResult::Done;
     }));
     release = true;
     ASSERT_TRUE(processEventsUntil([&] { return page.received.size() == 1 && watch.ended(); }));
-    EXPECT_TRUE(IsDownloadWorkerRegistered());  // still the second one's
+    EXPECT_TRUE(session.isRegistered());  // still the second one's
     releaseNext = true;
     ASSERT_TRUE(processEventsUntil([&] { return page.received.size() == 2 && next.ended(); }));
 }
 
 TEST_F(DownloadWorkerTest, EmptyStepIsRefused) {
-    EXPECT_FALSE(StartDownload(Link::Serial, blockFor(), DownloadStep{}));
-    EXPECT_FALSE(IsDownloadWorkerRegistered());
+    EXPECT_FALSE(session.start(LinkKind::Serial, blockFor(), DownloadStep{}));
+    EXPECT_FALSE(session.isRegistered());
+}
+
+// ---- the target or the session ending during a download ----
+
+// A page that goes away before its report: what reaches it is counted outside it.
+struct DoomedPage {
+    std::unique_ptr<MessageRecorder> page = std::make_unique<MessageRecorder>();
+    std::shared_ptr<std::atomic<int>> delivered = std::make_shared<std::atomic<int>>(0);
+    DoomedPage() {
+        page->onMessage = [count = delivered] { ++*count; };
+    }
+    DeviceCommandBlock block() { return {page.get(), kCmdDownload, 0}; }
+};
+
+class TargetDeletedDuringDownload : public DownloadWorkerTest, public ::testing::WithParamInterface<StepResult> {};
+
+TEST_P(TargetDeletedDuringDownload, ReportIsDropped) {
+    DoomedPage doomed;
+    std::atomic<bool> release{false};
+    ASSERT_TRUE(session.start(LinkKind::Serial, doomed.block(),
+                              [&release, result = GetParam(), token = watch.take()](const DeviceCommandBlock&, CancelEvent&) {
+        while (!release.load()) std::this_thread::sleep_for(1ms);
+        return result;
+    }));
+    doomed.page.reset();
+    release = true;
+    // A sent report to a page that is gone must not wait for it either.
+    ASSERT_TRUE(waitWithoutEvents([&] { return watch.ended(); }));
+    processEventsFor(200ms);
+    EXPECT_EQ(doomed.delivered->load(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, TargetDeletedDuringDownload,
+                         ::testing::Values(StepResult::Done, StepResult::Cancelled, StepResult::NoData),
+                         [](const auto& info) { return "Result" + std::to_string(static_cast<int>(info.param)); });
+
+TEST_F(DownloadWorkerTest, TargetDeletedWithItsReportQueuedNeverSeesIt) {
+    DoomedPage doomed;
+    ASSERT_TRUE(session.start(LinkKind::Usb, doomed.block(), stepReturning({StepResult::Done}, watch.take(), calls)));
+    ASSERT_TRUE(waitWithoutEvents([&] { return watch.ended(); }));  // posted, not handled yet
+    doomed.page.reset();
+    processEventsFor(200ms);
+    EXPECT_EQ(doomed.delivered->load(), 0);
+}
+
+TEST_F(DownloadWorkerTest, EndOfTheSessionCancelsAndJoinsItsWorker) {
+    auto own = std::make_unique<DownloadSession>();
+    std::atomic<int> raised{0}, cleared{0};
+    std::atomic<bool> inStep{false};
+    WorkerWatch w;
+    // The step reports Cancelled, which is sent to a page on this very thread: the end of
+    // the session must not wait for a thread that is waiting for it.
+    ASSERT_TRUE(own->start(LinkKind::Serial, blockFor(), [&, token = w.take()](const DeviceCommandBlock&, CancelEvent& ev) {
+        inStep = true;
+        return ev.waitFor(30s) ? StepResult::Cancelled : StepResult::Done;
+    }, {[&] { ++raised; }, [&] { ++cleared; }}));
+    ASSERT_TRUE(waitWithoutEvents([&] { return inStep.load(); }));
+    own.reset();
+    EXPECT_TRUE(w.ended());
+    EXPECT_EQ(raised, 1);   // a block in progress in the library ends too
+    EXPECT_EQ(cleared, 2);  // and the library is left without the flag
+    processEventsFor(200ms);
+    EXPECT_TRUE(page.received.empty());  // the given-up message does not come late
 }
 
 }  // namespace

@@ -53,3 +53,8 @@ inline bool waitWithoutEvents(const std::function<bool()>& pred,
     }
     return true;
 }
+
+// Handles events for a while, for what must not arrive.
+inline void processEventsFor(std::chrono::milliseconds span) {
+    processEventsUntil([] { return false; }, span);
+}
