@@ -512,16 +512,21 @@ std::optional<RegistryData> RegistryData::fromText(const QByteArray& bytes, QStr
         QString line = trimmed;
         QByteArray raw = first.raw;
         qsizetype j = i;
-        if (isHexData(line)) {
-            while (line.endsWith(u'\\') && j + 1 < count && lines[std::size_t(j + 1)].text) {
-                line.chop(1);
-                ++j;
-                line += lines[std::size_t(j)].text->trimmed();
-                raw += lines[std::size_t(j)].raw;
+        const bool hex = isHexData(line);
+        bool cutShort = false;
+        while (hex && line.endsWith(u'\\') && j + 1 < count) {
+            const PhysicalLine& next = lines[std::size_t(j + 1)];
+            if (!next.text) {
+                cutShort = j + 2 == count && !next.terminated;  // cut inside a character
+                break;
             }
+            line.chop(1);
+            ++j;
+            line += next.text->trimmed();
+            raw += next.raw;
         }
         const bool lastEntry = j + 1 == count;
-        if (lastEntry && (!lines[std::size_t(j)].terminated || line.endsWith(u'\\'))) {
+        if (cutShort || (lastEntry && (!lines[std::size_t(j)].terminated || (hex && line.endsWith(u'\\'))))) {
             result.damage_ = QStringLiteral("line %1: the file ends inside a value").arg(lineNo);
             break;
         }
