@@ -16,6 +16,10 @@ bool hasLineBreakOrZero(const QString& s) {
 }
 
 std::optional<QString> strictUtf8(QByteArrayView bytes) {
+    // Store lines are nearly always ASCII, which needs no decoder.
+    bool ascii = true;
+    for (char c : bytes) ascii &= static_cast<unsigned char>(c) < 0x80;
+    if (ascii) return QString::fromLatin1(bytes);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) return std::nullopt;
@@ -443,6 +447,7 @@ std::optional<RegistryData> RegistryData::fromText(const QByteArray& bytes, QStr
     }
 
     const auto count = qsizetype(lines.size());
+    result.lines_.reserve(std::size_t(count));
     std::optional<qsizetype> current;  // the key whose section this is; none in a foreign one
     bool eolKnown = false;
     for (qsizetype i = 0; i < count; ++i) {
