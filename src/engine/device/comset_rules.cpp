@@ -40,12 +40,16 @@ std::span<const char* const> AllTypesProducts() {
     return kProducts;
 }
 
-void WriteForAllTypes(const QString& valueName, int value) {
+long WriteForAllTypes(const QString& valueName, int value) {
     std::uint8_t bytes[4];
     loggerlink::putU32(bytes, static_cast<std::uint32_t>(value));
-    for (const char* product : AllTypesProducts())
-        WriteRegistryValue(RegistryRoot::CurrentUser, settings::productSettingsKey(QString::fromUtf8(product)),
-                           valueName, REG_DWORD, bytes, sizeof bytes);
+    for (const char* product : AllTypesProducts()) {
+        const long status = WriteRegistryValue(RegistryRoot::CurrentUser,
+                                               settings::productSettingsKey(QString::fromUtf8(product)), valueName,
+                                               REG_DWORD, bytes, sizeof bytes);
+        if (status != 0) return status;  // the store refuses; the others would fail alike
+    }
+    return 0;
 }
 
 }  // namespace device

@@ -35,7 +35,8 @@ std::optional<int> ChosenComNumber(bool fromSetButton, bool use9PlusChecked, int
 
 // The products whose "Settings" keys the all-types writes fill, in order.
 std::span<const char* const> AllTypesProducts();
-// Writes one DWORD into every product's "Settings" key; results are not looked at.
-void WriteForAllTypes(const QString& valueName, int value);
+// Writes one DWORD into every product's "Settings" key; the store's status of the first
+// write that fails (the rest are not tried), or 0.
+long WriteForAllTypes(const QString& valueName, int value);
 
 }  // namespace device

@@ -10,12 +10,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace platform {
 
 namespace {
 
-constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;  // far beyond any real store; bigger is damage
+constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;  // far beyond any real store; bigger is not one
 constexpr int kWriteLockWaitMs = 10000;
 constexpr int kSetAsideLockWaitMs = 2000;
 
@@ -50,26 +51,34 @@ RegistryFile::Snapshot RegistryFile::readFile() const {
     const auto before = stamp();
     if (!before) {
         snap.status = kRegAccessDenied;
+        snap.error = QStringLiteral("its folder cannot be searched (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return snap;
     }
     snap.stamp = *before;
     if (!before->exists) return snap;
 
     QFile file(path_);
-    if (QFileInfo(path_).isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (QFileInfo(path_).isDir()) {
         snap.status = kRegAccessDenied;
+        snap.error = QStringLiteral("a folder is in the place of the file");
+        return snap;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        snap.status = kRegAccessDenied;
+        snap.error = QStringLiteral("the file cannot be read (%1)").arg(file.errorString());
         return snap;
     }
     if (file.size() > kMaxFileSize) {
         snap.unparseable = true;
         return snap;
     }
-    const QByteArray bytes = file.readAll();
+    snap.bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         snap.status = kRegAccessDenied;
+        snap.error = QStringLiteral("the file cannot be read (%1)").arg(file.errorString());
         return snap;
     }
-    if (auto data = RegistryData::fromText(bytes))
+    if (auto data = RegistryData::fromText(snap.bytes))
         snap.data = std::move(*data);
     else
         snap.unparseable = true;
@@ -88,9 +97,48 @@ bool RegistryFile::setAside(const Stamp& seen) {
     return true;
 }
 
+bool RegistryFile::copyDamaged(const QByteArray& bytes) {
+    const QFileInfo info(path_);
+    const QString prefix = info.fileName() + QStringLiteral(".damaged-");
+    const QDir dir = info.dir();
+    for (const QFileInfo& kept : dir.entryInfoList({prefix + u'*'}, QDir::Files)) {
+        if (kept.size() != bytes.size()) continue;
+        QFile f(kept.filePath());
+        if (f.open(QIODevice::ReadOnly) && f.readAll() == bytes) return true;  // this damage is known
+    }
+    const QString base = path_ + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n) target = base + QStringLiteral("-%1").arg(n);
+    QSaveFile copy(target);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit()) return false;
+    lastDamagedCopy_ = target;
+    return true;
+}
+
+long RegistryFile::fail(long status, const QString& reason) {
+    lastWriteError_ = reason;
+    return status;
+}
+
 QString RegistryFile::lastSetAside() const {
     std::lock_guard guard(m_);
     return lastSetAside_;
+}
+
+QString RegistryFile::lastDamagedCopy() const {
+    std::lock_guard guard(m_);
+    return lastDamagedCopy_;
+}
+
+bool RegistryFile::holdsForeignFile() const {
+    std::lock_guard guard(m_);
+    return foreignFile_;
+}
+
+QString RegistryFile::lastWriteError() const {
+    std::lock_guard guard(m_);
+    return lastWriteError_;
 }
 
 long RegistryFile::query(const QString& keyPath, const QString& valueName, RegistryValue* out) {
@@ -106,13 +154,12 @@ long RegistryFile::query(const QString& keyPath, const QString& valueName, Regis
         }
         cached_ = std::move(snap.data);
         cachedStamp_ = snap.stamp;
-        if (snap.unparseable) {
-            // Reading goes on with the defaults whether or not the file could be moved now;
-            // the next write moves it in any case, under the lock it takes anyway.
+        // A read never moves or rewrites the shared file; a write repairs or replaces it.
+        foreignFile_ = snap.unparseable;
+        if (cached_.damaged()) {
             std::lock_guard processGuard(processFileLock());
             QLockFile lock(path_ + QStringLiteral(".lock"));
-            if (lock.tryLock(kSetAsideLockWaitMs) && setAside(snap.stamp))
-                cachedStamp_ = stamp();
+            if (lock.tryLock(kSetAsideLockWaitMs)) copyDamaged(snap.bytes);
         }
     }
     const RegistryValue* found = cached_.find(keyPath, valueName);
@@ -127,30 +174,49 @@ long RegistryFile::set(const QString& keyPath, const QString& valueName, std::ui
 }
 
 long RegistryFile::setMany(const std::vector<Entry>& entries) {
+    std::lock_guard guard(m_);
     for (const Entry& e : entries) {
-        if (!RegistryData::validKeyPath(e.keyPath)) return kRegBadPathname;
-        if (!RegistryData::validValueName(e.value.name)) return kRegInvalidParameter;
+        if (!RegistryData::validKeyPath(e.keyPath))
+            return fail(kRegBadPathname, QStringLiteral("the key name \"%1\" cannot be stored").arg(e.keyPath));
+        if (!RegistryData::validValueName(e.value.name))
+            return fail(kRegInvalidParameter, QStringLiteral("the value name cannot be stored"));
     }
 
-    std::lock_guard guard(m_);
     std::lock_guard processGuard(processFileLock());
-    if (!QDir().mkpath(QFileInfo(path_).absolutePath())) return kRegAccessDenied;
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    if (!lock.tryLock(kWriteLockWaitMs))
-        return lock.error() == QLockFile::LockFailedError ? kRegLockViolation : kRegAccessDenied;
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        return fail(kRegAccessDenied, QFileInfo(folder).exists()
+                                          ? QStringLiteral("%1 is not a folder").arg(folder)
+                                          : QStringLiteral("the folder %1 cannot be created").arg(folder));
+    }
+    const QString lockPath = path_ + QStringLiteral(".lock");
+    // QLockFile would wait the whole time for a lock path it can never create.
+    if (QFileInfo(lockPath).isDir())
+        return fail(kRegAccessDenied, QStringLiteral("the lock file %1 cannot be created: a folder is in its place").arg(lockPath));
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(kWriteLockWaitMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return fail(kRegLockViolation, QStringLiteral("another program kept the file locked"));
+        return fail(kRegAccessDenied, QStringLiteral("the lock file %1 cannot be created").arg(lockPath));
+    }
 
     Snapshot snap = readFile();
-    if (snap.status != kRegOk) return snap.status;  // never replace a file we could not read
-    if (snap.unparseable && !setAside(snap.stamp)) return kRegAccessDenied;
+    if (snap.status != kRegOk) return fail(snap.status, snap.error);  // never replace a file we could not read
+    if (snap.unparseable && !setAside(snap.stamp))
+        return fail(kRegAccessDenied, QStringLiteral("the unreadable file in its place cannot be moved aside"));
+    if (snap.data.damaged() && !copyDamaged(snap.bytes))
+        return fail(kRegAccessDenied, QStringLiteral("no copy of the damaged file can be kept"));
 
     for (const Entry& e : entries) snap.data.set(e.keyPath, e.value);
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) return kRegAccessDenied;
+    if (!file.open(QIODevice::WriteOnly)) return fail(kRegAccessDenied, file.errorString());
     const QByteArray text = snap.data.toText();
-    if (file.write(text) != text.size() || !file.commit()) return kRegAccessDenied;
+    if (file.write(text) != text.size() || !file.commit()) return fail(kRegAccessDenied, file.errorString());
 
     cached_ = std::move(snap.data);
     cachedStamp_ = stamp();
+    foreignFile_ = false;
+    lastWriteError_.clear();
     return kRegOk;
 }
 

@@ -2,8 +2,13 @@
 // kept while the file is unchanged (same inode, size and modification time), since the
 // program reads settings before every device operation. Every write re-reads the file
 // under a lock file and saves it atomically, so values written by others in the meantime
-// are kept and a crash leaves the old or the new file. A file that cannot be parsed is
-// moved aside to "<name>.corrupt-<time>" (never overwritten) and the store starts empty.
+// are kept and a crash leaves the old or the new file.
+//
+// A file that is not a store at all reads as empty and is left where it is; the next write
+// moves it aside to "<name>.corrupt-<time>" (never overwritten) and starts a new one. A
+// store cut short keeps everything complete before the damage; a copy of it goes to
+// "<name>.damaged-<time>" once (not again for the same content) and the next write saves
+// the repaired file.
 #pragma once
 
 #include "engine/platform/registry_data.h"
@@ -39,8 +44,14 @@ public:
     // Several values in one locked read-modify-write: all are saved or none.
     long setMany(const std::vector<Entry>& entries);
 
-    // Where the last unparseable file was moved (empty when none was).
+    // Where the last file that was not a store was moved (empty when none was).
     QString lastSetAside() const;
+    // Where the copy of a damaged store was put by this object (empty when none was).
+    QString lastDamagedCopy() const;
+    // The file last read is not a store; reads give nothing until a write replaces it.
+    bool holdsForeignFile() const;
+    // Why the last failed write failed, in words; empty after a successful one.
+    QString lastWriteError() const;
 
 private:
     struct Stamp {
@@ -54,18 +65,26 @@ private:
         Stamp stamp;  // taken before the read
         RegistryData data;
         bool unparseable = false;
+        QByteArray bytes;  // as read, for the copy of a damaged file
+        QString error;     // why status is not kRegOk
     };
 
     std::optional<Stamp> stamp() const;
     Snapshot readFile() const;
     // Moves an unparseable file aside unless it changed since it was read. Lock file held.
     bool setAside(const Stamp& seen);
+    // Keeps a copy of a damaged file unless one with the same content exists. Lock file held.
+    bool copyDamaged(const QByteArray& bytes);
+    long fail(long status, const QString& reason);
 
     const QString path_;
     mutable std::mutex m_;
     std::optional<Stamp> cachedStamp_;
     RegistryData cached_;
     QString lastSetAside_;
+    QString lastDamagedCopy_;
+    QString lastWriteError_;
+    bool foreignFile_ = false;
 };
 
 // $XDG_CONFIG_HOME/olvane/hkcu.reg ($XDG_CONFIG_HOME defaults to ~/.config).

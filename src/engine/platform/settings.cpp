@@ -2,7 +2,10 @@
 
 #include "engine/platform/registry_file.h"
 
+#include <QStringList>
+
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -41,16 +44,59 @@ int read(const IntSetting& s) {
     return ReadSettingInt(QLatin1String(s.section), QLatin1String(s.name), s.defaultValue);
 }
 
-void write(const IntSetting& s, int value) {
-    WriteSettingInt(QLatin1String(s.section), QLatin1String(s.name), value);
+long write(const IntSetting& s, int value) {
+    return WriteSettingInt(QLatin1String(s.section), QLatin1String(s.name), value);
 }
 
-void writeAll(std::initializer_list<std::pair<IntSetting, int>> values) {
+long writeAll(std::initializer_list<std::pair<IntSetting, int>> values) {
     std::vector<platform::RegistryFile::Entry> entries;
     for (const auto& [s, value] : values)
         entries.push_back({sectionKey(QLatin1String(s.section)),
                            platform::RegistryValue{QLatin1String(s.name), REG_DWORD, dwordBytes(value)}});
-    platform::userRegistry()->setMany(entries);
+    return platform::userRegistry()->setMany(entries);
+}
+
+QString describeWriteFailure(long status) {
+    const auto store = platform::userRegistry();
+    QString reason = store->lastWriteError();
+    if (reason.isEmpty()) {
+        switch (status) {
+        case platform::kRegLockViolation: reason = QStringLiteral("another program kept the file locked"); break;
+        case platform::kRegBadPathname:
+        case platform::kRegInvalidParameter: reason = QStringLiteral("the name cannot be stored"); break;
+        default: reason = QStringLiteral("the file cannot be written (error %1)").arg(status); break;
+        }
+    }
+    return QStringLiteral("The settings could not be saved to %1: %2.").arg(store->path(), reason);
+}
+
+QString takeStoreNotice() {
+    // Remembered for the run, so that each notice is told once.
+    static std::mutex m;
+    static QString toldSetAside, toldDamaged, toldForeign;
+    const auto store = platform::userRegistry();
+    (void)store->query(QString(), QString(), nullptr);  // read the file if nothing has yet
+    std::lock_guard guard(m);
+    QStringList parts;
+    if (const QString kept = store->lastSetAside(); !kept.isEmpty() && kept != toldSetAside) {
+        toldSetAside = kept;
+        parts << QStringLiteral("The settings file could not be read. It has been kept as\n%1\n"
+                                "and the program goes on with the default settings.")
+                     .arg(kept);
+    } else if (store->holdsForeignFile() && toldForeign != store->path()) {
+        toldForeign = store->path();
+        parts << QStringLiteral("The settings file could not be read:\n%1\n"
+                                "The program goes on with the default settings. The file is kept as it "
+                                "is until a setting is saved; then it is moved aside.")
+                     .arg(store->path());
+    }
+    if (const QString copy = store->lastDamagedCopy(); !copy.isEmpty() && copy != toldDamaged) {
+        toldDamaged = copy;
+        parts << QStringLiteral("The settings file %1 was damaged. The settings read before the damage "
+                                "are kept, and a copy of the damaged file has been kept as\n%2")
+                     .arg(store->path(), copy);
+    }
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 int readDateFormat() {
@@ -76,9 +122,9 @@ int ReadSettingInt(const QString& section, const QString& name, int defaultValue
     return int32Of(v).value_or(defaultValue);
 }
 
-void WriteSettingInt(const QString& section, const QString& name, int value) {
+long WriteSettingInt(const QString& section, const QString& name, int value) {
     const QByteArray bytes = dwordBytes(value);
-    WriteRegistryValue(RegistryRoot::CurrentUser, sectionKey(section), name, REG_DWORD,
+    return WriteRegistryValue(RegistryRoot::CurrentUser, sectionKey(section), name, REG_DWORD,
                        reinterpret_cast<const std::uint8_t*>(bytes.constData()), 4);
 }
 

@@ -50,9 +50,17 @@ inline constexpr IntSetting kDataKind{sec::kCommunication, "DataKind", 86};
 inline constexpr IntSetting kTempUnit{sec::kCommunication, "TempUnit", 0};
 
 int read(const IntSetting& s);
-void write(const IntSetting& s, int value);
-// Several values in one store update (one lock, one save).
-void writeAll(std::initializer_list<std::pair<IntSetting, int>> values);
+// Writes return the store's status: 0 when saved, otherwise nothing was written.
+long write(const IntSetting& s, int value);
+// Several values in one store update (one lock, one save): all are saved or none.
+long writeAll(std::initializer_list<std::pair<IntSetting, int>> values);
+
+// "The settings could not be saved to <file>: <reason>." for a failed write's status.
+QString describeWriteFailure(long status);
+// What the user should hear about the store file since the last call: a file that is not
+// a store (left in place until a write moves it aside), one moved aside, or the copy of
+// a damaged one. Empty when there is nothing to tell.
+QString takeStoreNotice();
 
 // The program profile key: "Software\<company>\<app title>".
 QString profileKey();
@@ -72,8 +80,9 @@ enum class RegistryRoot { CurrentUser };
 
 // Program profile: the stored integer, or defaultValue when the value or its section is absent.
 int ReadSettingInt(const QString& section, const QString& name, int defaultValue);
-// Stores a DWORD in the program profile, creating the section when needed.
-void WriteSettingInt(const QString& section, const QString& name, int value);
+// Stores a DWORD in the program profile, creating the section when needed. Returns the
+// store's status (0 = saved).
+long WriteSettingInt(const QString& section, const QString& name, int value);
 
 // Raw access. Status 0 = success; 2 = key or value not found; 234 = buffer too small
 // (size gets the needed size); other values are store failures. Reads never write past

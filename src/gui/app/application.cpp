@@ -50,12 +50,9 @@ bool CHXL30App::InitInstance() {
 }
 
 void CHXL30App::reportSettingsSetAside() {
-    // The store started over from its defaults; say where the unreadable file went.
-    const QString kept = platform::userRegistry()->lastSetAside();
-    if (kept.isEmpty()) return;
-    platform::showMessage(QStringLiteral("The settings file could not be read. It has been kept as\n%1\n"
-                                         "and the program goes on with the default settings.")
-                              .arg(kept));
+    // An unreadable store, one moved aside, or a damaged one copied aside: say so, once.
+    const QString notice = settings::takeStoreNotice();
+    if (!notice.isEmpty()) platform::showMessage(notice);
 }
 
 void CHXL30App::OnAppAbout() {

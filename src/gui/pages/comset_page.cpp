@@ -284,34 +284,41 @@ void CComsetPRPDlg::SetCommunication(bool fromSetButton) {
             platform::showMessage(QString::fromUtf8(kNoPortToSet));
             return;
         }
-        conn.setConnectionKind(kind);
-        settings::write(settings::kComKind, kind);
-        settings::write(settings::kComportNumber, *com);
-        if (const int speed = selectedSpeed()) settings::write(settings::kBaudSelect, speed);
-        conn.LoadCommSettings();
-        conn.InitSerialLibrary();
-        QString message;
-        if (state_.allTypesCom) {
-            device::WriteForAllTypes(QStringLiteral("ComportNumber"), *com);
-            device::WriteForAllTypes(QStringLiteral("ComKind"), 0);
-            message = QStringLiteral("Serial port for all types of devices set as COM%1.").arg(*com);
-        } else {
-            message = QStringLiteral("Serial port set as COM%1.").arg(*com);
+        // The first failed write is what the user hears about; nothing is claimed as set.
+        long failed = settings::write(settings::kComKind, kind);
+        if (!failed) failed = settings::write(settings::kComportNumber, *com);
+        if (const int speed = selectedSpeed(); speed && !failed) failed = settings::write(settings::kBaudSelect, speed);
+        if (!failed) {
+            conn.setConnectionKind(kind);
+            conn.LoadCommSettings();
+            conn.InitSerialLibrary();
+            currentMethod_->setText(QString::fromUtf8(kViaRs232cText));
         }
-        platform::showInfo(message);
-        currentMethod_->setText(QString::fromUtf8(kViaRs232cText));
+        if (!failed && state_.allTypesCom) {
+            failed = device::WriteForAllTypes(QStringLiteral("ComportNumber"), *com);
+            if (!failed) failed = device::WriteForAllTypes(QStringLiteral("ComKind"), 0);
+        }
+        if (failed)
+            platform::showMessage(settings::describeWriteFailure(failed));
+        else if (state_.allTypesCom)
+            platform::showInfo(QStringLiteral("Serial port for all types of devices set as COM%1.").arg(*com));
+        else
+            platform::showInfo(QStringLiteral("Serial port set as COM%1.").arg(*com));
         return;
     }
 
-    conn.setConnectionKind(kind);
-    settings::write(settings::kComKind, kind);
-    currentMethod_->setText(QString::fromUtf8(kViaUsbText));
-    if (state_.allTypesUsb) {
-        platform::showInfo(QStringLiteral("All devices have been set to USB Communication."));
-        device::WriteForAllTypes(QStringLiteral("ComKind"), 1);
-    } else {
-        platform::showInfo(QStringLiteral("%1 %2").arg(QStringLiteral("HXL-30M"), QStringLiteral("Communication has been set to USB")));
+    long failed = settings::write(settings::kComKind, kind);
+    if (!failed) {
+        conn.setConnectionKind(kind);
+        currentMethod_->setText(QString::fromUtf8(kViaUsbText));
     }
+    if (!failed && state_.allTypesUsb) failed = device::WriteForAllTypes(QStringLiteral("ComKind"), 1);
+    if (failed)
+        platform::showMessage(settings::describeWriteFailure(failed));
+    else if (state_.allTypesUsb)
+        platform::showInfo(QStringLiteral("All devices have been set to USB Communication."));
+    else
+        platform::showInfo(QStringLiteral("%1 %2").arg(QStringLiteral("HXL-30M"), QStringLiteral("Communication has been set to USB")));
 }
 
 void CComsetPRPDlg::OnRightDoubleClick(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {

@@ -143,38 +143,199 @@ TEST(RegistryData, SlashIsPartOfAKeyName) {
     EXPECT_NE(back.find(QStringLiteral("Software\\HXL-30/HXL-30M(ENG)"), QStringLiteral("v")), nullptr);
 }
 
-TEST(RegistryData, RejectsWhatIsNotAStoreFile) {
-    const char* header = "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software\\A]\n";
-    const std::vector<QByteArray> bad = {
-        "[HKEY_CURRENT_USER\\Software\\A]\n\"v\"=dword:00000001\n",         // no header
-        "Windows Registry Editor Version 5.00\n\"v\"=dword:00000001\n",     // value outside a key
-        "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\Software]\n",
-        "Windows Registry Editor Version 5.00\n[-HKEY_CURRENT_USER\\Software]\n",
-        "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software\n",
-        QByteArray(header) + "\"v\"=dword:0000000g\n",
-        QByteArray(header) + "\"v\"=dword:000000001\n",
-        QByteArray(header) + "\"v\"=dword:\n",
-        QByteArray(header) + "\"v\"=dword:-1\n",
-        QByteArray(header) + "\"v\"=hex:01,2,zz\n",
-        QByteArray(header) + "\"v\"=hex:01,,02\n",
-        QByteArray(header) + "\"v\"=hex:0x1\n",
-        QByteArray(header) + "\"v\"=hex(q):01\n",
-        QByteArray(header) + "\"v\"=\"unterminated\n",
-        QByteArray(header) + "\"v\"=\"text\" trailing\n",
-        QByteArray(header) + "\"unterminated=dword:00000001\n",
-        QByteArray(header) + "\"v\"=-\n",
-        QByteArray(header) + "\"v\" dword:00000001\n",
-        QByteArray(header) + "\"v\"=\"\xff\xfe\"\n",  // not UTF-8
+TEST(RegistryData, OnlyTextWithoutTheHeaderIsNotAStore) {
+    const std::vector<QByteArray> notStores = {
+        "[HKEY_CURRENT_USER\\Software\\A]\n\"v\"=dword:00000001\n",
+        "\"v\"=dword:00000001\nWindows Registry Editor Version 5.00\n",
+        "not a settings file\n[[[",
         QByteArray("\x00\x01\x02garbage", 10),
+        "\xff\xfe\xfd\nWindows Registry Editor Version 5.00\n",
     };
-    for (const QByteArray& text : bad) {
+    for (const QByteArray& text : notStores) {
         SCOPED_TRACE(text.toStdString());
         QString error;
         EXPECT_FALSE(RegistryData::fromText(text, &error).has_value());
         EXPECT_FALSE(error.isEmpty());
     }
-    EXPECT_TRUE(RegistryData::fromText("").has_value());
-    EXPECT_TRUE(RegistryData::fromText("REGEDIT4\n").has_value());
+    for (const QByteArray& text : {QByteArray(), QByteArray("\n; nothing yet\n"), QByteArray("REGEDIT4\n")}) {
+        auto data = RegistryData::fromText(text);
+        ASSERT_TRUE(data.has_value());
+        EXPECT_EQ(data->toText(), text);
+    }
+}
+
+// A store as another program of the family may leave it: CRLF, odd case and spacing, every
+// value type, wrapped hex, deletions, foreign roots and lines nobody here understands.
+const QByteArray kForeignStore =
+    "Windows Registry Editor Version 5.00\r\n"
+    "\r\n"
+    "; kept by hand\r\n"
+    "[HKEY_CURRENT_USER\\Software\\OLVANE CORPORATION\\HXL-30/HXL-30M(ENG)\\Settings]\r\n"
+    "\"ComKind\"=DWORD:0000000A\r\n"
+    "\"Path\"=\"C:\\\\data\\\\\"\r\n"
+    "\"Quote\" = \"say \\\"hi\\\"\"\r\n"
+    "@=\"default\"\r\n"
+    "\"Expand\"=hex(2):25,00,41,00,25,00,00,00\r\n"
+    "\"Multi\"=hex(7):61,00,62,00,00,00,\\\r\n"
+    "    00,00\r\n"
+    "\"Qword\"=hex(b):01,02,03,04,05,06,07,08\r\n"
+    "\"None\"=hex(0):\r\n"
+    "\"Bin\"=HEX:FF, 00\r\n"
+    "\"Gone\"=-\r\n"
+    "\"Odd\"=qword:1\r\n"
+    "\"Bad\"=dword:0000000g\r\n"
+    "something else entirely\r\n"
+    "\r\n"
+    "\r\n"
+    "[HKEY_LOCAL_MACHINE\\Software\\Elsewhere]\r\n"
+    "\"Foreign\"=dword:00000001\r\n"
+    "\r\n"
+    "[-HKEY_CURRENT_USER\\Software\\Old Vendor]\r\n"
+    "\r\n"
+    "[HKEY_CURRENT_USER\\Software\\OLVANE CORPORATION\\HXL-30/HXL-30M(ENG)\\BaudRate]\r\n"
+    "\"select\"=dword:00004b00\r\n"
+    "\r\n";
+
+const QString kSettingsKey = QStringLiteral("Software\\OLVANE CORPORATION\\HXL-30/HXL-30M(ENG)\\Settings");
+
+TEST(RegistryData, ReadsEveryValueTypeOfAnExport) {
+    const RegistryData data = parse(kForeignStore);
+    struct Case {
+        const char* name;
+        std::uint32_t type;
+        QByteArray data;
+    };
+    const std::vector<Case> cases = {
+        {"ComKind", 4, bytes({10, 0, 0, 0})},
+        {"Path", 1, sz("C:\\data\\")},
+        {"Quote", 1, sz("say \"hi\"")},
+        {"", 1, sz("default")},
+        {"Expand", 2, bytes({0x25, 0, 0x41, 0, 0x25, 0, 0, 0})},
+        {"Multi", 7, bytes({0x61, 0, 0x62, 0, 0, 0, 0, 0})},
+        {"Qword", 11, bytes({1, 2, 3, 4, 5, 6, 7, 8})},
+        {"None", 0, QByteArray()},
+        {"Bin", 3, bytes({0xff, 0})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RegistryValue* v = data.find(kSettingsKey, QString::fromUtf8(c.name));
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->type, c.type);
+        EXPECT_EQ(v->data, c.data);
+    }
+    for (const char* absent : {"Gone", "Odd", "Bad"}) EXPECT_EQ(data.find(kSettingsKey, QString::fromUtf8(absent)), nullptr) << absent;
+    EXPECT_EQ(data.find(QStringLiteral("Software\\Elsewhere"), QStringLiteral("Foreign")), nullptr);
+    EXPECT_FALSE(data.damaged());
+}
+
+TEST(RegistryData, ARewriteChangesOnlyTheLinesOfValuesSetHere) {
+    RegistryData data = parse(kForeignStore);
+    EXPECT_EQ(data.toText(), kForeignStore);
+
+    // Setting a value to what it holds keeps its form; a change rewrites that line only, and
+    // a new value goes after the last line of its key's section.
+    data.set(kSettingsKey, {QStringLiteral("comkind"), 4, bytes({10, 0, 0, 0})});
+    EXPECT_EQ(data.toText(), kForeignStore);
+    data.set(kSettingsKey, {QStringLiteral("comkind"), 4, bytes({0, 0, 0, 0})});
+    data.set(kSettingsKey, {QStringLiteral("ComportNumber"), 4, bytes({3, 0, 0, 0})});
+    data.set(kSettingsKey, {QStringLiteral("Gone"), 4, bytes({1, 0, 0, 0})});
+    data.set(QStringLiteral("Software\\New"), {QStringLiteral("n"), 3, bytes({1})});
+
+    QByteArray expected = kForeignStore;
+    expected.replace("\"ComKind\"=DWORD:0000000A\r\n", "\"ComKind\"=dword:00000000\r\n");
+    expected.replace("\"Gone\"=-\r\n", "\"Gone\"=dword:00000001\r\n");
+    expected.replace("something else entirely\r\n", "something else entirely\r\n\"ComportNumber\"=dword:00000003\r\n");
+    expected += "[HKEY_CURRENT_USER\\Software\\New]\r\n\"n\"=hex:01\r\n\r\n";
+    EXPECT_EQ(data.toText(), expected);
+
+    const RegistryData back = parse(expected);
+    EXPECT_TRUE(back.sameValues(data));
+    EXPECT_EQ(back.find(kSettingsKey, QStringLiteral("COMKIND"))->name, QStringLiteral("ComKind"));
+}
+
+TEST(RegistryData, TheEncodingAndByteOrderMarkAreKept) {
+    const QString text = QString::fromUtf8(kForeignStore) + QStringLiteral("[HKEY_CURRENT_USER\\Software\\A]\r\n\"n\"=\"\u00e9\"\r\n");
+    QByteArray utf16("\xff\xfe");
+    for (QChar c : text) utf16.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+    const QByteArray utf8Bom = "\xef\xbb\xbf" + text.toUtf8();
+
+    for (const QByteArray& file : {utf16, utf8Bom}) {
+        RegistryData data = parse(file);
+        EXPECT_EQ(data.toText(), file);
+        ASSERT_NE(data.find(QStringLiteral("Software\\A"), QStringLiteral("n")), nullptr);
+        EXPECT_EQ(data.find(QStringLiteral("Software\\A"), QStringLiteral("n"))->data, sz("\xc3\xa9"));
+        data.set(QStringLiteral("Software\\A"), {QStringLiteral("m"), 4, bytes({1, 0, 0, 0})});
+        const QByteArray written = data.toText();
+        EXPECT_TRUE(written.startsWith(file.left(3)));
+        const RegistryData back = parse(written);
+        EXPECT_TRUE(back.sameValues(data));
+        EXPECT_EQ(back.toText(), written);
+    }
+    // A header added to a file of comments goes after the byte order mark.
+    RegistryData comments = parse("\xef\xbb\xbf; none\n");
+    comments.set(QStringLiteral("Software\\A"), {QStringLiteral("m"), 4, bytes({1, 0, 0, 0})});
+    EXPECT_TRUE(comments.toText().startsWith("\xef\xbb\xbfWindows Registry Editor Version 5.00\n"));
+    EXPECT_NE(parse(comments.toText()).find(QStringLiteral("Software\\A"), QStringLiteral("m")), nullptr);
+}
+
+TEST(RegistryData, DeletionsApplyInFileOrder) {
+    const RegistryData data = parse(
+        "Windows Registry Editor Version 5.00\n\n"
+        "[HKEY_CURRENT_USER\\Software\\V]\n\"a\"=dword:00000001\n\"b\"=dword:00000002\n\"A\"=-\n\n"
+        "[HKEY_CURRENT_USER\\Software\\V\\Sub]\n\"c\"=dword:00000003\n\n"
+        "[HKEY_CURRENT_USER\\Software\\W]\n\"d\"=dword:00000004\n\n"
+        "[-HKEY_CURRENT_USER\\Software\\v]\n\n"
+        "[HKEY_CURRENT_USER\\Software\\W]\n@=-\n\"e\"=dword:00000005\n\n");
+    EXPECT_EQ(data.find(QStringLiteral("Software\\V"), QStringLiteral("a")), nullptr);
+    EXPECT_EQ(data.find(QStringLiteral("Software\\V"), QStringLiteral("b")), nullptr);
+    EXPECT_EQ(data.find(QStringLiteral("Software\\V\\Sub"), QStringLiteral("c")), nullptr);
+    EXPECT_NE(data.find(QStringLiteral("Software\\W"), QStringLiteral("d")), nullptr);
+    EXPECT_NE(data.find(QStringLiteral("Software\\W"), QStringLiteral("e")), nullptr);
+
+    // A value set in a deleted key goes after the deletion, so that it holds on reading.
+    RegistryData changed = data;
+    changed.set(QStringLiteral("Software\\V\\Sub"), {QStringLiteral("c"), 4, bytes({9, 0, 0, 0})});
+    changed.set(QStringLiteral("Software\\V"), {QStringLiteral("a"), 4, bytes({8, 0, 0, 0})});
+    const RegistryData back = parse(changed.toText());
+    EXPECT_TRUE(back.sameValues(changed));
+    ASSERT_NE(back.find(QStringLiteral("Software\\V\\Sub"), QStringLiteral("c")), nullptr);
+    EXPECT_EQ(back.find(QStringLiteral("Software\\V"), QStringLiteral("a"))->data, bytes({8, 0, 0, 0}));
+}
+
+TEST(RegistryData, AFileCutShortKeepsEveryCompleteValue) {
+    // Cut at every byte: each value whose line ended before the cut is still there, and the
+    // repaired text is the part before the unfinished entry.
+    const RegistryData whole = parse(kForeignStore);
+    struct Probe {
+        QString key, name;
+        QByteArray lineEnd;  // the text that completes the value's entry
+    };
+    const std::vector<Probe> probes = {
+        {kSettingsKey, QStringLiteral("ComKind"), "DWORD:0000000A\r\n"},
+        {kSettingsKey, QStringLiteral("Path"), "\\\\\"\r\n"},
+        {kSettingsKey, QStringLiteral("Multi"), "    00,00\r\n"},
+        {kSettingsKey, QStringLiteral("Bin"), "FF, 00\r\n"},
+        {QStringLiteral("Software\\OLVANE CORPORATION\\HXL-30/HXL-30M(ENG)\\BaudRate"), QStringLiteral("select"),
+         "4b00\r\n"},
+    };
+    const qsizetype headerEnd = kForeignStore.indexOf('\n');
+    for (qsizetype cut = headerEnd + 1; cut < kForeignStore.size(); ++cut) {
+        const QByteArray text = kForeignStore.left(cut);
+        SCOPED_TRACE(cut);
+        const RegistryData data = parse(text);
+        for (const Probe& p : probes) {
+            const bool complete = text.contains(p.lineEnd);
+            const RegistryValue* v = data.find(p.key, p.name);
+            EXPECT_EQ(v != nullptr, complete) << p.name.toStdString();
+            if (v && complete) EXPECT_EQ(*v, *whole.find(p.key, p.name));
+        }
+        const QByteArray repaired = data.toText();
+        EXPECT_TRUE(text.startsWith(repaired));
+        EXPECT_EQ(data.damaged(), repaired != text);
+        const RegistryData again = parse(repaired);
+        EXPECT_FALSE(again.damaged());
+        EXPECT_TRUE(again.sameValues(data));
+    }
 }
 
 TEST(RegistryData, NamesTheTextFormCannotHoldAreInvalid) {

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using platform::RegistryFile;
 using platform::RegistryValue;
 
@@ -88,17 +90,21 @@ TEST_F(RegistryFileTest, AWriteKeepsWhatOthersWroteSinceItLastRead) {
     EXPECT_EQ(valueOf(fresh, QStringLiteral("C")), dword(3));
 }
 
-TEST_F(RegistryFileTest, AnUnparseableFileIsSetAsideAndReadsAsEmpty) {
+TEST_F(RegistryFileTest, AFileThatIsNotAStoreStaysUntilAWriteSetsItAside) {
     const QByteArray garbage = "this is not a store file\n\x01\x02";
     writeRaw(garbage);
     RegistryFile store(path());
     EXPECT_EQ(store.query(kKey, QStringLiteral("ComKind"), nullptr), platform::kRegNotFound);
+    EXPECT_TRUE(store.holdsForeignFile());
+    EXPECT_EQ(readRaw(path()), garbage);  // a read moves nothing
+    EXPECT_TRUE(setAsideFiles().isEmpty());
+
+    EXPECT_EQ(store.set(kKey, QStringLiteral("ComKind"), 4, dword(0)), platform::kRegOk);
     ASSERT_EQ(setAsideFiles().size(), 1);
     EXPECT_EQ(readRaw(store.lastSetAside()), garbage);
-    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_FALSE(store.holdsForeignFile());
 
     // A second damaged file in the same second gets a name of its own.
-    EXPECT_EQ(store.set(kKey, QStringLiteral("ComKind"), 4, dword(0)), platform::kRegOk);
     writeRaw("second damage");
     EXPECT_EQ(store.set(kKey, QStringLiteral("Interval"), 4, dword(5)), platform::kRegOk);
     const QStringList aside = setAsideFiles();
@@ -106,6 +112,61 @@ TEST_F(RegistryFileTest, AnUnparseableFileIsSetAsideAndReadsAsEmpty) {
     EXPECT_EQ(readRaw(store.lastSetAside()), QByteArray("second damage"));
     EXPECT_EQ(valueOf(store, QStringLiteral("Interval")), dword(5));
     EXPECT_EQ(valueOf(store, QStringLiteral("ComKind")), std::nullopt);
+}
+
+TEST_F(RegistryFileTest, ADamagedStoreIsCopiedOnceAndRepairedByTheNextWrite) {
+    {
+        RegistryFile writer(path());
+        writer.set(kKey, QStringLiteral("ComportNumber"), 4, dword(3));
+        writer.set(kKey, QStringLiteral("Interval"), 4, dword(60));
+    }
+    QByteArray text = readRaw(path());
+    const QByteArray damaged = text.left(text.indexOf("\"Interval\"") + 14);
+    writeRaw(damaged);
+
+    RegistryFile store(path());
+    EXPECT_EQ(valueOf(store, QStringLiteral("ComportNumber")), dword(3));
+    EXPECT_EQ(valueOf(store, QStringLiteral("Interval")), std::nullopt);
+    const QStringList copies = QDir(dir_.filePath(QStringLiteral("olvane"))).entryList({QStringLiteral("hkcu.reg.damaged-*")});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readRaw(store.lastDamagedCopy()), damaged);
+    EXPECT_EQ(readRaw(path()), damaged);  // the original stays until a write
+
+    RegistryFile nextStart(path());  // the same damage is not copied, nor told, again
+    EXPECT_EQ(valueOf(nextStart, QStringLiteral("ComportNumber")), dword(3));
+    EXPECT_TRUE(nextStart.lastDamagedCopy().isEmpty());
+
+    EXPECT_EQ(nextStart.set(kKey, QStringLiteral("ComKind"), 4, dword(0)), platform::kRegOk);
+    const QByteArray repaired = readRaw(path());
+    EXPECT_FALSE(repaired.contains("\"Interval\""));
+    EXPECT_TRUE(repaired.startsWith(damaged.left(damaged.indexOf("\"Interval\""))));
+    RegistryFile fresh(path());
+    EXPECT_EQ(valueOf(fresh, QStringLiteral("ComportNumber")), dword(3));
+    EXPECT_EQ(valueOf(fresh, QStringLiteral("ComKind")), dword(0));
+    EXPECT_EQ(QDir(dir_.filePath(QStringLiteral("olvane"))).entryList({QStringLiteral("hkcu.reg.damaged-*")}), copies);
+}
+
+TEST_F(RegistryFileTest, AFailedWriteSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        const char* reason;
+    };
+    const QString folder = dir_.filePath(QStringLiteral("olvane"));
+    const std::vector<Case> cases = {
+        {"folder is a file", [&] { QFile f(folder); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }, "is not a folder"},
+        {"file is a folder", [&] { QDir().mkpath(path()); }, "a folder is in the place of the file"},
+        {"lock is a folder", [&] { QDir().mkpath(path() + QStringLiteral(".lock/x")); }, "lock file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        c.breakIt();
+        RegistryFile store(path());
+        EXPECT_NE(store.set(kKey, QStringLiteral("ComKind"), 4, dword(0)), platform::kRegOk);
+        EXPECT_TRUE(store.lastWriteError().contains(QLatin1String(c.reason))) << store.lastWriteError().toStdString();
+    }
 }
 
 TEST_F(RegistryFileTest, AFileThatCannotBeReadIsNeverReplaced) {

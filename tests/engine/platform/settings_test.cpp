@@ -262,23 +262,60 @@ TEST_F(SettingsTest, WritesKeepEveryOtherKeyAndProgramsValues) {
                     .isEmpty());
 }
 
-TEST_F(SettingsTest, ACorruptStoreIsKeptAsideAndTheProgramGoesOnWithDefaults) {
-    const QByteArray damaged = QByteArray("Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\Software\\X]\n\"a\"=dwo");
-    putStoreText(damaged);
-    EXPECT_EQ(settings::read(settings::kComKind), 1);
-    EXPECT_EQ(settings::read(settings::kHeight), 563);
-    EXPECT_EQ(settings::readDateFormat(), 0);
-
-    const QStringList aside = QDir(home_.filePath(QStringLiteral("olvane")))
-                                  .entryList({QStringLiteral("hkcu.reg.corrupt-*")}, QDir::Files);
-    ASSERT_EQ(aside.size(), 1);
-    QFile keptFile(home_.filePath(QStringLiteral("olvane/") + aside[0]));
-    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
-    EXPECT_EQ(keptFile.readAll(), damaged);
-
+TEST_F(SettingsTest, AStoreCutShortKeepsTheValuesBeforeTheDamageAndTellsOnce) {
     settings::write(settings::kComKind, 0);
+    settings::write(settings::kComportNumber, 3);
+    settings::write(settings::kBaudSelect, 19200);
+    settings::write(settings::kInterval, 60);
+    const QByteArray whole = storeText();
+    const QByteArray cut = whole.left(whole.indexOf("\"Interval\"=dword:") + 20);
+    putStoreText(cut);
+
     EXPECT_EQ(settings::read(settings::kComKind), 0);
-    EXPECT_TRUE(QString::fromUtf8(storeText()).startsWith(QStringLiteral("Windows Registry Editor Version 5.00")));
+    EXPECT_EQ(settings::read(settings::kComportNumber), 3);
+    EXPECT_EQ(settings::read(settings::kBaudSelect), 19200);
+    EXPECT_EQ(settings::read(settings::kInterval), 600);  // the unfinished value is the default
+    const QString notice = settings::takeStoreNotice();
+    EXPECT_TRUE(notice.contains(QStringLiteral("was damaged"))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(storePath() + QStringLiteral(".damaged-")));
+    EXPECT_TRUE(settings::takeStoreNotice().isEmpty());
+    EXPECT_EQ(storeText(), cut);
+
+    EXPECT_EQ(settings::write(settings::kWidth, 800), 0);
+    EXPECT_EQ(settings::read(settings::kComportNumber), 3);
+    EXPECT_FALSE(storeText().contains("\"Interval\""));
+    EXPECT_TRUE(settings::takeStoreNotice().isEmpty());
+}
+
+TEST_F(SettingsTest, AFileThatIsNotAStoreIsToldAboutAndSetAsideAtTheFirstWrite) {
+    putStoreText("not a settings file\n[[[");
+    EXPECT_EQ(settings::read(settings::kHeight), 563);
+    const QString first = settings::takeStoreNotice();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("The settings file could not be read"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(storePath()));
+    EXPECT_EQ(storeText(), QByteArray("not a settings file\n[[["));
+
+    EXPECT_EQ(settings::write(settings::kComKind, 0), 0);
+    EXPECT_EQ(settings::read(settings::kComKind), 0);
+    const QStringList aside = QDir(home_.filePath(QStringLiteral("olvane"))).entryList({QStringLiteral("hkcu.reg.corrupt-*")});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(settings::takeStoreNotice().contains(aside[0]));
+}
+
+TEST_F(SettingsTest, AFailedWriteIsReportedWithTheFileAndTheReason) {
+    QFile blocker(home_.filePath(QStringLiteral("olvane")));  // a file where the folder belongs
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const long statuses[] = {settings::write(settings::kComKind, 0),
+                             settings::writeAll({{settings::kFrameX, 1}, {settings::kFrameY, 2}}),
+                             WriteSettingInt(QStringLiteral("Settings"), QStringLiteral("ComKind"), 0)};
+    for (long status : statuses) {
+        EXPECT_EQ(status, 5);
+        EXPECT_EQ(settings::describeWriteFailure(status),
+                  QStringLiteral("The settings could not be saved to %1: %2 is not a folder.")
+                      .arg(storePath(), home_.filePath(QStringLiteral("olvane"))));
+    }
+    EXPECT_EQ(settings::read(settings::kComKind), 1);
 }
 
 TEST_F(SettingsTest, TwoProcessesWritingAtOnceLoseNothing) {

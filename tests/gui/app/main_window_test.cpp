@@ -239,10 +239,12 @@ TEST_F(MainWindowTest, UnreadableSettingsFileIsReportedAndKept) {
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(app.mainFrame()->size(), QSize(600, 563));  // defaults
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("The settings file could not be read.")));
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("The settings file could not be read")));
+    EXPECT_TRUE(messages.texts()[0].contains(file.fileName()));
+    // Reading leaves the file where it is; the first write moves it aside.
+    EXPECT_TRUE(QFile::exists(file.fileName()));
     const QStringList kept = QDir(config.configDir() + QStringLiteral("/olvane")).entryList({QStringLiteral("hkcu.reg.corrupt-*")});
-    ASSERT_EQ(kept.size(), 1) << kept.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(messages.texts()[0].contains(kept[0]));
+    EXPECT_TRUE(kept.isEmpty()) << kept.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(MainWindowTest, StartUpReadsTheDateFormatPreference) {

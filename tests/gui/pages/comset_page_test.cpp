@@ -24,6 +24,8 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,6 +220,44 @@ TEST_F(ComsetPageTest, SetUsbForAllTypes) {
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("HXL-30M Communication has been set to USB")});
     EXPECT_EQ(stored(settings::kComKind), 1);
     EXPECT_EQ(product(kSibling, "ComKind"), 0);
+}
+
+// Root in CI is not stopped by permissions, so the store is broken by what is in its place.
+TEST_F(ComsetPageTest, ASetTheStoreRefusesShowsOneFailureAndNoSuccess) {
+    const QString folder = config.configDir() + QStringLiteral("/olvane");
+    const QString file = folder + QStringLiteral("/hkcu.reg");
+    struct Case {
+        const char* what;
+        bool usb;
+        bool store;  // break the store file itself rather than its folder
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"serial, store is a folder", false, true, "a folder is in the place of the file"},
+        {"serial, folder is a file", false, false, "is not a folder"},
+        {"usb, store is a folder", true, true, "a folder is in the place of the file"},
+    };
+    openPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        if (c.store) {
+            ASSERT_TRUE(QDir().mkpath(file));
+        } else {
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        messages.clear();
+        c.usb ? chooseUsb() : chooseSerial();
+        if (!c.usb) ctl<QCheckBox>(IDC_USE_9PLUS)->setChecked(true);
+        clickSet();
+        ASSERT_EQ(messages.entries().size(), 1);
+        EXPECT_EQ(messages.entries()[0].icon, platform::MsgIcon::Warning);
+        EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("The settings could not be saved to ") + file + u':'))
+            << messages.texts()[0].toStdString();
+        EXPECT_TRUE(messages.texts()[0].contains(QLatin1String(c.reason))) << messages.texts()[0].toStdString();
+    }
 }
 
 TEST_F(ComsetPageTest, SetSerialFromListForAllTypes) {
