@@ -327,7 +327,9 @@ TEST(RegistryData, AFileCutShortKeepsEveryCompleteValue) {
             const bool complete = text.contains(p.lineEnd);
             const RegistryValue* v = data.find(p.key, p.name);
             EXPECT_EQ(v != nullptr, complete) << p.name.toStdString();
-            if (v && complete) EXPECT_EQ(*v, *whole.find(p.key, p.name));
+            if (v && complete) {
+                EXPECT_EQ(*v, *whole.find(p.key, p.name));
+            }
         }
         const QByteArray repaired = data.toText();
         EXPECT_TRUE(text.startsWith(repaired));
