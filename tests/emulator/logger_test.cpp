@@ -107,7 +107,9 @@ TEST(EmulatorLogger, IdentificationFollowsTheCommandSets) {
         EXPECT_EQ(machine.status, c.older ? loggerlink::kStatusOk : loggerlink::kStatusUnknownCommand);
         EXPECT_EQ(model.status, c.newer ? loggerlink::kStatusOk : loggerlink::kStatusUnknownCommand);
         EXPECT_EQ(family.status, model.status);
-        if (c.older) { EXPECT_EQ(loggerlink::getU16(machine.payload.data()), c.config.machineCode); }
+        if (c.older) {
+            EXPECT_EQ(loggerlink::getU16(machine.payload.data()), c.config.machineCode);
+        }
         if (c.newer) {
             EXPECT_EQ(loggerlink::getU16(model.payload.data()), c.config.modelCode);
             EXPECT_EQ(family.payload, std::vector<std::uint8_t>(c.config.familyBytes.begin(), c.config.familyBytes.end()));
@@ -372,7 +374,9 @@ TEST(EmulatorLogger, PrefillGivesRecordingsOfEveryMode) {
         const emulator::Header h = f.header();
         EXPECT_EQ(u16(h, hdr::kRecordedBytes), c.recorded);
         EXPECT_EQ(h[hdr::kRecMode], c.mode);
-        if (c.kind != 'E' && c.state != Logger::State::Full) { EXPECT_LT(u32(h, hdr::kElapsed), 30u); }
+        if (c.kind != 'E' && c.state != Logger::State::Full) {
+            EXPECT_LT(u32(h, hdr::kElapsed), 30u);
+        }
     }
 }
 

@@ -95,6 +95,7 @@ TEST(EmulatorPty, AnswersOnlyAtItsSpeeds) {
     EXPECT_FALSE(pc.ask(Cmd::ModelCode, {}, Ms(400)));  // 38400 is not a logger speed
     EXPECT_GT(emu.stats().bytesIgnored, 0u);
     EXPECT_EQ(emu.stats().framesReceived, 0u);
+    EXPECT_GT(emu.stats().bytesSent, 0u);  // noise, as from a receiver at the wrong speed
 
     pc.setSpeed(B19200);
     const auto r = pc.ask(Cmd::ModelCode);

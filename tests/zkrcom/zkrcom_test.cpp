@@ -1,7 +1,7 @@
 #include "loggerlink/emulated_line.h"
 
 #include <loggerlink/errors.h>
-#include <loggerlink/link.h>
+#include <loggerlink/channel.h>
 #include <zkrcom/zkrcom.h>
 
 #include <gtest/gtest.h>
@@ -232,16 +232,17 @@ TEST_F(ZKRComTest, StartCarriesTheSeventeenValuesAndStopEndsTheRecording) {
     EXPECT_EQ(com_->GetLastErrState(), kBadArgument);
 }
 
-TEST_F(ZKRComTest, AClientAtAnotherSpeedGetsSilence) {
+// What a logger at another speed sends is garbled on the way: bad data, not silence.
+TEST_F(ZKRComTest, AClientAtAnotherSpeedGetsNoise) {
     open(LoggerConfig::hxl30m());  // answers 4800, 9600, 19200
     ASSERT_EQ(com_->BaudRateSet(0), 1);  // 2400
     const auto t0 = Clock::now();
     EXPECT_EQ(com_->Common_MCodeGet(), 0);
-    EXPECT_EQ(com_->GetLastErrState(), kTimeout);
+    EXPECT_EQ(com_->GetLastErrState(), kBadData);
     EXPECT_LT(since(t0), serialTimeout(0, 2, 2400) + 100ms);
     EXPECT_EQ(com_->BaudRateSet(4), 0);
     EXPECT_EQ(com_->BaudRateSetA(1234), 0);
-    EXPECT_EQ(com_->GetLastErrState(), kTimeout);  // speed calls leave the state alone
+    EXPECT_EQ(com_->GetLastErrState(), kBadData);  // speed calls leave the state alone
     for (int code : {1, 2, 3}) {
         ASSERT_EQ(com_->BaudRateSet(code), 1);
         EXPECT_EQ(com_->Common_MCodeGet(), 1) << code;
@@ -336,6 +337,8 @@ TEST_F(ZKRComTest, EveryFaultEndsWithinItsTimeOutAndTheNextCallWorks) {
         {"bytes corrupted", fault([](auto& f) { f.corruptByte = 0.3; }), kBadData},
         {"frame delayed past the time-out", fault([](auto& f) { f.delayFrameEvery = 1; f.delay = 1500ms; }), kTimeout},
         {"frame delayed within the turnaround", fault([](auto& f) { f.delayFrameEvery = 1; f.delay = 100ms; }), kOk},
+        // Half a reply, then nothing until past the time-out: the logger went quiet.
+        {"frame stalled past the time-out", fault([](auto& f) { f.stallFrameEvery = 1; f.stall = 600ms; }), kTimeout},
         {"300 bytes of garbage first", fault([](auto& f) { f.garbageBefore = 300; }), kOk},
     };
     open(LoggerConfig::hxl30m());
@@ -348,7 +351,9 @@ TEST_F(ZKRComTest, EveryFaultEndsWithinItsTimeOutAndTheNextCallWorks) {
         EXPECT_EQ(com_->GetLastErrState(), c.expected);
         EXPECT_LT(since(t0), limit + 60ms);
         line_->emu().clearFaults();
-        std::this_thread::sleep_for(c.faults.delay);  // let a late reply arrive: it must not count
+        // A logger silent past the time-out cannot be waited out by the next call; once its
+        // late bytes come they must not count.
+        std::this_thread::sleep_for(c.faults.delay + c.faults.stall);
         EXPECT_EQ(com_->ZkMemoGetAll(), 1);
         EXPECT_EQ(com_->GetLastErrState(), kOk);
         EXPECT_EQ(com_->GetRecvAllData()->u8(Rec::kMemo), 0xFF);
@@ -426,8 +431,41 @@ TEST_F(ZKRComTest, CancelEndsTheRunningCallAtOnce) {
     EXPECT_EQ(com_->ZkHeaderGetAll(), 0);  // the flag stays until cleared
     EXPECT_EQ(com_->GetLastErrState(), kCancelled);
     com_->ClearCancellFlag();
-    // The logger still finishes the reply it was sending; let the line fall quiet.
-    std::this_thread::sleep_for(1200ms);
+    // The logger is still sending the reply given up on; the next call waits it out.
     EXPECT_EQ(com_->ZkDataGet1(1024, 0, 1), 1);
+    EXPECT_EQ(com_->GetLastErrState(), kOk);
+}
+
+// At 4800 bit/s a block reply stops halfway for a second: the call times out while the
+// rest is still coming, and the retry must not run into it.
+TEST_F(ZKRComTest, RetryAfterAStalledBlockSucceeds) {
+    const auto prefill = fullMemory();
+    LoggerConfig cfg = LoggerConfig::hxl30m();
+    cfg.pacing = true;
+    open(cfg, &prefill, 4800);
+    std::uint32_t count = 1024;
+    ASSERT_EQ(com_->ZkInitDataGet(&count, 0), 1);
+    emulator::FaultConfig f;
+    f.stallFrameEvery = 1;
+    f.stall = 1s;
+    line_->emu().setFaults(f);
+    const auto t0 = Clock::now();
+    EXPECT_EQ(com_->ZkDataGet1(1024, 0, 0), 0);
+    EXPECT_EQ(com_->GetLastErrState(), kTimeout);
+    EXPECT_LT(since(t0), serialTimeout(5, 1026, 4800) + 100ms);
+    line_->emu().clearFaults();
+    ASSERT_EQ(com_->ZkDataGet1(1024, 0, 1), 1);
+    const auto readings = line_->logger([](emulator::Logger& l) { return l.readings(); });
+    EXPECT_EQ(dataArea(*com_, 1024), readingBytes({readings.end() - 512, readings.end()}));
+}
+
+// A start erases a full memory for over a second before the logger replies.
+TEST_F(ZKRComTest, SlowStartOfAFullMemoryIsAccepted) {
+    const auto prefill = fullMemory();
+    open(LoggerConfig::hxl30m(), &prefill);
+    std::uint8_t field[15] = {};
+    const auto t0 = Clock::now();
+    EXPECT_EQ(com_->ZkDataSetStart(60, "G", "U", field, 0, 'V', 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_GT(since(t0), 1s);
     EXPECT_EQ(com_->GetLastErrState(), kOk);
 }

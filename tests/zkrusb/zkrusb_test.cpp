@@ -1,7 +1,7 @@
 #include "loggerlink/emulated_line.h"
 
 #include <loggerlink/errors.h>
-#include <loggerlink/link.h>
+#include <loggerlink/channel.h>
 #include <zkrusb/zkrusb.h>
 
 #include <gtest/gtest.h>
@@ -142,6 +142,17 @@ TEST_F(ZKRUSBTest, MemoStartAndStop) {
     ASSERT_EQ(usb_->ZkRecStop_USB(), 1);
     EXPECT_EQ(usb_->GetLastErrState_USB(), kOk);
     EXPECT_EQ(line_->logger([](emulator::Logger& l) { return l.state(); }), emulator::Logger::State::Stopped);
+}
+
+// A start erases a full memory for over a second before the logger replies.
+TEST_F(ZKRUSBTest, SlowStartOfAFullMemoryIsAccepted) {
+    const auto prefill = recording('V', emulator::kReadingCapacity);
+    open(LoggerConfig::hxl30m(), &prefill);
+    std::uint8_t field[15] = {};
+    const auto t0 = Clock::now();
+    EXPECT_EQ(usb_->ZkDataSetStart_USB(60, "G", "U", field, 0, 'V', 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0), 1);
+    EXPECT_GT(since(t0), 1s);
+    EXPECT_EQ(usb_->GetLastErrState_USB(), kOk);
 }
 
 TEST_F(ZKRUSBTest, NoLoggerIsAnAbsentPort) {

@@ -103,19 +103,19 @@ std::vector<std::uint8_t> encodeStartCommand(const StartCommand& c) {
     std::memcpy(p + 2, c.groupName.data(), 9);
     std::memcpy(p + 11, c.unitName.data(), 9);
     std::memcpy(p + 20, c.startField.data(), 15);
-    p[35] = c.v5;
+    p[35] = c.reserved5;
     p[36] = c.dataKind;
     p[37] = c.startMethod;
     p[38] = c.recMode;
     p[39] = c.preheat;
-    p[40] = c.v10;
-    p[41] = c.v11;
+    p[40] = c.reserved10;
+    p[41] = c.reserved11;
     putU16(p + 42, c.upperLimit);
     putU16(p + 44, c.lowerLimit);
     p[46] = c.wirelessForbidden;
     putU32(p + 47, c.startDelay);
-    p[51] = c.v16;
-    p[52] = c.v17;
+    p[51] = c.reserved16;
+    p[52] = c.reserved17;
     return out;
 }
 
@@ -127,19 +127,19 @@ std::optional<StartCommand> decodeStartCommand(std::span<const std::uint8_t> b) 
     std::memcpy(c.groupName.data(), p + 2, 9);
     std::memcpy(c.unitName.data(), p + 11, 9);
     std::memcpy(c.startField.data(), p + 20, 15);
-    c.v5 = p[35];
+    c.reserved5 = p[35];
     c.dataKind = p[36];
     c.startMethod = p[37];
     c.recMode = p[38];
     c.preheat = p[39];
-    c.v10 = p[40];
-    c.v11 = p[41];
+    c.reserved10 = p[40];
+    c.reserved11 = p[41];
     c.upperLimit = getU16(p + 42);
     c.lowerLimit = getU16(p + 44);
     c.wirelessForbidden = p[46];
     c.startDelay = getU32(p + 47);
-    c.v16 = p[51];
-    c.v17 = p[52];
+    c.reserved16 = p[51];
+    c.reserved17 = p[52];
     return c;
 }
 

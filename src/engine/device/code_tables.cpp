@@ -1,41 +1,42 @@
 #include "engine/device/code_tables.h"
 
+#include <loggerlink/code_tables.h>
+
 namespace device {
 
-const std::array<IntervalRow, 16> kIntervalTable{{
-    {1, " 1 sec."},
-    {2, " 2 sec."},
-    {5, " 5 sec."},
-    {10, "10 sec."},
-    {15, "15 sec."},
-    {20, "20 sec."},
-    {30, "30 sec."},
-    {60, " 1 min."},
-    {120, " 2 min."},
-    {300, " 5 min."},
-    {600, "10 min."},
-    {900, "15 min."},
-    {1200, "20 min."},
-    {1800, "30 min."},
-    {3600, "60 min."},
-    {0, ""},
-}};
+namespace {
 
-const std::array<PreheatRow, 13> kPreheatTable{{
-    {0, "50 msec."},
-    {1, "1 sec."},
-    {2, "2 sec."},
-    {3, "3 sec."},
-    {5, "5 sec."},
-    {10, "10 sec."},
-    {20, "20 sec."},
-    {30, "30 sec."},
-    {50, "50 sec."},
-    {100, "100 sec."},
-    {200, "200 sec."},
-    {kPreheatOff, "deactivate"},
-    {-1, ""},
-}};
+using loggerlink::kIntervalSeconds;
+using loggerlink::kPreheatCodes;
+
+constexpr std::array<const char*, kIntervalSeconds.size()> kIntervalTexts{
+    " 1 sec.", " 2 sec.", " 5 sec.", "10 sec.", "15 sec.", "20 sec.", "30 sec.", " 1 min.",
+    " 2 min.", " 5 min.", "10 min.", "15 min.", "20 min.", "30 min.", "60 min.",
+};
+
+constexpr std::array<const char*, kPreheatCodes.size()> kPreheatTexts{
+    "50 msec.", "1 sec.",  "2 sec.",   "3 sec.",   "5 sec.",   "10 sec.",
+    "20 sec.",  "30 sec.", "50 sec.", "100 sec.", "200 sec.", "deactivate",
+};
+
+static_assert(kPreheatCodes[kPreheatOffIndex] == kPreheatOff);
+
+}  // namespace
+
+// The codes come from the logger's own list; the texts are the pages'.
+const std::array<IntervalRow, 16> kIntervalTable = [] {
+    std::array<IntervalRow, 16> t{};
+    for (std::size_t i = 0; i < kIntervalSeconds.size(); ++i) t[i] = {kIntervalSeconds[i], kIntervalTexts[i]};
+    t.back() = {0, ""};
+    return t;
+}();
+
+const std::array<PreheatRow, 13> kPreheatTable = [] {
+    std::array<PreheatRow, 13> t{};
+    for (std::size_t i = 0; i < kPreheatCodes.size(); ++i) t[i] = {kPreheatCodes[i], kPreheatTexts[i]};
+    t.back() = {-1, ""};
+    return t;
+}();
 
 const DataKind* FindDataKind(std::uint8_t character) {
     for (const DataKind& kind : kDataKinds) {

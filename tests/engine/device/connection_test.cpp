@@ -361,7 +361,6 @@ TEST_F(ConnectionTest, CancelEndsABlockInProgressAndLeavesTheLibraryUsable) {
 
     // Once the held-back reply is out of the way, the line works: the flag went with the download.
     emu.clearFaults();
-    std::this_thread::sleep_for(1000ms);
     EXPECT_NE(com.ZkHeaderGetAll(), 0);
     EXPECT_EQ(conn.CollectErrorState(), 1);
     map.add("COM9", "/nonexistent/ttyCOM9");

@@ -2,6 +2,8 @@
 
 #include "signal.h"
 
+#include <loggerlink/code_tables.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,14 +16,6 @@ using loggerlink::Frame;
 namespace hdr = loggerlink::hdr;
 
 namespace {
-
-constexpr std::uint16_t kIntervals[] = {1, 2, 5, 10, 15, 20, 30, 60, 120, 300, 600, 900, 1200, 1800, 3600};
-constexpr std::uint8_t kPreheats[] = {0, 1, 2, 3, 5, 10, 20, 30, 50, 100, 200, 255};
-
-template <class T, std::size_t N>
-bool among(const T (&table)[N], T v) {
-    return std::find(std::begin(table), std::end(table), v) != std::end(table);
-}
 
 bool knownCommand(std::uint8_t c) {
     switch (static_cast<Cmd>(c)) {
@@ -169,20 +163,16 @@ void Logger::recordEventsUpTo(std::int64_t t) {
 
 std::uint8_t Logger::startRecording(const loggerlink::StartCommand& c) {
     const char kind = static_cast<char>(c.dataKind);
-    if (!among(kIntervals, c.interval)) return loggerlink::kStatusBadRequest;
+    if (!loggerlink::isIntervalCode(c.interval)) return loggerlink::kStatusBadRequest;
     if (std::string_view("VvWwHLE").find(kind) == std::string_view::npos) return loggerlink::kStatusBadRequest;
     if ((kind == 'W' || kind == 'w') && !config_.hasMoisture) return loggerlink::kStatusBadRequest;
     if (c.startMethod > 1 || (c.recMode != 0 && c.recMode != 0x80)) return loggerlink::kStatusBadRequest;
-    if (!among(kPreheats, c.preheat)) return loggerlink::kStatusBadRequest;
+    if (!loggerlink::isPreheatCode(c.preheat)) return loggerlink::kStatusBadRequest;
 
     lastStart_ = c;
-    // A new recording erases the old one.
-    std::fill(ring_.begin(), ring_.end(), 0);
-    std::fill(eventRing_.begin(), eventRing_.end(), 0);
-    readingsTaken_ = eventsTaken_ = 0;
-    pulseTotal_ = 0;
-    transferReady_ = false;
-    transfer_.clear();
+    // A new recording erases the old one; the flash takes its time over every sector in use.
+    busy_ = std::chrono::milliseconds(config_.eraseFullMemory.count() * recordedBytes() / loggerlink::kMemoryCapacityBytes);
+    eraseMemory();
 
     settings_.interval = c.interval;
     settings_.group = nameField(c.groupName.data());
@@ -206,6 +196,15 @@ std::uint8_t Logger::startRecording(const loggerlink::StartCommand& c) {
     return loggerlink::kStatusOk;
 }
 
+void Logger::eraseMemory() {
+    std::fill(ring_.begin(), ring_.end(), 0);
+    std::fill(eventRing_.begin(), eventRing_.end(), 0);
+    readingsTaken_ = eventsTaken_ = 0;
+    pulseTotal_ = 0;
+    transferReady_ = false;
+    transfer_.clear();
+}
+
 void Logger::stopRecording() {
     if (state_ == State::Waiting || state_ == State::Recording) {
         state_ = State::Stopped;
@@ -224,12 +223,7 @@ void Logger::prefill(const Prefill& p) {
     const std::uint32_t n = oneTime ? std::min(p.readings, cap) : p.readings;
     const std::int64_t now = now_;
 
-    std::fill(ring_.begin(), ring_.end(), 0);
-    std::fill(eventRing_.begin(), eventRing_.end(), 0);
-    readingsTaken_ = eventsTaken_ = 0;
-    pulseTotal_ = 0;
-    transferReady_ = false;
-    transfer_.clear();
+    eraseMemory();
     settings_ = Settings{};
     settings_.interval = interval;
     settings_.group = nameField(p.group.c_str());
@@ -417,6 +411,7 @@ Frame Logger::reply(const Frame& req, std::uint8_t status, std::vector<std::uint
 std::optional<Frame> Logger::handle(const Frame& req) {
     if (req.cmd & loggerlink::kReplyBit) return std::nullopt;
     sync();
+    busy_ = std::chrono::milliseconds(0);
     ++requests_[req.cmd];
     battery_ += kCostPerRequest;
     if (!knownCommand(req.cmd)) return reply(req, loggerlink::kStatusUnknownCommand);
@@ -473,6 +468,7 @@ std::optional<Frame> Logger::handle(const Frame& req) {
     case Cmd::MemoSet:
         if (in.size() != loggerlink::kMemoSize) return reply(req, loggerlink::kStatusBadRequest);
         std::copy(in.begin(), in.end(), memo_.begin());
+        busy_ = config_.memoWrite;
         persist();
         return reply(req, loggerlink::kStatusOk);
     case Cmd::StartRec: {

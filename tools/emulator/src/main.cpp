@@ -124,7 +124,10 @@ int main(int argc, char** argv) {
         const auto& c = opt.logger;
         std::string speeds = c.usb ? "USB, any speed" : "";
         if (!c.usb) {
-            for (int s : c.speeds) speeds += (speeds.empty() ? "" : ",") + std::to_string(s);
+            for (int s : c.speeds) {
+                if (!speeds.empty()) speeds += ',';
+                speeds += std::to_string(s);
+            }
             if (speeds.empty()) speeds = "any speed";
             else speeds += " bit/s";
         }

@@ -2,6 +2,8 @@
 
 #include "signal.h"
 
+#include <loggerlink/crc.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -37,6 +39,37 @@ int bitsPerSecond(speed_t s) {
 }
 
 constexpr std::size_t kNoPull = static_cast<std::size_t>(-1);
+
+// Line noise that tests resynchronisation: random bytes with sync bytes among them and
+// one false frame header (its header check right), whose length never reaches past the
+// noise, so the reply after it is still found.
+template <class Next>
+std::vector<std::uint8_t> garbage(std::size_t n, Next&& next) {
+    std::vector<std::uint8_t> g(n);
+    for (auto& b : g) {
+        const std::uint64_t r = next();
+        b = r % 8 == 0 ? loggerlink::kSync0 : r % 8 == 1 ? loggerlink::kSync1 : static_cast<std::uint8_t>(r >> 8);
+    }
+    if (n >= loggerlink::kFrameOverhead) {
+        const std::size_t at = next() % (n - loggerlink::kFrameOverhead + 1);
+        const std::size_t room = n - at - loggerlink::kFrameOverhead;
+        const auto len = static_cast<std::uint16_t>(room ? next() % (room + 1) : 0);
+        std::uint8_t* h = g.data() + at;
+        h[0] = loggerlink::kSync0;
+        h[1] = loggerlink::kSync1;
+        h[2] = static_cast<std::uint8_t>(len);
+        h[3] = static_cast<std::uint8_t>(len >> 8);
+        h[4] = static_cast<std::uint8_t>(next());
+        h[5] = static_cast<std::uint8_t>(next() | loggerlink::kReplyBit);
+        h[6] = 0;
+        h[7] = loggerlink::crc8({h + 2, 5});
+        // A correct frame check would make this a real frame; make sure it is wrong.
+        const std::size_t end = at + loggerlink::kFrameHeaderSize + len;
+        const std::uint16_t crc = loggerlink::crc16({h + 2, loggerlink::kFrameHeaderSize - 2 + len});
+        if (g[end] == static_cast<std::uint8_t>(crc) && g[end + 1] == static_cast<std::uint8_t>(crc >> 8)) g[end] ^= 1;
+    }
+    return g;
+}
 
 }  // namespace
 
@@ -295,22 +328,22 @@ void PtyEmulator::serve(const loggerlink::Frame& request, std::int64_t arrivedNs
     if (arrivedNs > 0 && !sleepUntil(arrivedNs, wake_, stopRequested_, pullRequested_)) return;
 
     std::optional<loggerlink::Frame> reply;
+    std::chrono::milliseconds busy{0};
     FaultConfig f;
     std::uint64_t nth = 0;
     bool applies = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         reply = logger_.handle(request);
+        busy = logger_.busyTime();
         f = faults_;
         applies = f.any() && (f.only.empty() || std::find(f.only.begin(), f.only.end(),
                                                             static_cast<loggerlink::Cmd>(request.cmd)) != f.only.end());
         if (applies) nth = ++faultReplies_;
     }
     if (!reply) return;
-    const auto cfgTurnaround = logger_.config().turnaround;
-    if (cfgTurnaround.count() > 0 &&
-        !sleepUntil(monoNs() + cfgTurnaround.count() * 1000, wake_, stopRequested_, pullRequested_))
-        return;
+    const std::int64_t thinkNs = logger_.config().turnaround.count() * 1000 + busy.count() * 1'000'000;
+    if (thinkNs > 0 && !sleepUntil(monoNs() + thinkNs, wake_, stopRequested_, pullRequested_)) return;
 
     std::vector<std::uint8_t> bytes = loggerlink::encodeFrame(*reply);
     std::size_t pullAfter = kNoPull;
@@ -350,12 +383,7 @@ void PtyEmulator::serve(const loggerlink::Frame& request, std::int64_t arrivedNs
             }
             if (corrupted) ++stats_.repliesCorrupted;
             if (f.garbageBefore > 0) {
-                // Never a sync byte, so garbage cannot pose as the start of a frame.
-                std::vector<std::uint8_t> g(f.garbageBefore);
-                for (auto& b : g) {
-                    b = static_cast<std::uint8_t>(next());
-                    if (b == loggerlink::kSync0) b = 0x00;
-                }
+                std::vector<std::uint8_t> g = garbage(f.garbageBefore, next);
                 bytes.insert(bytes.begin(), g.begin(), g.end());
             }
         }
@@ -381,6 +409,17 @@ void PtyEmulator::serve(const loggerlink::Frame& request, std::int64_t arrivedNs
     writePaced(bytes.data(), bytes.size(), rate, pullAfter, stallAt, f.stall.count() * 1'000'000);
     std::lock_guard<std::mutex> lock(mutex_);
     ++stats_.framesSent;
+}
+
+void PtyEmulator::answerNoise(std::size_t heard, int speed) {
+    std::vector<std::uint8_t> noise;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto next = [this] { return rng_ = signal::mix(rng_); };
+        noise = garbage(std::min<std::size_t>(heard, 64) + 4, next);
+        for (std::size_t i = 0; i < noise.size(); i += 3) noise[i] = 0;  // framing errors
+    }
+    writePaced(noise.data(), noise.size(), logger_.config().pacing ? speed : 0, kNoPull, kNoPull, 0);
 }
 
 void PtyEmulator::run() {
@@ -432,8 +471,11 @@ void PtyEmulator::run() {
             }
         }
         if (!heard) {
-            // At a wrong speed the logger hears noise: nothing it could answer.
+            // At a speed the logger does not take, the request reaches it garbled, and what
+            // its receiver makes of the bits comes back as garbage and framing errors
+            // (zero bytes): the PC reads noise, not silence.
             decoder.reset();
+            answerNoise(static_cast<std::size_t>(n), speed);
             continue;
         }
         decoder.feed({buf.data(), static_cast<std::size_t>(n)});

@@ -83,25 +83,26 @@ private:
 
 // ---- payloads ----
 
-// The 17 values of a recording start, as ZkDataSetStart takes them.
+// The 17 values of a recording start, as ZkDataSetStart takes them. The reserved bytes
+// mean nothing to the logger; they travel as the caller gives them (normally 0).
 struct StartCommand {
     std::uint16_t interval = 0;
     std::array<char, 9> groupName{};
     std::array<char, 9> unitName{};
     std::array<std::uint8_t, 15> startField{};
-    std::uint8_t v5 = 0;
+    std::uint8_t reserved5 = 0;
     std::uint8_t dataKind = 0;
     std::uint8_t startMethod = 0;  // 0 immediate, 1 programmed
     std::uint8_t recMode = 0;      // 0 endless, 0x80 one time
     std::uint8_t preheat = 0;
-    std::uint8_t v10 = 0;
-    std::uint8_t v11 = 0;
+    std::uint8_t reserved10 = 0;
+    std::uint8_t reserved11 = 0;
     std::uint16_t upperLimit = 0;
     std::uint16_t lowerLimit = 0;
     std::uint8_t wirelessForbidden = 0;
     std::uint32_t startDelay = 0;
-    std::uint8_t v16 = 0;
-    std::uint8_t v17 = 0;
+    std::uint8_t reserved16 = 0;
+    std::uint8_t reserved17 = 0;
 
     bool operator==(const StartCommand&) const = default;
 };

@@ -66,13 +66,14 @@ public:
     int ZkMemoGetAll();
     int ZkMemoSetAll(const std::uint8_t* memo64);
 
-    // Starts a recording with the 17 values of a start command (erases the logger's data).
-    int ZkDataSetStart(std::uint16_t interval, const char* groupName9, const char* unitName9,
-                       const std::uint8_t* startField15, std::uint8_t v5, std::uint8_t dataKind,
-                       std::uint8_t startMethod, std::uint8_t recMode, std::uint8_t preheat,
-                       std::uint8_t v10, std::uint8_t v11, std::uint16_t upperLimit,
-                       std::uint16_t lowerLimit, std::uint8_t wirelessForbidden,
-                       std::uint32_t startDelay, std::uint8_t v16, std::uint8_t v17);
+    // Starts a recording with the 17 values of a start command (erases the logger's data):
+    // interval, names, start-time field; data kind, start method, recording mode, preheat;
+    // limit codes; wireless start; start delay. The reserved bytes are sent as given.
+    int ZkDataSetStart(std::uint16_t interval, const char* groupName9, const char* unitName9, const std::uint8_t* startField15,
+                       std::uint8_t reserved5, std::uint8_t dataKind, std::uint8_t startMethod, std::uint8_t recMode,
+                       std::uint8_t preheat, std::uint8_t reserved10, std::uint8_t reserved11, std::uint16_t upperLimit,
+                       std::uint16_t lowerLimit, std::uint8_t wirelessForbidden, std::uint32_t startDelay,
+                       std::uint8_t reserved16, std::uint8_t reserved17);
     int ZkRecStop();
 
     // The reply record; valid for the library's lifetime, holds the last replies.

@@ -37,12 +37,12 @@ public:
     int ZkDataGet1_USB(int blockBytes, int blockIndex, int retry);
     int ZkMemoGetAll_USB();                     // 64 bytes at offset 446
     int ZkMemoSetAll_USB(const std::uint8_t* memo64);
+    // The 17 values as ZKRCom::ZkDataSetStart takes them; the reserved bytes are sent as given.
     int ZkDataSetStart_USB(std::uint16_t interval, const char* groupName9, const char* unitName9,
-                           const std::uint8_t* startField15, std::uint8_t v5, std::uint8_t dataKind,
-                           std::uint8_t startMethod, std::uint8_t recMode, std::uint8_t preheat,
-                           std::uint8_t v10, std::uint8_t v11, std::uint16_t upperLimit,
-                           std::uint16_t lowerLimit, std::uint8_t wirelessForbidden,
-                           std::uint32_t startDelay, std::uint8_t v16, std::uint8_t v17);
+                           const std::uint8_t* startField15, std::uint8_t reserved5, std::uint8_t dataKind,
+                           std::uint8_t startMethod, std::uint8_t recMode, std::uint8_t preheat, std::uint8_t reserved10,
+                           std::uint8_t reserved11, std::uint16_t upperLimit, std::uint16_t lowerLimit,
+                           std::uint8_t wirelessForbidden, std::uint32_t startDelay, std::uint8_t reserved16, std::uint8_t reserved17);
     int ZkRecStop_USB();
     int DllEndFunc_USB();                       // closes the device. Returns 1.
 

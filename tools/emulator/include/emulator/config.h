@@ -35,7 +35,9 @@ struct FaultConfig {
     std::chrono::milliseconds stall{0};
     double dropByte = 0;           // each byte of a reply lost with this probability
     double corruptByte = 0;        // each byte of a reply flipped with this probability
-    std::size_t garbageBefore = 0; // random bytes written before every reply (never a frame)
+    // Random bytes written before every reply: sync bytes, even a false frame header among
+    // them, never a whole valid frame.
+    std::size_t garbageBefore = 0;
     // Pull the cable while sending reply number n (1-based, counting the replies the
     // faults apply to), after `pullAfterBytes` of its bytes: the pty is closed.
     unsigned pullCableAtReply = 0;
@@ -67,6 +69,10 @@ struct LoggerConfig {
     bool pacing = false;                   // bytes move at bit rate / 10 per second
     int usbPacingBitRate = 0;              // with usb && pacing: the rate to pace at
     std::chrono::microseconds turnaround{500};  // logger's think time before a reply
+    // Work before the reply on top of the turnaround: a start erases the memory (this
+    // long when all of it is in use, less for less), a memo set writes non-volatile memory.
+    std::chrono::milliseconds eraseFullMemory{1600};
+    std::chrono::milliseconds memoWrite{250};
     FaultConfig faults;
 
     // Presets of the model classes. The HXL-30 is the predecessor: it answers only the

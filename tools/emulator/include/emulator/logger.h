@@ -9,6 +9,7 @@
 #include "loggerlink/record.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -66,6 +67,9 @@ public:
     std::optional<loggerlink::StartCommand> lastStart() const { return lastStart_; }
     unsigned requestCount(loggerlink::Cmd cmd) const;  // requests seen per command
     unsigned retryRequests() const { return retries_; } // block requests with retry = 1
+    // How long the last request kept the logger working before it could reply (erasing
+    // the memory on a start, writing the memo).
+    std::chrono::milliseconds busyTime() const { return busy_; }
 
     // ---- state file ----
     // Saves everything a power cycle keeps (atomically: temp file, then rename).
@@ -92,6 +96,7 @@ private:
     bool answers(loggerlink::Cmd cmd) const;
     std::uint8_t startRecording(const loggerlink::StartCommand& c);
     void stopRecording();
+    void eraseMemory();
     void prepareTransfer(std::uint32_t requested);
     std::vector<std::uint8_t> block(std::uint16_t index, std::size_t size, bool eventLayout,
                                     std::uint8_t* status) const;
@@ -133,6 +138,7 @@ private:
     std::optional<loggerlink::StartCommand> lastStart_;
     std::map<std::uint8_t, unsigned> requests_;
     unsigned retries_ = 0;
+    std::chrono::milliseconds busy_{0};
 };
 
 }  // namespace emulator

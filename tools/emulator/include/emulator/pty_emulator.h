@@ -1,5 +1,5 @@
 // Runs a Logger behind a pseudo-terminal on a background thread, the way a logger sits
-// at the end of a serial cable: answers only at its speeds, paces bytes at the line's bit
+// at the end of a serial cable: answers only at its speeds (noise at others), paces bytes at the line's bit
 // rate when asked to, and injects the configured line faults.
 //
 // A pty passes any speed instantly, so the speed the client set is read from the slave
@@ -78,6 +78,7 @@ private:
     void run();
     int clientSpeed() const;
     void serve(const loggerlink::Frame& request, std::int64_t arrivedNs);
+    void answerNoise(std::size_t heard, int speed);
     bool writePaced(const std::uint8_t* p, std::size_t n, int bitRate, std::size_t pullAfter,
                     std::size_t stallAt, std::int64_t stallNs);
     bool waitWritable();

@@ -1,7 +1,7 @@
 #include "loggerlink/scripted_logger.h"
 
 #include <loggerlink/errors.h>
-#include <loggerlink/link.h>
+#include <loggerlink/channel.h>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ TEST(SerialTimeout, FitsBothFramesAtTheLineSpeed) {
 }
 
 // What the line may carry, and what one exchange makes of it.
-TEST(LinkExchange, ReplyIsFoundAmongWhateverElseArrives) {
+TEST(ChannelExchange, ReplyIsFoundAmongWhateverElseArrives) {
     const Case cases[] = {
         {"plain reply", [](const Frame& r) { return ScriptedLogger::reply(r, kCode); }, kOk},
         {"300 bytes of garbage first",
@@ -98,7 +98,7 @@ TEST(LinkExchange, ReplyIsFoundAmongWhateverElseArrives) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedLogger logger(c.script);
-        Link link(makeSerialTransport());
+        Channel link(makeSerialTransport());
         Frame reply;
         const auto t0 = Clock::now();
         EXPECT_EQ(link.call(logger.path(), Cmd::ModelCode, {}, 400ms, 2, &reply), c.expected);
@@ -110,9 +110,9 @@ TEST(LinkExchange, ReplyIsFoundAmongWhateverElseArrives) {
     }
 }
 
-TEST(LinkExchange, EachRequestHasANewSequenceNumber) {
+TEST(ChannelExchange, EachRequestHasANewSequenceNumber) {
     ScriptedLogger logger([](const Frame& r) { return ScriptedLogger::reply(r, kCode); });
-    Link link(makeSerialTransport());
+    Channel link(makeSerialTransport());
     for (int i = 0; i < 300; ++i) ASSERT_EQ(link.call(logger.path(), Cmd::ModelCode, {}, 500ms, 2, nullptr), kOk);
     const auto reqs = logger.requests();
     ASSERT_EQ(reqs.size(), 300u);
@@ -123,7 +123,7 @@ TEST(LinkExchange, EachRequestHasANewSequenceNumber) {
 }
 
 // A reply that comes after its request timed out must not answer the next request.
-TEST(LinkExchange, LateReplyNeverAnswersTheNextRequest) {
+TEST(ChannelExchange, LateReplyNeverAnswersTheNextRequest) {
     int n = 0;
     ScriptedLogger logger([&n](const Frame& r) {
         if (n++ == 0) {
@@ -132,7 +132,7 @@ TEST(LinkExchange, LateReplyNeverAnswersTheNextRequest) {
         }
         return ScriptedLogger::reply(r, kCode);
     });
-    Link link(makeSerialTransport());
+    Channel link(makeSerialTransport());
     EXPECT_EQ(link.call(logger.path(), Cmd::ModelCode, {}, 100ms, 2, nullptr), kTimeout);
     std::this_thread::sleep_for(300ms);  // the late reply now sits in the input
     Frame reply;
@@ -140,9 +140,9 @@ TEST(LinkExchange, LateReplyNeverAnswersTheNextRequest) {
     EXPECT_EQ(reply.payload, kCode);
 }
 
-TEST(LinkExchange, CancelEndsAWaitAtOnceAndStaysUntilCleared) {
+TEST(ChannelExchange, CancelEndsAWaitAtOnceAndStaysUntilCleared) {
     ScriptedLogger logger([](const Frame&) { return Bytes{}; });
-    Link link(makeSerialTransport());
+    Channel link(makeSerialTransport());
     std::thread canceller([&link] {
         std::this_thread::sleep_for(200ms);
         link.raiseCancel();
@@ -158,9 +158,9 @@ TEST(LinkExchange, CancelEndsAWaitAtOnceAndStaysUntilCleared) {
     EXPECT_EQ(link.call(logger.path(), Cmd::ModelCode, {}, 100ms, 2, nullptr), kTimeout);
 }
 
-TEST(LinkExchange, PulledCableIsReportedFastWithoutSpinning) {
+TEST(ChannelExchange, PulledCableIsReportedFastWithoutSpinning) {
     ScriptedLogger logger([](const Frame&) { return Bytes{}; });
-    Link link(makeSerialTransport());
+    Channel link(makeSerialTransport());
     std::thread puller([&logger] {
         std::this_thread::sleep_for(300ms);
         logger.hangUp();
@@ -177,8 +177,8 @@ TEST(LinkExchange, PulledCableIsReportedFastWithoutSpinning) {
     EXPECT_EQ(link.call(logger.path(), Cmd::ModelCode, {}, 1s, 2, nullptr), kPortAbsent);
 }
 
-TEST(LinkExchange, NoPathIsAnAbsentPort) {
-    Link link(makeSerialTransport());
+TEST(ChannelExchange, NoPathIsAnAbsentPort) {
+    Channel link(makeSerialTransport());
     EXPECT_EQ(link.state(), kNotInitialised);
     EXPECT_EQ(link.call(std::nullopt, Cmd::ModelCode, {}, 1s, 2, nullptr), kPortAbsent);
     EXPECT_EQ(link.call(std::string("/dev/nonexistent-port"), Cmd::ModelCode, {}, 1s, 2, nullptr), kPortAbsent);
