@@ -2,6 +2,9 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
+
 namespace platform {
 
 namespace {
@@ -226,32 +229,149 @@ ValueLine parseValueLine(QStringView line) {
     return out;
 }
 
+// A hash of the case-folded UTF-8 bytes of a key path. ASCII letters are folded here, so
+// that an ASCII header needs no decoding to be indexed; eight bytes at a time, since it
+// runs over every header of a large store.
+std::uint64_t foldHash(QByteArrayView bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    auto fold = [](std::uint64_t w) {
+        // 0x80 in each byte holding 'A'-'Z' (bytes of 0x80 and above left alone), then 0x20 added.
+        const std::uint64_t low = w & ~kHigh;
+        const std::uint64_t upper = (low + (0x80 - 'A') * kOnes) & ~(low + (0x80 - 'Z' - 1) * kOnes) & ~w & kHigh;
+        return w | (upper >> 2);
+    };
+    auto mix = [](std::uint64_t h, std::uint64_t w) {
+        h ^= w;
+        h *= 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
+    };
+    std::uint64_t h = 0x243F6A8885A308D3ull ^ std::uint64_t(bytes.size());
+    const char* p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = mix(h, fold(w));
+    }
+    if (n > 0) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, std::size_t(n));
+        h = mix(h, fold(w));
+    }
+    return h;
+}
+
+std::uint64_t foldHash(const QString& path) { return foldHash(QByteArrayView(path.toCaseFolded().toUtf8())); }
+
+struct HeaderParts {
+    bool deletion = false;
+    bool ownRoot = false;  // HKEY_CURRENT_USER with a path the store can hold
+    QString path;
+};
+
+// "[root\path]" or "[-root\path]" from a trimmed line that starts with "[" and ends with "]".
+HeaderParts headerParts(const QString& trimmed) {
+    HeaderParts h;
+    h.deletion = trimmed.startsWith(QLatin1String("[-"));
+    const QString full = trimmed.mid(h.deletion ? 2 : 1, trimmed.size() - (h.deletion ? 3 : 2));
+    const QString root = full.section(u'\\', 0, 0);
+    h.path = full.mid(root.size() + 1);
+    h.ownRoot = root.compare(QLatin1String(kRoot), Qt::CaseInsensitive) == 0 && RegistryData::validKeyPath(h.path);
+    return h;
+}
+
+}  // namespace
+
 // One line of the file as read: its bytes with the line end, and its text when it decodes.
-struct PhysicalLine {
+struct RegistryData::PendingLine {
     QByteArray raw;
     std::optional<QString> text;  // without the line end
     bool terminated = false;
 };
 
+namespace {
+
+std::vector<RegistryData::PendingLine> splitUtf8(const QByteArray& bytes, qsizetype begin, qsizetype end, bool bom) {
+    std::vector<RegistryData::PendingLine> lines;
+    qsizetype start = begin;
+    while (start < end) {
+        const qsizetype nl = bytes.indexOf('\n', start);
+        const qsizetype stop = nl < 0 || nl >= end ? end : nl + 1;
+        RegistryData::PendingLine l;
+        l.raw = bytes.mid(start, stop - start);
+        const qsizetype skip = start == 0 && bom ? 3 : 0;
+        const bool terminated = stop > start && bytes[stop - 1] == '\n';
+        l.text = strictUtf8(QByteArrayView(bytes).sliced(start + skip, stop - start - skip - (terminated ? 1 : 0)));
+        l.terminated = terminated;
+        lines.push_back(std::move(l));
+        start = stop;
+    }
+    return lines;
+}
+
 }  // namespace
 
 RegistryData::Key* RegistryData::findKey(const QString& keyPath) {
     const auto it = keyIndex_.constFind(keyPath.toCaseFolded());
-    return it == keyIndex_.cend() ? nullptr : &keys_[std::size_t(*it)];
+    if (it != keyIndex_.cend()) return &keys_[std::size_t(*it)];
+    return materialize(keyPath);
 }
-
 const RegistryData::Key* RegistryData::findKey(const QString& keyPath) const {
     return const_cast<RegistryData*>(this)->findKey(keyPath);
 }
 
 RegistryData::Key& RegistryData::keyFor(const QString& keyPath) {
-    const QString folded = keyPath.toCaseFolded();
-    auto it = keyIndex_.constFind(folded);
-    if (it != keyIndex_.cend()) return keys_[std::size_t(*it)];
-    keyIndex_.insert(folded, qsizetype(keys_.size()));
+    if (Key* key = findKey(keyPath)) return *key;
+    keyIndex_.insert(keyPath.toCaseFolded(), qsizetype(keys_.size()));
     return keys_.emplace_back(Key{keyPath, -1, false, {}});
 }
 
+std::optional<QString> RegistryData::sectionPath(const Section& section) const {
+    const auto text = strictUtf8(QByteArrayView(source_).sliced(section.headerBegin, section.headerEnd - section.headerBegin));
+    if (!text) return std::nullopt;
+    const QString trimmed = text->trimmed();
+    if (!trimmed.startsWith(u'[') || !trimmed.endsWith(u']')) return std::nullopt;
+    HeaderParts h = headerParts(trimmed);
+    if (!h.ownRoot) return std::nullopt;
+    return h.path;
+}
+
+RegistryData::Key* RegistryData::materialize(const QString& keyPath) {
+    if (sections_.empty()) return nullptr;
+    const QString folded = keyPath.toCaseFolded();
+    const std::uint64_t hash = foldHash(QByteArrayView(folded.toUtf8()));
+    std::vector<qsizetype> found;  // in file order, as the chains are
+    std::optional<QString> firstPath;
+    const std::size_t bucket = std::size_t(hash) & (bucketHeads_.size() - 1);
+    for (qsizetype i = bucketHeads_[bucket]; i >= 0; i = chainNext_[std::size_t(i)]) {
+        if (sections_[std::size_t(i)].hash != hash) continue;
+        const std::optional<QString> path = sectionPath(sections_[std::size_t(i)]);
+        if (!path || path->toCaseFolded() != folded) continue;  // another key of the same hash
+        if (!firstPath) firstPath = path;
+        found.push_back(i);
+    }
+    if (found.empty()) return nullptr;
+    // A deletion of the key or of a key above it voids the sections before it.
+    qsizetype cut = -1;
+    for (qsizetype d : deletions_) {
+        const std::optional<QString> path = sectionPath(sections_[std::size_t(d)]);
+        if (!path) continue;
+        const QString f = path->toCaseFolded();
+        if (f.isEmpty() || f == folded || folded.startsWith(f + u'\\')) cut = std::max(cut, d);
+    }
+    const auto index = qsizetype(keys_.size());
+    keyIndex_.insert(folded, index);
+    keys_.push_back(Key{*firstPath, -1, false, {}});
+    for (qsizetype section : found)
+        if (section > cut) parseBlock(sections_[std::size_t(section)].line, index);
+    return &keys_[std::size_t(index)];
+}
+
+void RegistryData::materializeAll() {
+    for (const Section& section : sections_)
+        if (section.ownKey)
+            if (const auto path = sectionPath(section)) findKey(*path);
+}
 void RegistryData::deleteKey(const QString& keyPath) {
     // A deletion takes the subkeys with it. Rare enough in a store to scan for.
     const QString folded = keyPath.toCaseFolded();
@@ -276,13 +396,15 @@ const RegistryValue* RegistryData::find(const QString& keyPath, const QString& v
 }
 
 bool RegistryData::empty() const {
+    const_cast<RegistryData*>(this)->materializeAll();
     for (const Key& k : keys_)
         for (const Slot& s : k.values)
             if (s.present) return false;
     return true;
 }
-
 bool RegistryData::sameValues(const RegistryData& other) const {
+    const_cast<RegistryData*>(this)->materializeAll();
+    const_cast<RegistryData&>(other).materializeAll();
     auto count = [](const RegistryData& d) {
         qsizetype n = 0;
         for (const Key& k : d.keys_)
@@ -305,18 +427,22 @@ QByteArray RegistryData::encode(const QString& text) const {
 }
 
 bool RegistryData::lineIsBlank(qsizetype line) const {
-    const QByteArray& raw = lines_[std::size_t(line)].raw;
-    const QString text = encoding_ == Encoding::Utf16 ? fromUtf16Le(raw) : QString::fromUtf8(raw);
+    const Line& l = lines_[std::size_t(line)];
+    if (l.isBlock()) return false;  // a section: its header at least
+    const QString text = encoding_ == Encoding::Utf16 ? fromUtf16Le(l.raw) : QString::fromUtf8(l.raw);
     return text.trimmed().isEmpty();
 }
-
 // Gives the line a line end, so that something can follow it.
 void RegistryData::terminate(qsizetype line) {
-    QByteArray& raw = lines_[std::size_t(line)].raw;
+    Line& l = lines_[std::size_t(line)];
+    if (l.isBlock()) {  // becomes plain bytes; nothing is inserted into a section unparsed
+        l.raw = source_.mid(l.blockBegin, l.blockEnd - l.blockBegin);
+        l.blockBegin = l.blockEnd = -1;
+    }
+    QByteArray& raw = l.raw;
     const QByteArray newline = encode(QStringLiteral("\n"));
     if (!raw.endsWith(newline)) raw += encode(eol_);
 }
-
 qsizetype RegistryData::insertAfter(qsizetype line, QByteArray raw) {
     terminate(line);
     const auto index = qsizetype(lines_.size());
@@ -354,8 +480,18 @@ void RegistryData::ensureHeader() {
     hasHeader_ = true;
 }
 
+void RegistryData::settleLast() {
+    if (last_ < 0 || !lines_[std::size_t(last_)].isBlock()) return;
+    const qsizetype line = last_;
+    for (const Section& section : sections_)
+        if (section.line == line && section.ownKey)
+            if (const auto path = sectionPath(section)) findKey(*path);
+    parseBlock(line, std::nullopt);  // a section of no key, or one a deletion voided
+}
+
 void RegistryData::set(const QString& keyPath, RegistryValue value) {
     ensureHeader();
+    settleLast();  // whether the text ends in a blank line, as a whole reading sees it
     Key& key = keyFor(keyPath);
     if (key.lastLine < 0) {
         // A new section at the end, after a blank line as exports separate them.
@@ -396,120 +532,93 @@ bool RegistryData::validValueName(const QString& valueName) {
 
 QByteArray RegistryData::toText() const {
     qsizetype size = 0;
-    for (const Line& l : lines_) size += l.raw.size();
+    for (const Line& l : lines_) size += l.isBlock() ? l.blockEnd - l.blockBegin : l.raw.size();
     QByteArray out;
     out.reserve(size);
-    for (qsizetype i = first_; i >= 0; i = lines_[std::size_t(i)].next) out += lines_[std::size_t(i)].raw;
+    for (qsizetype i = first_; i >= 0; i = lines_[std::size_t(i)].next) {
+        const Line& l = lines_[std::size_t(i)];
+        if (l.isBlock())
+            out.append(QByteArrayView(source_).sliced(l.blockBegin, l.blockEnd - l.blockBegin));
+        else
+            out += l.raw;
+    }
     return out;
 }
-
-std::optional<RegistryData> RegistryData::fromText(const QByteArray& bytes, QString* error) {
-    RegistryData result;
-    auto notAStore = [&](qsizetype lineNo, const QString& reason) -> std::optional<RegistryData> {
+bool RegistryData::readEntries(std::vector<PendingLine>& lines, qsizetype current, bool endsFile,
+                               bool inSection, const std::function<qsizetype(QByteArray)>& keep, QString* error) {
+    auto notAStore = [&](qsizetype lineNo, const QString& reason) {
         if (error) *error = QStringLiteral("line %1: %2").arg(lineNo).arg(reason);
-        return std::nullopt;
+        return false;
+    };
+    auto damaged = [&](qsizetype at, const char* what) {
+        damageAt_ = at;
+        damage_ = QLatin1String(what);
     };
 
-    // Split into lines, each keeping its bytes exactly; the byte order mark stays with the first.
-    std::vector<PhysicalLine> lines;
-    if (bytes.startsWith("\xFF\xFE")) {  // what the Windows export tool writes
-        result.encoding_ = Encoding::Utf16;
-        const qsizetype usable = bytes.size() & ~qsizetype(1);
-        if (usable != bytes.size()) result.damage_ = QStringLiteral("the file ends inside a character");
-        const QString text = fromUtf16Le(QByteArrayView(bytes).sliced(2, usable - 2));
-        qsizetype start = 0;
-        while (start < text.size()) {
-            const qsizetype nl = text.indexOf(u'\n', start);
-            const qsizetype end = nl < 0 ? text.size() : nl + 1;
-            PhysicalLine l;
-            l.raw = (start == 0 ? QByteArray("\xFF\xFE") : QByteArray()) + toUtf16Le(QStringView(text).mid(start, end - start));
-            l.text = text.mid(start, (nl < 0 ? end : nl) - start);
-            l.terminated = nl >= 0;
-            lines.push_back(std::move(l));
-            start = end;
-        }
-        if (text.isEmpty()) lines.push_back(PhysicalLine{QByteArray("\xFF\xFE"), QString(), false});
-    } else {
-        const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-        if (bom) result.encoding_ = Encoding::Utf8Bom;
-        qsizetype start = 0;
-        while (start < bytes.size()) {
-            const qsizetype nl = bytes.indexOf('\n', start);
-            const qsizetype end = nl < 0 ? bytes.size() : nl + 1;
-            PhysicalLine l;
-            l.raw = bytes.mid(start, end - start);
-            const qsizetype skip = start == 0 && bom ? 3 : 0;
-            l.text = strictUtf8(QByteArrayView(bytes).sliced(start + skip, (nl < 0 ? end : nl) - start - skip));
-            l.terminated = nl >= 0;
-            lines.push_back(std::move(l));
-            start = end;
-        }
-    }
-
     const auto count = qsizetype(lines.size());
-    result.lines_.reserve(std::size_t(count));
-    std::optional<qsizetype> current;  // the key whose section this is; none in a foreign one
-    bool eolKnown = false;
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype lineNo = i + 1;
-        const PhysicalLine& first = lines[std::size_t(i)];
+        PendingLine& first = lines[std::size_t(i)];
         const QString trimmed = first.text ? first.text->trimmed() : QString();
-        if (!eolKnown && first.terminated && first.text) {
-            result.eol_ = first.text->endsWith(u'\r') ? QStringLiteral("\r\n") : QStringLiteral("\n");
-            eolKnown = true;
+        if (!eolKnown_ && first.terminated && first.text) {
+            eol_ = first.text->endsWith(u'\r') ? QStringLiteral("\r\n") : QStringLiteral("\n");
+            eolKnown_ = true;
         }
         // The file ends here without a line end: the entry may have been cut short.
-        const bool endsUnfinished = i + 1 == count && !first.terminated;
-        auto keep = [&](QByteArray raw) {
-            const qsizetype index = result.appendLine(std::move(raw));
-            return index;
-        };
+        const bool endsUnfinished = endsFile && i + 1 == count && !first.terminated;
 
         if (!first.text) {
             if (endsUnfinished) {
-                result.damage_ = QStringLiteral("line %1: the file ends inside a character").arg(lineNo);
+                damaged(i, "the file ends inside a character");
                 break;
             }
-            if (!result.hasHeader_) return notAStore(lineNo, QStringLiteral("not UTF-8 or UTF-16 text"));
-            keep(first.raw);
+            if (!hasHeader_) return notAStore(lineNo, QStringLiteral("not UTF-8 or UTF-16 text"));
+            keep(std::move(first.raw));
             continue;
         }
         if (trimmed.isEmpty() || trimmed.startsWith(u';')) {
-            keep(first.raw);
+            keep(std::move(first.raw));
             continue;
         }
-        if (!result.hasHeader_) {
+        if (!hasHeader_) {
             if (trimmed != QLatin1String(kHeader) && trimmed != QLatin1String(kOldHeader))
                 return notAStore(lineNo, QStringLiteral("no store header"));
-            result.hasHeader_ = true;
-            keep(first.raw);
+            hasHeader_ = true;
+            keep(std::move(first.raw));
             continue;
         }
         if (trimmed.startsWith(u'[')) {
             if (!trimmed.endsWith(u']')) {
                 if (endsUnfinished) {
-                    result.damage_ = QStringLiteral("line %1: the file ends inside a key name").arg(lineNo);
+                    damaged(i, "the file ends inside a key name");
                     break;
                 }
-                current.reset();
-                keep(first.raw);
+                current = -1;
+                keep(std::move(first.raw));
                 continue;
             }
-            const bool deletion = trimmed.startsWith(QLatin1String("[-"));
-            const QString full = trimmed.mid(deletion ? 2 : 1, trimmed.size() - (deletion ? 3 : 2));
-            const QString root = full.section(u'\\', 0, 0);
-            const QString path = full.mid(root.size() + 1);
-            const qsizetype index = keep(first.raw);
-            current.reset();
-            if (root.compare(QLatin1String(kRoot), Qt::CaseInsensitive) != 0 || !validKeyPath(path)) continue;
-            if (deletion) {
-                result.deleteKey(path);
+            const HeaderParts h = headerParts(trimmed);
+            const qsizetype index = keep(std::move(first.raw));
+            if (inSection) {
+                // A section read on its own: the scan settled whose it is (and what
+                // deletions take), so it binds to the owner it was given, or to nothing.
+                if (current >= 0) {
+                    Key& key = keys_[std::size_t(current)];
+                    key.present = true;
+                    key.lastLine = index;
+                }
                 continue;
             }
-            Key& key = result.keyFor(path);
+            current = -1;
+            if (!h.ownRoot) continue;
+            if (h.deletion) {
+                deleteKey(h.path);
+                continue;
+            }
+            Key& key = keyFor(h.path);
             key.present = true;
             key.lastLine = index;
-            current = result.keyIndex_.value(path.toCaseFolded());
+            current = keyIndex_.value(h.path.toCaseFolded());
             continue;
         }
 
@@ -520,9 +629,9 @@ std::optional<RegistryData> RegistryData::fromText(const QByteArray& bytes, QStr
         const bool hex = isHexData(line);
         bool cutShort = false;
         while (hex && line.endsWith(u'\\') && j + 1 < count) {
-            const PhysicalLine& next = lines[std::size_t(j + 1)];
+            const PendingLine& next = lines[std::size_t(j + 1)];
             if (!next.text) {
-                cutShort = j + 2 == count && !next.terminated;  // cut inside a character
+                cutShort = endsFile && j + 2 == count && !next.terminated;  // cut inside a character
                 break;
             }
             line.chop(1);
@@ -530,15 +639,15 @@ std::optional<RegistryData> RegistryData::fromText(const QByteArray& bytes, QStr
             line += next.text->trimmed();
             raw += next.raw;
         }
-        const bool lastEntry = j + 1 == count;
+        const bool lastEntry = endsFile && j + 1 == count;
         if (cutShort || (lastEntry && (!lines[std::size_t(j)].terminated || (hex && line.endsWith(u'\\'))))) {
-            result.damage_ = QStringLiteral("line %1: the file ends inside a value").arg(lineNo);
+            damaged(i, "the file ends inside a value");
             break;
         }
         i = j;
         const qsizetype index = keep(std::move(raw));
-        if (!current) continue;
-        Key& key = result.keys_[std::size_t(*current)];
+        if (current < 0) continue;
+        Key& key = keys_[std::size_t(current)];
         key.lastLine = index;
         ValueLine v = parseValueLine(line);
         if (v.kind == ValueLine::Unknown) continue;
@@ -551,6 +660,325 @@ std::optional<RegistryData> RegistryData::fromText(const QByteArray& bytes, QStr
         if (slot.present) v.value.name = slot.value.name;
         slot.present = true;
         slot.value = std::move(v.value);
+    }
+    return true;
+}
+
+void RegistryData::unlink(qsizetype line) {
+    const qsizetype next = lines_[std::size_t(line)].next;
+    if (first_ == line) {
+        first_ = next;
+        if (last_ == line) last_ = -1;
+        return;
+    }
+    for (qsizetype i = first_; i >= 0; i = lines_[std::size_t(i)].next) {
+        if (lines_[std::size_t(i)].next != line) continue;
+        lines_[std::size_t(i)].next = next;
+        if (last_ == line) last_ = i;
+        return;
+    }
+}
+
+void RegistryData::parseBlock(qsizetype line, std::optional<qsizetype> owner) {
+    if (!lines_[std::size_t(line)].isBlock()) return;
+    const qsizetype begin = lines_[std::size_t(line)].blockBegin;
+    const qsizetype end = lines_[std::size_t(line)].blockEnd;
+    lines_[std::size_t(line)].blockBegin = lines_[std::size_t(line)].blockEnd = -1;
+    std::vector<PendingLine> pending = splitUtf8(source_, begin, end, false);
+    const bool endsFile = end == source_.size();
+    // The section's first entry takes the block's place; the others follow it.
+    qsizetype previous = -1;
+    auto keep = [&](QByteArray raw) {
+        if (previous < 0) {
+            lines_[std::size_t(line)].raw = std::move(raw);
+            previous = line;
+        } else {
+            previous = insertAfter(previous, std::move(raw));
+        }
+        return previous;
+    };
+    readEntries(pending, owner.value_or(-1), endsFile, true, keep, nullptr);
+    if (previous < 0) unlink(line);  // its only entry was cut short
+    if (damaged()) {
+        const auto before = qsizetype(std::count(source_.cbegin(), source_.cbegin() + begin, '\n'));
+        damage_ = QStringLiteral("line %1: %2").arg(before + damageAt_ + 1).arg(damage_);
+    }
+}
+
+namespace {
+
+bool isLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+bool isAscii(QByteArrayView bytes) {
+    // Eight bytes at a time: this runs over every header and wrapped line of a large store.
+    const char* p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (w & 0x8080808080808080ull) return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) >= 0x80) return false;
+    return true;
+}
+
+// ASCII case-insensitive equality.
+bool equalsFolded(QByteArrayView a, QByteArrayView b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = char(x + 32);
+        if (y >= 'A' && y <= 'Z') y = char(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The line without the white space the parse trims (ASCII lines only).
+QByteArrayView trimmedAscii(QByteArrayView line) {
+    qsizetype b = 0, e = line.size();
+    while (b < e && (isLeadingSpace(line[b]) || line[b] == '\n')) ++b;
+    while (e > b && (isLeadingSpace(line[e - 1]) || line[e - 1] == '\n')) --e;
+    return line.sliced(b, e - b);
+}
+
+struct HeaderKind {
+    bool ownKey = false;    // a key of the current user's root
+    bool deletion = false;  // a deletion of one
+    std::uint64_t hash = 0;
+};
+
+// What the line starts when the parse reads it as a section header; nothing when the
+// parse reads it as something else.
+std::optional<HeaderKind> headerKind(QByteArrayView line) {
+    qsizetype b = 0;
+    while (b < line.size() && isLeadingSpace(line[b])) ++b;
+    if (b == line.size()) return std::nullopt;
+    if (line[b] != '[' && static_cast<unsigned char>(line[b]) < 0x80) return std::nullopt;
+    if (!isAscii(line)) {
+        // Rare: decoded as the parse decodes it, so both see the same sections.
+        const auto text = strictUtf8(line);
+        if (!text) return std::nullopt;  // read as a line of the section before
+        const QString trimmed = text->trimmed();
+        if (!trimmed.startsWith(u'[')) return std::nullopt;
+        if (!trimmed.endsWith(u']')) return HeaderKind{};
+        const HeaderParts h = headerParts(trimmed);
+        return HeaderKind{h.ownRoot && !h.deletion, h.ownRoot && h.deletion, h.ownRoot ? foldHash(h.path) : 0};
+    }
+    const QByteArrayView t = trimmedAscii(line);
+    if (t.size() < 2 || t.back() != ']') return HeaderKind{};
+    const bool deletion = t[1] == '-';
+    const QByteArrayView full = t.sliced(deletion ? 2 : 1, t.size() - (deletion ? 3 : 2));
+    const qsizetype slash = full.indexOf('\\');
+    const QByteArrayView root = slash < 0 ? full : full.first(slash);
+    if (!equalsFolded(root, QByteArrayView(kRoot))) return HeaderKind{};
+    const QByteArrayView path = slash < 0 ? QByteArrayView() : full.sliced(slash + 1);
+    // The rules of validKeyPath, on bytes: no empty key name, no line break or zero.
+    if (!path.isEmpty()) {
+        const char* p = path.data();
+        const auto n = std::size_t(path.size());
+        if (std::memchr(p, '\r', n) || std::memchr(p, '\0', n)) return HeaderKind{};
+        if (p[0] == '\\' || p[n - 1] == '\\') return HeaderKind{};
+        for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\\', n - std::size_t(q - p))));) {
+            if (q[1] == '\\') return HeaderKind{};  // q is not the last byte, checked above
+            ++q;
+        }
+    }
+    return HeaderKind{!deletion, deletion, foldHash(path)};
+}
+
+// "name"= or @= followed by hex, on an ASCII line already trimmed.
+bool asciiIsHexData(QByteArrayView t) {
+    qsizetype p = 0;
+    if (t.startsWith('@')) {
+        p = 1;
+    } else if (t.startsWith('"')) {
+        for (p = 1; p < t.size() && t[p] != '"'; ++p)
+            if (t[p] == '\\') ++p;
+        if (p >= t.size()) return false;
+        ++p;
+    } else {
+        return false;
+    }
+    auto skip = [&] {
+        while (p < t.size() && (isLeadingSpace(t[p]) || t[p] == '\n')) ++p;
+    };
+    skip();
+    if (p >= t.size() || t[p] != '=') return false;
+    ++p;
+    skip();
+    return t.size() - p >= 3 && (t[p] | 0x20) == 'h' && (t[p + 1] | 0x20) == 'e' && (t[p + 2] | 0x20) == 'x';
+}
+
+// Finds the section headers as the line-by-line parse reads them, including that a hex
+// value wrapped over several lines takes its continuation lines whatever they hold.
+class SectionScanner {
+public:
+    std::optional<HeaderKind> next(QByteArrayView line) {
+        if (!continuing_ && plainLine(line)) return std::nullopt;
+        const bool ascii = isAscii(line);
+        std::optional<QString> text;
+        if (!ascii) {
+            text = strictUtf8(line);
+            if (!text) {  // never a header nor a continuation; it ends one
+                continuing_ = false;
+                return std::nullopt;
+            }
+        }
+        auto endsWithBackslash = [&] {
+            return ascii ? trimmedAscii(line).endsWith('\\') : text->trimmed().endsWith(u'\\');
+        };
+        if (continuing_) {
+            continuing_ = endsWithBackslash();
+            return std::nullopt;
+        }
+        if (auto kind = headerKind(line)) return kind;
+        if (!endsWithBackslash()) return std::nullopt;
+        continuing_ = ascii ? asciiIsHexData(trimmedAscii(line)) : isHexData(text->trimmed());
+        return std::nullopt;
+    }
+
+private:
+    // Most lines: neither a header ("[" first) nor the start of a wrapped value ("\\" last),
+    // told by their first and last bytes alone.
+    static bool plainLine(QByteArrayView line) {
+        qsizetype b = 0, e = line.size();
+        while (b < e && isLeadingSpace(line[b])) ++b;
+        while (e > b && isLeadingSpace(line[e - 1])) --e;
+        if (b == e) return true;
+        const auto first = static_cast<unsigned char>(line[b]), last = static_cast<unsigned char>(line[e - 1]);
+        return first != '[' && first < 0x80 && last != '\\' && last < 0x80;
+    }
+
+    bool continuing_ = false;
+};
+
+// Calls f(begin, end) for each line from `from` until f returns true; where that was.
+template <class F>
+qsizetype forEachLine(const QByteArray& bytes, qsizetype from, F&& f) {
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype pos = from; pos < size;) {
+        const auto* nl = static_cast<const char*>(std::memchr(data + pos, '\n', std::size_t(size - pos)));
+        const qsizetype lineEnd = nl ? qsizetype(nl - data) : size;
+        if (f(pos, lineEnd)) return pos;
+        pos = nl ? lineEnd + 1 : size;
+    }
+    return size;
+}
+
+// Where the first section starts (the end of the text when there is none).
+qsizetype firstSection(const QByteArray& bytes, qsizetype from) {
+    SectionScanner scanner;
+    return forEachLine(bytes, from, [&](qsizetype begin, qsizetype end) {
+        return scanner.next(QByteArrayView(bytes.constData() + begin, end - begin)).has_value();
+    });
+}
+
+}  // namespace
+
+void RegistryData::scanSections(qsizetype from) {
+    SectionScanner scanner;  // a header never continues anything, so it starts afresh
+    qsizetype sectionStart = -1;
+    std::vector<qsizetype> owned;
+    Section current;
+    auto close = [&](qsizetype end) {
+        if (sectionStart < 0) return;
+        const auto index = qsizetype(lines_.size());
+        Line block;
+        block.blockBegin = sectionStart;
+        block.blockEnd = end;
+        lines_.push_back(std::move(block));
+        if (last_ >= 0)
+            lines_[std::size_t(last_)].next = index;
+        else
+            first_ = index;
+        last_ = index;
+        current.line = index;
+        const auto sectionIndex = qsizetype(sections_.size());
+        if (current.ownKey) owned.push_back(sectionIndex);
+        if (current.deletion) deletions_.push_back(sectionIndex);
+        sections_.push_back(current);
+    };
+    forEachLine(source_, from, [&](qsizetype begin, qsizetype end) {
+        if (const auto kind = scanner.next(QByteArrayView(source_.constData() + begin, end - begin))) {
+            close(begin);
+            sectionStart = begin;
+            current = Section{};
+            current.headerBegin = begin;
+            current.headerEnd = end;
+            current.ownKey = kind->ownKey;
+            current.deletion = kind->deletion;
+            current.hash = kind->hash;
+        }
+        return false;
+    });
+    close(source_.size());
+    // A chained hash table of the keys' sections; each chain in file order.
+    std::size_t buckets = 16;
+    while (buckets < owned.size() * 2) buckets *= 2;
+    bucketHeads_.assign(buckets, -1);
+    chainNext_.assign(sections_.size(), -1);
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+        const std::size_t b = std::size_t(sections_[std::size_t(*it)].hash) & (buckets - 1);
+        chainNext_[std::size_t(*it)] = bucketHeads_[b];
+        bucketHeads_[b] = *it;
+    }
+}
+
+std::optional<RegistryData> RegistryData::fromText(const QByteArray& bytes, QString* error, Reading reading) {
+    RegistryData result;
+    auto append = [&result](QByteArray raw) { return result.appendLine(std::move(raw)); };
+    auto finishDamage = [&result] {
+        if (result.damaged() && result.damageAt_ >= 0)
+            result.damage_ = QStringLiteral("line %1: %2").arg(result.damageAt_ + 1).arg(result.damage_);
+    };
+
+    if (bytes.startsWith("\xFF\xFE")) {  // what the Windows export tool writes: read whole
+        result.encoding_ = Encoding::Utf16;
+        std::vector<PendingLine> lines;
+        const qsizetype usable = bytes.size() & ~qsizetype(1);
+        const QString text = fromUtf16Le(QByteArrayView(bytes).sliced(2, usable - 2));
+        qsizetype start = 0;
+        while (start < text.size()) {
+            const qsizetype nl = text.indexOf(u'\n', start);
+            const qsizetype end = nl < 0 ? text.size() : nl + 1;
+            PendingLine l;
+            l.raw = (start == 0 ? QByteArray("\xFF\xFE") : QByteArray()) + toUtf16Le(QStringView(text).mid(start, end - start));
+            l.text = text.mid(start, (nl < 0 ? end : nl) - start);
+            l.terminated = nl >= 0;
+            lines.push_back(std::move(l));
+            start = end;
+        }
+        if (text.isEmpty()) lines.push_back(PendingLine{QByteArray("\xFF\xFE"), QString(), false});
+        if (!result.readEntries(lines, -1, true, false, append, error)) return std::nullopt;
+        finishDamage();
+        if (usable != bytes.size() && !result.damaged()) result.damage_ = QStringLiteral("the file ends inside a character");
+        return result;
+    }
+
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    if (bom) result.encoding_ = Encoding::Utf8Bom;
+    result.source_ = bytes;
+    // The preamble up to the first section is read line by line; the sections are indexed.
+    const qsizetype boundary = reading == Reading::Whole ? bytes.size() : firstSection(bytes, bom ? 3 : 0);
+    std::vector<PendingLine> preamble = splitUtf8(bytes, 0, boundary, bom);
+    const bool whole = boundary == bytes.size();
+    if (!result.readEntries(preamble, -1, whole, false, append, error)) return std::nullopt;
+    finishDamage();
+    if (whole) return result;
+    if (!result.hasHeader_) {
+        if (error) *error = QStringLiteral("line %1: no store header").arg(preamble.size() + 1);
+        return std::nullopt;
+    }
+    result.scanSections(boundary);
+    // Only the last section can end inside an entry: read it now, so that damage is known.
+    const Section& last = result.sections_.back();
+    if (last.ownKey) {
+        if (const auto path = result.sectionPath(last)) result.findKey(*path);
+    } else {
+        result.parseBlock(last.line, std::nullopt);
     }
     return result;
 }

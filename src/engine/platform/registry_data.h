@@ -10,6 +10,11 @@
 // ones, and leaves everything else (layout, case, wrapping, comments, line ends, encoding,
 // lines this program does not understand) byte for byte as it was.
 //
+// A store of many keys is read lazily: loading finds the sections and indexes their key
+// names; a key's lines are parsed when the key is first looked up or written. A program
+// that reads a dozen values of its own from a store of tens of thousands of keys pays
+// for a scan, not for a parse of everything (UTF-16 files are parsed whole).
+//
 // Data bytes are kept exactly as the callers wrote them. A string (type 1) whose bytes are
 // UTF-8 text followed by one terminating zero is written as "text"; any other string, and
 // every type without a text form of its own, is written as hex(N) with its raw bytes.
@@ -20,6 +25,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -54,8 +60,11 @@ public:
     bool empty() const;
 
     QByteArray toText() const;
-    // nullopt when the text is not a store file at all (no header); error says why.
-    static std::optional<RegistryData> fromText(const QByteArray& text, QString* error = nullptr);
+    // nullopt when the text is not a store file at all (no header); error says why. Whole
+    // parses every line at once; both readings give the same keys, values and text.
+    enum class Reading { Lazy, Whole };
+    static std::optional<RegistryData> fromText(const QByteArray& text, QString* error = nullptr,
+                                                Reading reading = Reading::Lazy);
 
     // The text ended inside an entry (a file cut short). Everything complete before that is
     // kept; the unfinished entry is not, so toText() gives the repaired file.
@@ -72,11 +81,26 @@ public:
 private:
     enum class Encoding { Utf8, Utf8Bom, Utf16 };
     // One entry of the text: a physical line with its line end, or a value wrapped over
-    // several. Lines form a list through next, so inserting keeps the indices valid.
+    // several, or a whole section not parsed yet (a range of source_). Lines form a list
+    // through next, so inserting keeps the indices valid.
     struct Line {
         QByteArray raw;
         qsizetype next = -1;
+        qsizetype blockBegin = -1, blockEnd = -1;
+        bool isBlock() const { return blockBegin >= 0; }
     };
+    // A section found by the load's scan, in file order.
+    struct Section {
+        qsizetype line = -1;             // its block line (or, once parsed, its header line)
+        qsizetype headerBegin = 0, headerEnd = 0;  // the header line's text in source_
+        bool ownKey = false;             // a key of the current user's root, not a deletion
+        bool deletion = false;
+        std::uint64_t hash = 0;          // of the case-folded key path
+    };
+public:
+    struct PendingLine;
+
+private:
     struct Slot {
         qsizetype line = -1;  // the line that last set or deleted the value
         bool present = false;
@@ -90,6 +114,23 @@ private:
     };
 
     Key* findKey(const QString& keyPath);
+    // The key of keyPath from the sections not parsed yet, parsed now; null when none.
+    Key* materialize(const QString& keyPath);
+    void materializeAll();
+    std::optional<QString> sectionPath(const Section& s) const;
+    // Parses a block line's section in place; owner is the key it belongs to, if any.
+    void parseBlock(qsizetype line, std::optional<qsizetype> owner);
+    // Parses the section the text ends with, if it is still unparsed.
+    void settleLast();
+    // Takes a line out of the list (a walk: only for the rare cut-short section).
+    void unlink(qsizetype line);
+    // The entries of pending lines, the per-line reading shared by the whole-file and the
+    // per-section parse; current is the key they belong to (-1 none). inSection: the lines
+    // of one section read after the scan, which settled whose it is. False when the text
+    // is not a store at all.
+    bool readEntries(std::vector<PendingLine>& lines, qsizetype current, bool endsFile,
+                     bool inSection, const std::function<qsizetype(QByteArray)>& keep, QString* error);
+    void scanSections(qsizetype from);
     const Key* findKey(const QString& keyPath) const;
     Key& keyFor(const QString& keyPath);
     void deleteKey(const QString& keyPath);
@@ -105,9 +146,15 @@ private:
     std::vector<Line> lines_;
     qsizetype first_ = -1, last_ = -1;
     std::vector<Key> keys_;
-    QHash<QString, qsizetype> keyIndex_;  // by case-folded path
+    QHash<QString, qsizetype> keyIndex_;  // by case-folded path, keys parsed or created
+    QByteArray source_;                   // the text the blocks refer to
+    std::vector<Section> sections_;
+    std::vector<qsizetype> bucketHeads_, chainNext_;  // the keys' sections by hash
+    std::vector<qsizetype> deletions_;    // sections that delete keys, in file order
     bool hasHeader_ = false;
+    bool eolKnown_ = false;
     QString damage_;
+    qsizetype damageAt_ = -1;  // line of the damage within what was read, while reading
 };
 
 }  // namespace platform

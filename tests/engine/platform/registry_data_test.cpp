@@ -350,3 +350,66 @@ TEST(RegistryData, NamesTheTextFormCannotHoldAreInvalid) {
     EXPECT_TRUE(RegistryData::validValueName(QString()));
     EXPECT_FALSE(RegistryData::validValueName(QStringLiteral("a\rb")));
 }
+
+// A large store is read lazily (sections indexed, each parsed when its key is first used);
+// every reading must give what reading the text whole gives, also for texts whose sections
+// are hard to tell apart line by line.
+TEST(RegistryData, LazyReadingAgreesWithReadingWhole) {
+    const QByteArray head = "Windows Registry Editor Version 5.00\r\n\r\n";
+    const struct {
+        const char* what;
+        QByteArray text;
+        QStringList keys;  // looked up in this order before anything else
+    } cases[] = {
+        {"one key in sections of different case",
+         head + "[HKEY_CURRENT_USER\\Software\\A]\r\n\"x\"=dword:00000001\r\n\r\n"
+                "[HKEY_CURRENT_USER\\Software\\B]\r\n\"y\"=dword:00000002\r\n\r\n"
+                "[hkey_current_user\\software\\a]\r\n\"X\"=dword:00000003\r\n\"z\"=\"t\"\r\n",
+         {"Software\\A", "Software\\B"}},
+        {"a deletion of a key above, then the key again",
+         head + "[HKEY_CURRENT_USER\\S\\K]\r\n\"a\"=dword:00000001\r\n\r\n[-HKEY_CURRENT_USER\\S]\r\n\r\n"
+                "[HKEY_CURRENT_USER\\S\\K]\r\n\"b\"=dword:00000002\r\n",
+         {"S\\K", "S"}},
+        {"a wrapped hex value takes a continuation line that looks like a header",
+         head + "[HKEY_CURRENT_USER\\S\\K]\r\n\"h\"=hex:01,02,\\\r\n  [HKEY_CURRENT_USER\\S\\L]\r\n\"v\"=dword:00000001\r\n",
+         {"S\\L", "S\\K"}},
+        {"a header with letters beyond ASCII and space before it",
+         head + "  [HKEY_CURRENT_USER\\Software\\\xC3\x89tude]\r\n\"a\"=dword:00000001\r\n"
+                "[HKEY_CURRENT_USER\\Software\\\xC3\xA9tude]\r\n\"b\"=dword:00000002\r\n",
+         {QString::fromUtf8("Software\\\xC3\xA9TUDE")}},
+        {"sections of other roots and broken headers",
+         head + "[HKEY_LOCAL_MACHINE\\S]\r\n\"a\"=dword:00000001\r\n[HKEY_CURRENT_USER\\\\S]\r\n\"b\"=dword:00000001\r\n"
+                "[HKEY_CURRENT_USER\\S\r\n\"c\"=dword:00000001\r\n[HKEY_CURRENT_USER\\S]\r\n\"d\"=dword:00000001\r\n",
+         {"S"}},
+        {"the last section cut short", head + "[HKEY_CURRENT_USER\\S]\r\n\"a\"=dword:00000001\r\n\r\n[HKEY_CURRENT_USER\\T]\r\n\"b\"=dword:0000",
+         {"T", "S"}},
+        {"the last header cut short", head + "[HKEY_CURRENT_USER\\S]\r\n\"a\"=dword:00000001\r\n\r\n[HKEY_CURR", {"S"}},
+    };
+    const QString ours = QStringLiteral("Software\\OLVANE CORPORATION\\HXL-30/HXL-30M(ENG)\\Settings");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto lazy = RegistryData::fromText(c.text);
+        auto whole = RegistryData::fromText(c.text, nullptr, RegistryData::Reading::Whole);
+        ASSERT_TRUE(lazy && whole);
+        EXPECT_EQ(lazy->damaged(), whole->damaged());
+        EXPECT_EQ(lazy->damage(), whole->damage());
+        for (const QString& key : c.keys) {
+            for (const char* name : {"a", "b", "x", "y", "z", "h", "v", "d"}) {
+                const RegistryValue* l = lazy->find(key, QString::fromLatin1(name));
+                const RegistryValue* w = whole->find(key, QString::fromLatin1(name));
+                EXPECT_EQ(l != nullptr, w != nullptr) << key.toStdString() << " " << name;
+                if (l && w) {
+                    EXPECT_EQ(*l, *w);
+                }
+            }
+        }
+        EXPECT_TRUE(lazy->sameValues(*whole));
+        EXPECT_EQ(lazy->toText(), whole->toText());
+        // A write, to a key of the file and to a new one, lands in the same place.
+        for (RegistryData* d : {&*lazy, &*whole}) {
+            d->set(c.keys.front(), {QStringLiteral("b"), 4, bytes({7, 0, 0, 0})});
+            d->set(ours, {QStringLiteral("ComKind"), 4, bytes({1, 0, 0, 0})});
+        }
+        EXPECT_EQ(lazy->toText(), whole->toText());
+    }
+}

@@ -1,6 +1,7 @@
 // libFuzzer target: the store text parser takes any bytes. A text it accepts undamaged is
 // written back byte for byte; a damaged one is written back repaired, which reads as
 // undamaged with the same values; and a value set afterwards is read back from the text.
+// Reading lazily and reading whole give the same result throughout.
 #include "engine/platform/registry_data.h"
 
 #include <cstdint>
@@ -22,9 +23,14 @@ void check(bool ok, int line = __builtin_LINE()) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     auto parsed = RegistryData::fromText(input);
+    // The lazy reading (sections indexed, parsed on first use) and the whole one agree.
+    auto whole = RegistryData::fromText(input, nullptr, RegistryData::Reading::Whole);
+    check(parsed.has_value() == whole.has_value());
     if (!parsed) return 0;
+    check(parsed->damaged() == whole->damaged());
 
     const QByteArray written = parsed->toText();
+    check(whole->toText() == written);
     if (!parsed->damaged()) check(written == input);
     auto again = RegistryData::fromText(written);
     check(again.has_value());
@@ -37,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char bytes[4] = {3, 0, 0, 0};
     RegistryData changed = *again;
     changed.set(key, {QStringLiteral("ComportNumber"), platform::kTypeDword, QByteArray(bytes, 4)});
+    whole->set(key, {QStringLiteral("ComportNumber"), platform::kTypeDword, QByteArray(bytes, 4)});
+    RegistryData lazyChanged = *parsed;
+    lazyChanged.set(key, {QStringLiteral("ComportNumber"), platform::kTypeDword, QByteArray(bytes, 4)});
+    check(lazyChanged.toText() == whole->toText());
+    check(lazyChanged.sameValues(*whole));
     auto reread = RegistryData::fromText(changed.toText());
     check(reread.has_value() && !reread->damaged());
     check(reread->sameValues(changed));
