@@ -812,30 +812,41 @@ bool asciiIsHexData(QByteArrayView t) {
 }
 
 // Finds the section headers as the line-by-line parse reads them, including that a hex
-// value wrapped over several lines takes its continuation lines whatever they hold.
+// value wrapped over several lines takes its continuation lines whatever they hold. The
+// parse joins such lines by dropping the last "\\" and appending the next line trimmed, and
+// goes on while the joined text ends in "\\"; so what counts is how many "\\" end it.
 class SectionScanner {
 public:
     std::optional<HeaderKind> next(QByteArrayView line) {
-        if (!continuing_ && plainLine(line)) return std::nullopt;
+        if (trailing_ == 0 && plainLine(line)) return std::nullopt;
         const bool ascii = isAscii(line);
         std::optional<QString> text;
         if (!ascii) {
             text = strictUtf8(line);
             if (!text) {  // never a header nor a continuation; it ends one
-                continuing_ = false;
+                trailing_ = 0;
                 return std::nullopt;
             }
         }
-        auto endsWithBackslash = [&] {
-            return ascii ? trimmedAscii(line).endsWith('\\') : text->trimmed().endsWith(u'\\');
-        };
-        if (continuing_) {
-            continuing_ = endsWithBackslash();
+        // The trimmed line's length and the number of "\\" it ends with.
+        qsizetype size = 0, backslashes = 0;
+        if (ascii) {
+            const QByteArrayView t = trimmedAscii(line);
+            size = t.size();
+            while (backslashes < size && t[size - 1 - backslashes] == '\\') ++backslashes;
+        } else {
+            const QString t = text->trimmed();
+            size = t.size();
+            while (backslashes < size && t[size - 1 - backslashes] == u'\\') ++backslashes;
+        }
+        if (trailing_ > 0) {
+            trailing_ = backslashes == size ? trailing_ - 1 + backslashes : backslashes;
             return std::nullopt;
         }
         if (auto kind = headerKind(line)) return kind;
-        if (!endsWithBackslash()) return std::nullopt;
-        continuing_ = ascii ? asciiIsHexData(trimmedAscii(line)) : isHexData(text->trimmed());
+        if (backslashes == 0) return std::nullopt;
+        const bool hex = ascii ? asciiIsHexData(trimmedAscii(line)) : isHexData(text->trimmed());
+        trailing_ = hex ? backslashes : 0;
         return std::nullopt;
     }
 
@@ -851,7 +862,7 @@ private:
         return first != '[' && first < 0x80 && last != '\\' && last < 0x80;
     }
 
-    bool continuing_ = false;
+    qsizetype trailing_ = 0;  // "\\" ending the joined value; 0: not inside a wrapped value
 };
 
 // Calls f(begin, end) for each line from `from` until f returns true; where that was.

@@ -373,6 +373,9 @@ TEST(RegistryData, LazyReadingAgreesWithReadingWhole) {
         {"a wrapped hex value takes a continuation line that looks like a header",
          head + "[HKEY_CURRENT_USER\\S\\K]\r\n\"h\"=hex:01,02,\\\r\n  [HKEY_CURRENT_USER\\S\\L]\r\n\"v\"=dword:00000001\r\n",
          {"S\\L", "S\\K"}},
+        {"a value ending in two backslashes takes an empty line and what follows it",
+         head + "[HKEY_CURRENT_USER\\S]\r\n\"h\"=hex:01,\\\\\r\n\r\n[HKEY_CURRENT_USER\\T]\r\n\"a\"=dword:00000001\r\n",
+         {"T", "S"}},
         {"a header with letters beyond ASCII and space before it",
          head + "  [HKEY_CURRENT_USER\\Software\\\xC3\x89tude]\r\n\"a\"=dword:00000001\r\n"
                 "[HKEY_CURRENT_USER\\Software\\\xC3\xA9tude]\r\n\"b\"=dword:00000002\r\n",
