@@ -408,11 +408,14 @@ TEST(RegistryData, LazyReadingAgreesWithReadingWhole) {
         }
         EXPECT_TRUE(lazy->sameValues(*whole));
         EXPECT_EQ(lazy->toText(), whole->toText());
-        // A write, to a key of the file and to a new one, lands in the same place.
-        for (RegistryData* d : {&*lazy, &*whole}) {
-            d->set(c.keys.front(), {QStringLiteral("b"), 4, bytes({7, 0, 0, 0})});
+        // Writes, to a new key and to a key of the file, land in the same places, also
+        // when nothing was looked up before.
+        auto fresh = RegistryData::fromText(c.text);
+        for (RegistryData* d : {&*fresh, &*lazy, &*whole}) {
             d->set(ours, {QStringLiteral("ComKind"), 4, bytes({1, 0, 0, 0})});
+            d->set(c.keys.front(), {QStringLiteral("b"), 4, bytes({7, 0, 0, 0})});
         }
         EXPECT_EQ(lazy->toText(), whole->toText());
+        EXPECT_EQ(fresh->toText(), whole->toText());
     }
 }
