@@ -1,6 +1,7 @@
 // hxl30-emulator: a simulated logger on a pseudo-terminal, for people trying the program
 // without a logger and for end-to-end runs.
 #include "emulator/pty_emulator.h"
+#include "emulator/state_dump.h"
 #include "loggerlink/portmap.h"
 #include "options.h"
 
@@ -47,6 +48,15 @@ int main(int argc, char** argv) {
     emulator::ProgramOptions opt = *parsed;
     if (opt.help) {
         std::fputs(emulator::usageText(), stdout);
+        return 0;
+    }
+    if (!opt.dumpState.empty()) {
+        const auto text = emulator::dumpStateFile(opt.dumpState, &error);
+        if (!text) {
+            std::fprintf(stderr, "hxl30-emulator: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", text->c_str());
         return 0;
     }
 
@@ -97,7 +107,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hxl30-emulator: state loaded from %s; --prefill ignored\n", stateFile.c_str());
 
     emulator::PtyEmulator emu(std::move(logger));
-    if (!emu.start()) {
+    if (!emu.start()) {  // no pty, or the request log cannot be opened
         std::fprintf(stderr, "hxl30-emulator: %s\n", emu.error().c_str());
         cleanup();
         return 1;

@@ -54,6 +54,16 @@ Line faults (per reply; P is a probability 0..1):
   --pull-at N            close the pty while sending reply N
   --faults-on CMD,...    apply faults only to these command codes (e.g. 67 = block)
 
+Inspection:
+  --log FILE             append one JSON line per request frame to FILE, flushed per
+                         line: time, link and speed, command, result ("ok" or another
+                         reply status, "dropped" when a line fault spoilt the reply, "no
+                         answer" for a request at a speed the logger does not take) and
+                         the request's fields decoded (see docs/emulator.md)
+  --dump-state FILE      print the logger state saved in FILE (the --state format) as
+                         JSON and exit: settings, header, recorded count, battery, memo;
+                         exit status 1 when FILE is missing or damaged
+
   --quiet                print only the pty path
   -h, --help             this text
 )";
@@ -259,6 +269,10 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, std::string* e
                 if (!integer(item, &n, 0x7F)) return fail("bad command code: " + item);
                 faults.only.push_back(static_cast<loggerlink::Cmd>(n));
             }
+        } else if (arg == "--log") {
+            if (!take(&line.requestLog) || line.requestLog.empty()) return fail("--log needs a file");
+        } else if (arg == "--dump-state") {
+            if (!take(&o.dumpState) || o.dumpState.empty()) return fail("--dump-state needs a file");
         } else if (arg == "--quiet") {
             o.quiet = true;
         } else {
@@ -277,6 +291,7 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, std::string* e
     o.logger.pacing = line.pacing;
     o.logger.usbPacingBitRate = line.usbPacingBitRate;
     o.logger.faults = faults;
+    o.logger.requestLog = line.requestLog;
     if (wantPrefill) {
         if (pre.dataKind == 'E') pre.interval = 1;
         o.prefill = pre;

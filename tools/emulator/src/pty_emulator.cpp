@@ -20,6 +20,12 @@ namespace emulator {
 
 namespace {
 
+std::int64_t wallMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return std::int64_t{ts.tv_sec} * 1000 + ts.tv_nsec / 1'000'000;
+}
+
 std::int64_t monoNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -89,6 +95,26 @@ LineStats PtyEmulator::stats() const {
     return stats_;
 }
 
+void PtyEmulator::setRequestObserver(std::function<void(const RequestRecord&)> f) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    observer_ = std::move(f);
+}
+
+void PtyEmulator::note(const RequestRecord& r) {
+    log_.write(r);
+    std::function<void(const RequestRecord&)> f;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        f = observer_;
+    }
+    if (f) f(r);
+}
+
+std::int64_t PtyEmulator::loggerNow() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return logger_.now();
+}
+
 void PtyEmulator::setFaults(const FaultConfig& f) {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_ = f;
@@ -136,6 +162,8 @@ void PtyEmulator::closePty() {
 
 bool PtyEmulator::start() {
     if (running_) return true;
+    const std::string& logPath = logger_.config().requestLog;
+    if (!logPath.empty() && !log_.isOpen() && !log_.open(logPath, &error_)) return false;
     if (master_ < 0 && !openPty()) return false;
     if (wake_ < 0) wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake_ < 0) {
@@ -157,6 +185,7 @@ void PtyEmulator::stop() {
         running_ = false;
     }
     closePty();
+    log_.close();
     if (wake_ >= 0) {
         ::close(wake_);
         wake_ = -1;
@@ -324,8 +353,14 @@ bool PtyEmulator::writePaced(const std::uint8_t* p, std::size_t n, int bitRate, 
     return true;
 }
 
-void PtyEmulator::serve(const loggerlink::Frame& request, std::int64_t arrivedNs) {
+void PtyEmulator::serve(const loggerlink::Frame& request, std::int64_t arrivedNs, int speed) {
     if (arrivedNs > 0 && !sleepUntil(arrivedNs, wake_, stopRequested_, pullRequested_)) return;
+
+    RequestRecord rec;
+    rec.wallMs = wallMs();
+    rec.usb = logger_.config().usb;
+    rec.speed = speed;
+    rec.request = request;
 
     std::optional<loggerlink::Frame> reply;
     std::chrono::milliseconds busy{0};
@@ -335,15 +370,22 @@ void PtyEmulator::serve(const loggerlink::Frame& request, std::int64_t arrivedNs
     {
         std::lock_guard<std::mutex> lock(mutex_);
         reply = logger_.handle(request);
+        rec.loggerTime = logger_.now();
         busy = logger_.busyTime();
         f = faults_;
         applies = f.any() && (f.only.empty() || std::find(f.only.begin(), f.only.end(),
                                                             static_cast<loggerlink::Cmd>(request.cmd)) != f.only.end());
         if (applies) nth = ++faultReplies_;
     }
-    if (!reply) return;
+    if (!reply) return;  // a reply frame: not a request, nothing answered
+    rec.status = reply->status;
+    rec.result = statusName(reply->status);
+    auto unanswered = [&] {
+        rec.result = "no answer";
+        note(rec);
+    };
     const std::int64_t thinkNs = logger_.config().turnaround.count() * 1000 + busy.count() * 1'000'000;
-    if (thinkNs > 0 && !sleepUntil(monoNs() + thinkNs, wake_, stopRequested_, pullRequested_)) return;
+    if (thinkNs > 0 && !sleepUntil(monoNs() + thinkNs, wake_, stopRequested_, pullRequested_)) return unanswered();
 
     std::vector<std::uint8_t> bytes = loggerlink::encodeFrame(*reply);
     std::size_t pullAfter = kNoPull;
@@ -351,13 +393,18 @@ void PtyEmulator::serve(const loggerlink::Frame& request, std::int64_t arrivedNs
     auto chance = [&](double p) { return p > 0 && static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0) < p; };
     auto every = [&](unsigned n) { return n > 0 && nth % n == 0; };
 
+    bool dropped = false;
     if (applies) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (f.pullCableAtReply > 0 && nth == f.pullCableAtReply) {
             pullAfter = std::min(f.pullAfterBytes, bytes.size());
+            rec.result = "dropped";
+            rec.fault = "cable pulled";
         } else if (chance(f.dropFrame) || every(f.dropFrameEvery)) {
             ++stats_.repliesDropped;
-            return;
+            rec.result = "dropped";
+            rec.fault = "drop";
+            dropped = true;
         } else {
             bool corrupted = false;
             if (chance(f.corruptFrame) || every(f.corruptFrameEvery)) {
@@ -381,27 +428,38 @@ void PtyEmulator::serve(const loggerlink::Frame& request, std::int64_t arrivedNs
                 }
                 bytes.swap(kept);
             }
-            if (corrupted) ++stats_.repliesCorrupted;
+            if (corrupted) {
+                ++stats_.repliesCorrupted;
+                rec.result = "dropped";  // no client can take a damaged frame for a reply
+                rec.fault = "corrupt";
+            }
             if (f.garbageBefore > 0) {
                 std::vector<std::uint8_t> g = garbage(f.garbageBefore, next);
                 bytes.insert(bytes.begin(), g.begin(), g.end());
+                if (!corrupted) rec.fault = "garbage";
             }
         }
     }
+    if (dropped) return note(rec);
     if (applies && (chance(f.delayFrame) || every(f.delayFrameEvery)) && f.delay.count() > 0) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ++stats_.repliesDelayed;
         }
-        if (!sleepUntil(monoNs() + f.delay.count() * 1'000'000, wake_, stopRequested_, pullRequested_)) return;
+        if (rec.fault.empty()) rec.fault = "delay";
+        if (!sleepUntil(monoNs() + f.delay.count() * 1'000'000, wake_, stopRequested_, pullRequested_))
+            return unanswered();
     }
 
     std::size_t stallAt = kNoPull;
     if (applies && (chance(f.stallFrame) || every(f.stallFrameEvery)) && f.stall.count() > 0) {
         stallAt = bytes.size() / 2;
+        if (rec.fault.empty()) rec.fault = "stall";
         std::lock_guard<std::mutex> lock(mutex_);
         ++stats_.repliesDelayed;
     }
+
+    note(rec);
 
     const LoggerConfig& cfg = logger_.config();
     int rate = 0;
@@ -424,6 +482,10 @@ void PtyEmulator::answerNoise(std::size_t heard, int speed) {
 
 void PtyEmulator::run() {
     loggerlink::FrameDecoder decoder;
+    // What the client sends at a speed the logger does not take, read only for the request
+    // log: the real logger would hear garbled bits, but the person at the log wants to see
+    // what was tried and at which speed.
+    loggerlink::FrameDecoder unheard;
     std::vector<std::uint8_t> buf(4096);
     const LoggerConfig& cfg = logger_.config();
     while (!stopRequested_) {
@@ -475,16 +537,29 @@ void PtyEmulator::run() {
             // its receiver makes of the bits comes back as garbage and framing errors
             // (zero bytes): the PC reads noise, not silence.
             decoder.reset();
+            unheard.feed({buf.data(), static_cast<std::size_t>(n)});
+            while (auto frame = unheard.next()) {
+                if (frame->cmd & loggerlink::kReplyBit) continue;
+                RequestRecord rec;
+                rec.wallMs = wallMs();
+                rec.loggerTime = loggerNow();
+                rec.usb = cfg.usb;
+                rec.speed = speed;
+                rec.request = std::move(*frame);
+                rec.result = "no answer";
+                note(rec);
+            }
             answerNoise(static_cast<std::size_t>(n), speed);
             continue;
         }
+        unheard.reset();
         decoder.feed({buf.data(), static_cast<std::size_t>(n)});
         while (auto frame = decoder.next()) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 ++stats_.framesReceived;
             }
-            serve(*frame, arrived);
+            serve(*frame, arrived, speed);
             if (stopRequested_ || pullRequested_ || pulled_) break;
         }
         if (pulled_) decoder.reset();

@@ -224,4 +224,14 @@ bool Logger::load(const std::string& path, std::string* error) {
     return true;
 }
 
+std::optional<std::uint16_t> Logger::savedModelCode(const std::string& path) {
+    std::uint8_t head[sizeof kMagic + 6];
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    const ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (n != static_cast<ssize_t>(sizeof head) || std::memcmp(head, kMagic, sizeof kMagic) != 0) return std::nullopt;
+    return loggerlink::getU16(head + sizeof kMagic + 4);  // after the magic and the version
+}
+
 }  // namespace emulator

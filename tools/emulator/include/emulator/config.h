@@ -74,6 +74,8 @@ struct LoggerConfig {
     std::chrono::milliseconds eraseFullMemory{1600};
     std::chrono::milliseconds memoWrite{250};
     FaultConfig faults;
+    // Appends one JSON line per request frame here (see request_log.h); empty: no log.
+    std::string requestLog;
 
     // Presets of the model classes. The HXL-30 is the predecessor: it answers only the
     // older command set unless a test widens it.

@@ -35,6 +35,19 @@ public:
         Stopped,    // stopped by command; data kept
     };
 
+    // The recording settings as the last start (or prefill) left them.
+    struct Settings {
+        std::uint16_t interval = 600;
+        std::array<char, 9> group{};
+        std::array<char, 9> unit{};
+        char dataKind = 'V';
+        std::uint8_t startMethod = 0;
+        std::uint8_t recMode = 0;
+        std::uint8_t preheat = 255;
+        std::uint16_t upperLimit = 0, lowerLimit = 0;
+        std::uint8_t wirelessForbidden = 0;
+    };
+
     explicit Logger(LoggerConfig config = LoggerConfig::hxl30m(),
                     std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>());
 
@@ -56,6 +69,7 @@ public:
 
     // ---- inspection, as of the last advance ----
     State state() const { return state_; }
+    const Settings& settings() const { return settings_; }
     Header header() const;
     std::vector<std::int16_t> readings() const;   // stored readings, oldest first
     std::vector<std::uint32_t> events() const;    // stored event entries, newest first
@@ -77,20 +91,10 @@ public:
     // Loads a saved state and runs it forward to the clock's now. On failure the logger
     // is unchanged and error says why.
     bool load(const std::string& path, std::string* error = nullptr);
+    // The model code a state file was saved by; none when it is no state file.
+    static std::optional<std::uint16_t> savedModelCode(const std::string& path);
 
 private:
-    struct Settings {
-        std::uint16_t interval = 600;
-        std::array<char, 9> group{};
-        std::array<char, 9> unit{};
-        char dataKind = 'V';
-        std::uint8_t startMethod = 0;
-        std::uint8_t recMode = 0;
-        std::uint8_t preheat = 255;
-        std::uint16_t upperLimit = 0, lowerLimit = 0;
-        std::uint8_t wirelessForbidden = 0;
-    };
-
     loggerlink::Frame reply(const loggerlink::Frame& req, std::uint8_t status,
                             std::vector<std::uint8_t> payload = {}) const;
     bool answers(loggerlink::Cmd cmd) const;

@@ -8,11 +8,13 @@
 
 #include "emulator/config.h"
 #include "emulator/logger.h"
+#include "emulator/request_log.h"
 #include "loggerlink/portmap.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,7 +42,8 @@ public:
     PtyEmulator(const PtyEmulator&) = delete;
     PtyEmulator& operator=(const PtyEmulator&) = delete;
 
-    // Opens the pty and starts answering. False (with error()) when no pty can be had.
+    // Opens the pty (and the config's request log) and starts answering. False (with
+    // error()) when no pty can be had or the log cannot be opened.
     bool start();
     void stop();
     bool running() const { return running_.load(); }
@@ -63,6 +66,10 @@ public:
     void clearFaults() { setFaults({}); }
     LineStats stats() const;
 
+    // Called on the line thread for every request frame, with what became of it, just
+    // before its reply goes out (so a client holding the reply finds the record there).
+    void setRequestObserver(std::function<void(const RequestRecord&)> f);
+
     // Runs f on the logger under the lock the line thread uses.
     template <class F>
     auto withLogger(F&& f) {
@@ -77,7 +84,9 @@ private:
     void unregister();  // with mutex_ held
     void run();
     int clientSpeed() const;
-    void serve(const loggerlink::Frame& request, std::int64_t arrivedNs);
+    void serve(const loggerlink::Frame& request, std::int64_t arrivedNs, int speed);
+    void note(const RequestRecord& r);
+    std::int64_t loggerNow() const;
     void answerNoise(std::size_t heard, int speed);
     bool writePaced(const std::uint8_t* p, std::size_t n, int bitRate, std::size_t pullAfter,
                     std::size_t stallAt, std::int64_t stallNs);
@@ -89,6 +98,8 @@ private:
     LineStats stats_;
     std::uint64_t rng_;
     std::uint64_t faultReplies_ = 0;
+    std::function<void(const RequestRecord&)> observer_;
+    RequestLogFile log_;  // line thread only, once started
 
     int master_ = -1;
     int slave_ = -1;
