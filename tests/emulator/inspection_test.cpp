@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -93,8 +94,14 @@ TEST(EmulatorRequestLog, StartRequestHasEveryFieldDecoded) {
     LoggerConfig cfg = LoggerConfig::hxl30m();
     cfg.requestLog = dir.file("requests.jsonl");
     PtyEmulator emu{Logger(cfg)};
+    // Filled on the emulator's thread; the pty between the two carries no ordering that
+    // ThreadSanitizer can see, so the records pass under a lock.
+    std::mutex seenLock;
     std::vector<emulator::RequestRecord> seen;
-    emu.setRequestObserver([&](const emulator::RequestRecord& r) { seen.push_back(r); });
+    emu.setRequestObserver([&](const emulator::RequestRecord& r) {
+        std::lock_guard guard(seenLock);
+        seen.push_back(r);
+    });
     ASSERT_TRUE(emu.start()) << emu.error();
     Client pc(emu.slavePath(), B19200);
 
@@ -135,6 +142,7 @@ TEST(EmulatorRequestLog, StartRequestHasEveryFieldDecoded) {
     for (const auto& [key, value] : numbers) EXPECT_EQ(req[key].toInt(-1), value) << key;
     EXPECT_EQ(req.size(), 20);  // the 17 values, names and kind also in their second form
 
+    std::lock_guard guard(seenLock);
     ASSERT_EQ(seen.size(), 1u);  // in-process users get the same record
     EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(emulator::toJson(seen[0]))).object(), line);
 }
