@@ -40,6 +40,14 @@ std::int32_t DigitFormToTime(std::span<const std::uint8_t> field) {
         minute > 59 || second > 59)
         return 0;
 
+    const std::time_t t = LocalCalendarTime(year, month, day, hour, minute, second);
+    if (t <= 0 || t > INT32_MAX) return 0;
+    return static_cast<std::int32_t>(t);
+}
+
+}  // namespace
+
+std::time_t LocalCalendarTime(int year, int month, int day, int hour, int minute, int second) {
     std::tm tm{};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;
@@ -48,12 +56,8 @@ std::int32_t DigitFormToTime(std::span<const std::uint8_t> field) {
     tm.tm_min = minute;
     tm.tm_sec = second;
     tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
-    if (t <= 0 || t > INT32_MAX) return 0;
-    return static_cast<std::int32_t>(t);
+    return std::mktime(&tm);
 }
-
-}  // namespace
 
 std::int32_t StartFieldToTime(std::span<const std::uint8_t> field) {
     if (field.empty() || field[0] == 0) return 0;

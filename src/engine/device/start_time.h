@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,10 @@ namespace device {
 inline constexpr std::uint8_t kTimeValueForm = 0xF0;
 inline constexpr std::size_t kTimeFieldSize = 15;  // as a start request carries it
 inline constexpr std::size_t kDigitFormLength = 14;
+
+// The time of a local calendar date and time, daylight saving by the zone's rules
+// (mktime with tm_isdst = -1; -1 when it has none). Fields out of range roll over.
+std::time_t LocalCalendarTime(int year, int month, int day, int hour, int minute, int second);
 
 // Seconds since 1970 of the field, 0 when it holds no usable time. The time-value form
 // is returned as stored. The digit form is read as local time (daylight saving by the

@@ -1,5 +1,7 @@
 #include "engine/recording/start_date_time.h"
 
+#include "engine/device/start_time.h"
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -34,15 +36,7 @@ bool InRange(int v, int low, int high) { return v >= low && v <= high; }
 std::optional<std::time_t> LocalTimeOf(int year, int month, int day, int hour, int minute,
                                        int second) {
     if (year < 1900) return std::nullopt;
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
+    const std::time_t t = device::LocalCalendarTime(year, month, day, hour, minute, second);
     // -1 is also mktime's failure; it lies outside the range either way.
     if (t < 0 || t > INT32_MAX) return std::nullopt;
     return t;

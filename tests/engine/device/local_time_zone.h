@@ -2,6 +2,8 @@
 // local-time results do not depend on the machine running the tests.
 #pragma once
 
+#include "engine/device/start_time.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -30,3 +32,8 @@ private:
 inline constexpr const char* kUtc = "UTC0";
 inline constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
 inline constexpr const char* kUsEastern = "EST5EDT,M3.2.0,M11.1.0";
+
+// Expected times in the tests: the local calendar as the engine turns it into a time.
+inline std::time_t Local(int y, int mo, int d, int h, int mi, int s) {
+    return device::LocalCalendarTime(y, mo, d, h, mi, s);
+}

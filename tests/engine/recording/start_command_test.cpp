@@ -12,18 +12,6 @@ namespace {
 
 using recording::StartOutcome;
 
-std::time_t Local(int y, int mo, int d, int h, int mi, int s) {
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
-
 std::array<char, 9> Name(const char* text) {
     std::array<char, 9> field{};
     for (std::size_t i = 0; text[i] && i < 8; ++i) field[i] = text[i];

@@ -12,18 +12,6 @@ namespace {
 
 using recording::StartFields;
 
-std::time_t Local(int y, int mo, int d, int h, int mi, int s) {
-    std::tm tm{};
-    tm.tm_year = y - 1900;
-    tm.tm_mon = mo - 1;
-    tm.tm_mday = d;
-    tm.tm_hour = h;
-    tm.tm_min = mi;
-    tm.tm_sec = s;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
-
 StartFields Fields(const char* y, const char* mo, const char* d, const char* h, const char* mi,
                    const char* s) {
     return StartFields{y, mo, d, h, mi, s};
