@@ -15,6 +15,7 @@
 #include "engine/device/code_tables.h"
 #include "engine/device/settings_record.h"
 #include "engine/platform/clock.h"
+#include "engine/recording/last_used_settings.h"
 #include "engine/recording/recording_options.h"
 #include "engine/recording/start_date_time.h"
 
@@ -33,16 +34,6 @@ struct StartPageState {
     int preheatIndex = device::kPreheatOffIndex;  // preheat list row
     int intervalIndex = 0;                        // as the last clock tick read it
     StartFields fields;                           // the programmed start date and time
-};
-
-// The last-used settings, saved once the start has been accepted.
-struct LastUsedSettings {
-    std::uint16_t interval = 0;
-    std::uint8_t startMethod = 0;
-    std::uint8_t recordingMode = 0;
-    std::uint8_t preheat = 0;
-    std::uint8_t dataKind = 0;
-    bool operator==(const LastUsedSettings&) const = default;
 };
 
 enum class StartOutcome {
