@@ -103,4 +103,12 @@ std::span<const PreheatRow> PreheatRows() {
     return std::span(kPreheatTable).first(kPreheatTable.size() - 1);
 }
 
+int FindPreheatIndex(int code) {
+    int index = 0;
+    const auto rows = PreheatRows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].code == code) index = static_cast<int>(i);
+    return index;
+}
+
 }  // namespace device

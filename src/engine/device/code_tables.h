@@ -82,6 +82,8 @@ extern const std::array<PreheatRow, 13> kPreheatTable;
 // The twelve valid rows, without the end row.
 std::span<const PreheatRow> PreheatRows();
 inline constexpr std::uint8_t kPreheatOff = 255;
+// Row of the last preheat row with this code, or 0 when none has it.
+int FindPreheatIndex(int code);
 inline constexpr int kPreheatOffIndex = 11;
 
 }  // namespace device
