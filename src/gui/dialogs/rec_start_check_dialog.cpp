@@ -1,0 +1,86 @@
+#include "gui/dialogs/rec_start_check_dialog.h"
+
+#include "engine/platform/messages.h"
+#include "engine/platform/settings.h"
+#include "gui/res/resource.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace res::reccheck;
+
+namespace {
+
+constexpr char kWarningText[] =
+    "Warning!\n\nBy starting a new recording session,\nall currently recorded data will be erased.";
+constexpr char kDoNotShowText[] = "Do not show this message\nthe next time a recording session is started.";
+
+template <class W>
+W* tag(W* w, int id) {
+    w->setProperty(res::kControlIdProperty, id);
+    return w;
+}
+
+}  // namespace
+
+CRecStartCheckDlg::CRecStartCheckDlg(QWidget* parent) : QDialog(parent) {
+    setProperty(res::kControlIdProperty, res::IDD_RECSTART_CHECK);
+    setWindowTitle(QStringLiteral("Check Recording Start"));
+    setModal(true);
+
+    auto* frame = new QGroupBox(this);
+    auto* warning = new QLabel(QString::fromUtf8(kWarningText), frame);
+    warning->setAccessibleName(warning->text());
+    (new QVBoxLayout(frame))->addWidget(warning);
+
+    doNotShow_ = tag(new QCheckBox(QString::fromUtf8(kDoNotShowText), this), IDC_DO_NOT_SHOW);
+    doNotShow_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
+    // The visible text breaks the line; a screen reader gets one sentence.
+    doNotShow_->setAccessibleName(QString::fromUtf8(kDoNotShowText).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+
+    ok_ = tag(new QPushButton(QStringLiteral("OK"), this), IDOK);
+    ok_->setDefault(true);
+    // OK is what the warning asks for.
+    warning->setBuddy(ok_);
+    cancel_ = tag(new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL);
+
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(ok_);
+    buttonRow->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addWidget(doNotShow_);
+    layout->addLayout(buttonRow);
+
+    connect(ok_, &QPushButton::clicked, this, &CRecStartCheckDlg::OnOK);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    doNotShow_->setChecked(state_.doNotShow != 0);
+}
+
+bool CRecStartCheckDlg::ConfirmStart(QWidget* parent) {
+    if (settings::read(settings::kConfirmRecStart) != 0) return true;
+    CRecStartCheckDlg dialog(parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void CRecStartCheckDlg::OnOK() {
+    exchangeIntoState();
+    // The user has confirmed this start; a choice that could not be remembered is
+    // reported, and the start goes on.
+    if (const long status = settings::write(settings::kConfirmRecStart, state_.doNotShow ? 1 : 0))
+        platform::showMessage(settings::describeWriteFailure(status));
+    accept();
+}
+
+void CRecStartCheckDlg::exchangeIntoState() { state_.doNotShow = doNotShow_->isChecked() ? 1 : 0; }
+
+QWidget* CRecStartCheckDlg::control(int id) const {
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->property(res::kControlIdProperty).toInt() == id) return w;
+    return nullptr;
+}
