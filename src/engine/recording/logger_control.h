@@ -100,8 +100,8 @@ struct StartResult {
 // that is not an HXL-30M) and instantaneous voltage (preheat switched off), the settings
 // refresh with Change flag 0, the composition with its checks and messages, then the
 // StartCommand. Accepted: the last-used settings are saved and "Communication was
-// completed correctly." is shown. A start the logger does not take shows "Communication
-// error.".
+// completed correctly." is shown. A failed refresh, and a start the logger does not take,
+// show "Communication error." and end Failed; the composition's own refusals end Refused.
 StartResult StartRecording(device::Connection& connection, const StartRequest& request,
                            const platform::Clock& clock, const PageBusy& pageBusy);
 
