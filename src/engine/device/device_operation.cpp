@@ -36,8 +36,18 @@ int DeviceOperation::identifySerial() {
 
 bool DeviceOperation::requireUsbLogger() {
     const bool ok = connection_.IsNewModelOnUsb() && connection_.usb().GetLastErrState_USB() == 1;
-    if (rule_ == BusyRule::Hold) connection_.SetBusy(1);
+    holdAgain();
     return ok;
+}
+
+int DeviceOperation::usbModelClass() {
+    const int modelClass = connection_.ReadModelClassUsb();
+    holdAgain();
+    return modelClass;
+}
+
+void DeviceOperation::holdAgain() {
+    if (rule_ == BusyRule::Hold) connection_.SetBusy(1);
 }
 
 }  // namespace device

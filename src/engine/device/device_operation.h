@@ -43,9 +43,14 @@ public:
     // USB link: whether an HXL-30M answers. The busy state is held again afterwards (the
     // model query clears it). The caller shows its own message when it does not.
     bool requireUsbLogger();
+    // USB link: the model class (0 when the query failed), with the busy state held again
+    // afterwards.
+    int usbModelClass();
 
 private:
     void setBusy(bool busy);
+    // The USB model query clears the busy flag on its way out.
+    void holdAgain();
 
     Connection& connection_;
     BusyRule rule_;

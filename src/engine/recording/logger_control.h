@@ -39,10 +39,14 @@ inline constexpr char kNoPreheatFunction[] =
     "This function can be used only with the HXL-30M.";
 
 // A copy of a settings header as the logger sent it.
-struct LoggerSettings {
+struct LoggerHeader {
     std::array<std::uint8_t, loggerlink::hdr::kSize> header{};
-    bool preheatCapable = false;  // the logger is an HXL-30M
     device::HeaderView view() const { return device::HeaderView(header); }
+};
+
+// What Get Settings read: the header, and whether the logger has the HXL-30M's functions.
+struct LoggerSettings : LoggerHeader {
+    bool preheatCapable = false;  // the logger is an HXL-30M
 };
 
 enum class LinkOutcome {
@@ -85,7 +89,8 @@ struct StartResult {
     // Empty when the start ended before it was composed.
     std::optional<StartComposition> composition;
     // The settings header read for this start (Change flag 0), when the read succeeded.
-    std::optional<LoggerSettings> refreshed;
+    // Only Get Settings decides whether the logger can preheat, so it comes without that.
+    std::optional<LoggerHeader> refreshed;
     // A logger without preheat in instantaneous voltage mode: the preheat message was
     // shown and the page's preheat list must show "deactivate".
     bool preheatSwitchedOff = false;
@@ -95,8 +100,8 @@ struct StartResult {
 // that is not an HXL-30M) and instantaneous voltage (preheat switched off), the settings
 // refresh with Change flag 0, the composition with its checks and messages, then the
 // StartCommand. Accepted: the last-used settings are saved and "Communication was
-// completed correctly." is shown. A start the logger does not take shows "Communication
-// error.".
+// completed correctly." is shown. A failed refresh, and a start the logger does not take,
+// show "Communication error." and end Failed; the composition's own refusals end Refused.
 StartResult StartRecording(device::Connection& connection, const StartRequest& request,
                            const platform::Clock& clock, const PageBusy& pageBusy);
 

@@ -2,6 +2,7 @@
 // over the serial line, the USB check, and what is left behind (speed, busy state, ports).
 #include "engine/device/connection.h"
 #include "engine/device/device_operation.h"
+#include "engine/device/identification.h"
 #include "engine/device/logger_search.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
@@ -27,8 +28,8 @@ protected:
         for (int n = 1; n <= 8; ++n) map.add("COM" + std::to_string(n), "/nonexistent/ttyCOM" + std::to_string(n));
         map.remove("USB");
     }
-    emulator::PtyEmulator& attach(const std::string& name, bool usb) {
-        auto cfg = emulator::LoggerConfig::hxl30m();
+    emulator::PtyEmulator& attach(const std::string& name, bool usb,
+                                  emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m()) {
         cfg.usb = usb;
         emulators.push_back(std::make_unique<emulator::PtyEmulator>(emulator::Logger(cfg)));
         auto& emu = *emulators.back();
@@ -103,6 +104,27 @@ TEST_F(DeviceOperationTest, UsbOperationReleasesTheDevice) {
     }
     ZKRUSB other(map);
     EXPECT_EQ(other.CommonMCodeGet_USB(), 1);
+}
+
+TEST_F(DeviceOperationTest, UsbModelClassHoldsTheBusyStateAgain) {
+    auto cfg = emulator::LoggerConfig::hxl30();
+    cfg.commandSets = emulator::CommandSets::Both;  // so that it answers the model query
+    attach("USB", true, cfg);
+    std::vector<bool> pageBusy;
+    {
+        DeviceOperation op(conn, BusyRule::Hold, [&](bool b) { pageBusy.push_back(b); });
+        EXPECT_EQ(op.usbModelClass(), kClassHxl30);
+        EXPECT_EQ(conn.busy(), 1);
+        EXPECT_FALSE(DeviceOperation(conn).started());
+    }
+    EXPECT_EQ(conn.busy(), 0);
+    EXPECT_EQ(pageBusy, (std::vector<bool>{true, false}));
+    {
+        DeviceOperation op(conn, BusyRule::Leave);
+        EXPECT_EQ(op.usbModelClass(), kClassHxl30);
+        EXPECT_EQ(conn.busy(), 0);
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 TEST_F(DeviceOperationTest, PortProbeSeesWhatCanBeOpenedNow) {
