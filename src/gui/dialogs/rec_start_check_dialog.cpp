@@ -2,6 +2,7 @@
 
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
+#include "gui/app/controls.h"
 #include "gui/res/resource.h"
 
 #include <QCheckBox>
@@ -13,17 +14,13 @@
 
 using namespace res::reccheck;
 
+using app::tag;
+
 namespace {
 
 constexpr char kWarningText[] =
     "Warning!\n\nBy starting a new recording session,\nall currently recorded data will be erased.";
 constexpr char kDoNotShowText[] = "Do not show this message\nthe next time a recording session is started.";
-
-template <class W>
-W* tag(W* w, int id) {
-    w->setProperty(res::kControlIdProperty, id);
-    return w;
-}
 
 }  // namespace
 
@@ -80,7 +77,5 @@ void CRecStartCheckDlg::OnOK() {
 void CRecStartCheckDlg::exchangeIntoState() { state_.doNotShow = doNotShow_->isChecked() ? 1 : 0; }
 
 QWidget* CRecStartCheckDlg::control(int id) const {
-    for (QWidget* w : findChildren<QWidget*>())
-        if (w->property(res::kControlIdProperty).toInt() == id) return w;
-    return nullptr;
+    return app::findControl(this, id);
 }

@@ -3,6 +3,7 @@
 #include "engine/platform/messages.h"
 #include "engine/recording/detailed_settings.h"
 #include "engine/recording/recording_options.h"
+#include "gui/app/controls.h"
 #include "gui/platform/help.h"
 #include "gui/res/resource.h"
 
@@ -21,17 +22,12 @@
 
 using namespace res::recdetail;
 
+using app::tag;
+
 namespace {
 
 constexpr char kWirelessText[] =
     "Restrict permmision to start recording or make changes by wireless communication.";
-
-template <class W>
-W* tag(W* w, int id, const QString& accessibleName = {}) {
-    w->setProperty(res::kControlIdProperty, id);
-    if (!accessibleName.isEmpty()) w->setAccessibleName(accessibleName);
-    return w;
-}
 
 // QLineEdit cuts a text longer than its limit; a limit shown from another measuring
 // mode ("32000.000" in volts) must stay whole so that OK can refuse it for its length.
@@ -173,11 +169,9 @@ void CRecStartDetailDlg::showState() {
     upperUnit_->setText(state_.upperUnit);
     lowerUnit_->setText(state_.lowerUnit);
     setLimits_->setChecked(state_.setLimits != 0);
-    // An exclusive group cannot show "none chosen"; lift it while setting.
-    wirelessGroup_->setExclusive(false);
-    forbid_->setChecked(state_.wirelessChoice == recording::kWirelessForbid);
-    permit_->setChecked(state_.wirelessChoice == recording::kWirelessPermit);
-    wirelessGroup_->setExclusive(true);
+    app::checkExclusive(wirelessGroup_, state_.wirelessChoice == recording::kWirelessForbid   ? forbid_
+                                        : state_.wirelessChoice == recording::kWirelessPermit ? permit_
+                                                                                              : nullptr);
 }
 
 void CRecStartDetailDlg::exchangeIntoState() {
@@ -190,7 +184,5 @@ void CRecStartDetailDlg::exchangeIntoState() {
 }
 
 QWidget* CRecStartDetailDlg::control(int id) const {
-    for (QWidget* w : findChildren<QWidget*>())
-        if (w->property(res::kControlIdProperty).toInt() == id) return w;
-    return nullptr;
+    return app::findControl(this, id);
 }

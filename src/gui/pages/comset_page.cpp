@@ -1,6 +1,7 @@
 #include "gui/pages/comset_page.h"
 
 #include "engine/platform/settings.h"
+#include "gui/app/controls.h"
 #include "gui/app/view.h"
 #include "engine/device/connection.h"
 #include "engine/device/logger_search.h"
@@ -26,25 +27,13 @@
 
 using namespace res::comset;
 
+using app::tag;
+
 namespace {
 
 constexpr int kSpeeds[3] = {19200, 9600, 4800};
 constexpr char kNoPortToSet[] =
     "No COM port can be used.\nConnect the logger, or choose a port of COM9 or above, then press Set again.";
-
-template <class W>
-W* tag(W* w, int id, const QString& accessibleName = {}) {
-    w->setProperty(res::kControlIdProperty, id);
-    if (!accessibleName.isEmpty()) w->setAccessibleName(accessibleName);
-    return w;
-}
-
-void setExclusiveChecked(QButtonGroup* group, QAbstractButton* button) {
-    // An exclusive group cannot show "none selected"; lift it while clearing.
-    group->setExclusive(false);
-    for (QAbstractButton* b : group->buttons()) b->setChecked(b == button);
-    group->setExclusive(true);
-}
 
 }  // namespace
 
@@ -204,7 +193,7 @@ void CComsetPRPDlg::InitPortList() {
     ProbeComPorts();
     state_.selectedPort = device::InitialPortButton(index, state_.available);
     setSpeedBoxVisible(false);
-    setExclusiveChecked(baudButtonGroup_, nullptr);
+    app::checkExclusive(baudButtonGroup_, nullptr);
     showState();
 }
 
@@ -254,7 +243,7 @@ void CComsetPRPDlg::exchangeIntoState() {
 }
 
 void CComsetPRPDlg::setSelectedPortButton(int index) {
-    setExclusiveChecked(portButtonGroup_, index >= 0 && index < device::kComButtonCount ? portButtons_[index] : nullptr);
+    app::checkExclusive(portButtonGroup_, index >= 0 && index < device::kComButtonCount ? portButtons_[index] : nullptr);
 }
 
 int CComsetPRPDlg::selectedSpeed() const {
@@ -322,7 +311,7 @@ void CComsetPRPDlg::SetCommunication(bool fromSetButton) {
 }
 
 void CComsetPRPDlg::OnRightDoubleClick(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
-    setExclusiveChecked(baudButtonGroup_, baudButtons_[0]);
+    app::checkExclusive(baudButtonGroup_, baudButtons_[0]);
     if (buttons != Qt::RightButton) return;
     if (modifiers == kShowSpeedBox)
         setSpeedBoxVisible(true);
@@ -346,9 +335,7 @@ void CComsetPRPDlg::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 QWidget* CComsetPRPDlg::control(int id) const {
-    for (QWidget* w : findChildren<QWidget*>())
-        if (w->property(res::kControlIdProperty).toInt() == id) return w;
-    return nullptr;
+    return app::findControl(this, id);
 }
 
 void CComsetPRPDlg::setDetectionText(const QString& text, bool repaintNow) {

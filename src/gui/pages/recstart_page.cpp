@@ -8,6 +8,7 @@
 #include "engine/platform/settings.h"
 #include "engine/recording/recording_options.h"
 #include "engine/recording/settings_display.h"
+#include "gui/app/controls.h"
 #include "gui/app/application.h"
 #include "gui/app/view.h"
 #include "gui/dialogs/rec_start_check_dialog.h"
@@ -31,17 +32,12 @@
 
 using namespace res::recstart;
 
+using app::tag;
+
 namespace {
 
 constexpr int kHelpTopic = 10010;
 constexpr int kTimerPeriodMs = 500;
-
-template <class W>
-W* tag(W* w, int id, const QString& accessibleName = {}) {
-    w->setProperty(res::kControlIdProperty, id);
-    if (!accessibleName.isEmpty()) w->setAccessibleName(accessibleName);
-    return w;
-}
 
 std::string& fieldText(recording::StartFields& f, recording::DateField which) {
     using enum recording::DateField;
@@ -106,9 +102,7 @@ device::Connection& CRecStartPRPDlg::connection() const { return view()->connect
 bool CRecStartPRPDlg::usbLink() const { return connection().connectionKind() == device::kKindUsb; }
 
 QWidget* CRecStartPRPDlg::control(int id) const {
-    for (QWidget* w : findChildren<QWidget*>())
-        if (w->property(res::kControlIdProperty).toInt() == id) return w;
-    return nullptr;
+    return app::findControl(this, id);
 }
 
 bool CRecStartPRPDlg::timerRunning() const { return timer_ && timer_->isActive(); }
@@ -383,15 +377,10 @@ void CRecStartPRPDlg::exchangeIntoState() {
 
 void CRecStartPRPDlg::showState() {
     change_->setChecked(state_.changeFlag != 0);
-    auto check = [](QButtonGroup* group, QAbstractButton* button) {
-        // An exclusive group cannot show "none checked"; lift it while clearing.
-        group->setExclusive(false);
-        for (QAbstractButton* b : group->buttons()) b->setChecked(b == button);
-        group->setExclusive(true);
-    };
-    check(modeGroup_, modeGroup_->button(state_.measuringMode));
-    check(programmed_->group(), state_.startMethod == 0 ? programmed_ : state_.startMethod == 1 ? immediate_ : nullptr);
-    check(oneTime_->group(), state_.recordingMode == 0 ? oneTime_ : state_.recordingMode == 1 ? endless_ : nullptr);
+    using app::checkExclusive;
+    checkExclusive(modeGroup_, modeGroup_->button(state_.measuringMode));
+    checkExclusive(programmed_->group(), state_.startMethod == 0 ? programmed_ : state_.startMethod == 1 ? immediate_ : nullptr);
+    checkExclusive(oneTime_->group(), state_.recordingMode == 0 ? oneTime_ : state_.recordingMode == 1 ? endless_ : nullptr);
     auto setText = [](auto* w, const QString& text) {
         if (w->text() != text) w->setText(text);  // keeps the cursor of an unchanged field
     };

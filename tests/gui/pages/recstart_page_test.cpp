@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -470,6 +471,32 @@ TEST_F(RecStartPageTest, ProgrammedStartAtThePresentSecondIsRefused) {
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Error in time setting. \nPlease input again.")});
     EXPECT_EQ(requests(emu, loggerlink::Cmd::StartRec), 0u);
     expectIdle();
+}
+
+}  // namespace
+
+namespace {
+
+// Each mnemonic letter reaches its control from the keyboard.
+TEST_F(RecStartPageTest, MnemonicsReachTheirControls) {
+    openPage();
+    QWidget* window = page->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // Each changes what is checked, from the start-up state (Immediate Start, Endless).
+    const std::pair<Qt::Key, int> keys[] = {
+        {Qt::Key_A, IDC_PROGRAMMED_START}, {Qt::Key_I, IDC_IMMEDIATE_START}, {Qt::Key_O, IDC_ONE_TIME},
+        {Qt::Key_E, IDC_ENDLESS},
+    };
+    for (auto [key, id] : keys) {
+        QTest::keyClick(window, key, Qt::AltModifier);
+        QTest::qWait(150);  // a mnemonic clicks after the button's press animation
+        EXPECT_TRUE(ctl<QRadioButton>(id)->isChecked()) << id;
+    }
+    QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+    QTest::qWait(150);
+    EXPECT_TRUE(ctl<QCheckBox>(IDC_CHANGE)->isChecked());
+    EXPECT_TRUE(ctl(kModeIds[3])->isEnabled());
 }
 
 }  // namespace
