@@ -50,3 +50,24 @@ function(hxl_forbid_links target)
   cmake_language(EVAL CODE
     "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL hxl_check_no_links ${target} \"${forbidden}\")")
 endfunction()
+
+# hxl_allow_only_qt(<target> <allowed Qt targets...>)
+# Like hxl_forbid_links, but the other way round: every Qt6:: target that <target> reaches
+# must be one of the allowed ones (Qt6::Platform, Qt's compile settings, comes with every
+# module), so that a new Qt module in a layer is a decision made where the layer is
+# defined, not a side effect of a link line.
+function(hxl_check_only_qt target)
+  set(links "")
+  hxl_collect_links(${target} links)
+  foreach(lib IN LISTS links)
+    if(lib MATCHES "^Qt6::" AND NOT lib IN_LIST ARGN AND NOT lib STREQUAL "Qt6::Platform")
+      message(FATAL_ERROR "${target} must not link ${lib}: allowed are ${ARGN}")
+    endif()
+  endforeach()
+endfunction()
+
+function(hxl_allow_only_qt target)
+  string(REPLACE ";" "\" \"" allowed "${ARGN}")
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY \"${PROJECT_SOURCE_DIR}\" CALL hxl_check_only_qt ${target} \"${allowed}\")")
+endfunction()

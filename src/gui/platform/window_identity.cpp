@@ -1,50 +1,17 @@
 #include "gui/platform/window_identity.h"
 
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QWidget>
-
-#include <memory>
 
 namespace platform {
 
 namespace {
 
-constexpr int kConnectWaitMs = 500;
 constexpr qint64 kMaxRequest = 64;
-const QByteArray kRaiseRequest = "raise\n";
-
-// Connected, or null when nobody listens.
-std::unique_ptr<QLocalSocket> connectTo(const QString& className) {
-    if (windowIdentityPath(className).isEmpty()) return nullptr;
-    auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(windowIdentityPath(className));
-    if (!socket->waitForConnected(kConnectWaitMs)) return nullptr;
-    return socket;
-}
 
 }  // namespace
-
-QString windowIdentityPath(const QString& className) {
-    // Qt checks the runtime directory (owner, mode 0700) and makes one when it is unset.
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return dir.isEmpty() ? QString() : dir + u'/' + className;
-}
-
-bool findWindow(const QString& className) { return connectTo(className) != nullptr; }
-
-
-bool bringToFront(const QString& className) {
-    auto socket = connectTo(className);
-    if (!socket) return false;
-    socket->write(kRaiseRequest);
-    const bool sent = socket->waitForBytesWritten(kConnectWaitMs);
-    socket->disconnectFromServer();
-    return sent;
-}
 
 WindowIdentity::WindowIdentity(QString className, QWidget* window, QObject* parent)
     : QObject(parent), className_(std::move(className)), window_(window),
@@ -63,7 +30,7 @@ bool WindowIdentity::listen() {
     if (path.isEmpty()) return false;
     // Two programs starting at once must not both decide that the name is free.
     QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.tryLock(2 * kConnectWaitMs)) return false;
+    if (!lock.tryLock(2 * kWindowIdentityWaitMs)) return false;
     if (findWindow(className_)) return false;
     QLocalServer::removeServer(path);  // left behind by a program that ended
     return server_->listen(path);

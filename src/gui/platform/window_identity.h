@@ -1,7 +1,10 @@
 // A program's window identity: a per-user local socket named after its window class in
 // $XDG_RUNTIME_DIR, reachable only by the same user. Another program finds the window by
-// connecting to it and brings it to the front by a request over it.
+// connecting to it and brings it to the front by a request over it (findWindow and
+// bringToFront, which need no window and so live in the engine).
 #pragma once
+
+#include "engine/platform/window_identity.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,15 +14,6 @@ class QLocalServer;
 class QWidget;
 
 namespace platform {
-
-// The socket path of a window class.
-QString windowIdentityPath(const QString& className);
-
-// Whether a running program listens under className.
-bool findWindow(const QString& className);
-// Asks the program listening under className to bring its window to the front; false when
-// none listens. Does not wait for the window to come up.
-bool bringToFront(const QString& className);
 
 class WindowIdentity : public QObject {
     Q_OBJECT
