@@ -7,11 +7,16 @@
 
 #include <unistd.h>
 
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 namespace {
+
+std::mutex g_overrideMutex;
+QString g_override;
 
 QString executablePath() {
     // readlink does not say whether it truncated, so grow the buffer until the link fits.
@@ -49,6 +54,18 @@ QString programFilePath(const QString& fileName) {
     return GetModuleDirectory() + u'/' + fileName;
 }
 
-QString GetModuleDirectory() { return moduleDirectoryOf(executablePath()); }
+QString GetModuleDirectory() {
+    {
+        std::lock_guard guard(g_overrideMutex);
+        if (!g_override.isEmpty()) return g_override;
+    }
+    return moduleDirectoryOf(executablePath());
+}
+
+QString setModuleDirectoryOverride(QString dir) {
+    std::lock_guard guard(g_overrideMutex);
+    std::swap(g_override, dir);
+    return dir;
+}
 
 }  // namespace platform

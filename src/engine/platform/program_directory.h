@@ -20,6 +20,11 @@ QString dataFileDirectory();
 // The directory of the running executable (/proc/self/exe), without a trailing "/".
 QString GetModuleDirectory();
 
+// Makes GetModuleDirectory answer dir (given without a trailing "/") instead, so that a
+// test can lay out a program directory of its own; an empty dir restores the real one.
+// Returns the previous override.
+QString setModuleDirectoryOverride(QString dir);
+
 // A file in the program directory.
 QString programFilePath(const QString& fileName);
 

@@ -34,6 +34,17 @@ TEST(ModuleDirectory, IsTheDirectoryOfThisExecutable) {
     EXPECT_EQ(platform::programFilePath(QStringLiteral("ChartDesk")), dir + QStringLiteral("/ChartDesk"));
 }
 
+TEST(ModuleDirectory, CanBePointedAtAnotherFolderAndBack) {
+    const QString real = platform::GetModuleDirectory();
+    QTemporaryDir other;
+    EXPECT_EQ(platform::setModuleDirectoryOverride(other.path()), QString());
+    EXPECT_EQ(platform::GetModuleDirectory(), other.path());
+    EXPECT_EQ(platform::programFilePath(QStringLiteral("EventLens")), other.filePath(QStringLiteral("EventLens")));
+    EXPECT_EQ(platform::dataFileDirectory(), other.path());
+    EXPECT_EQ(platform::setModuleDirectoryOverride(QString()), other.path());
+    EXPECT_EQ(platform::GetModuleDirectory(), real);
+}
+
 TEST(DataFileDirectory, IsTheProgramDirectoryWhileItIsWritable) {
     QTemporaryDir programDir;
     QTemporaryDir dataHome;
