@@ -3,6 +3,7 @@
 #include "gui/app/main_frame.h"
 #include "gui/app/main_sheet.h"
 #include "gui/app/property_page.h"
+#include "engine/platform/companions.h"
 #include "engine/recording/recording_options.h"
 #include "gui/platform/help.h"
 #include "gui/platform/message_box.h"
@@ -59,9 +60,9 @@ void CHXL30View::OnCommand(int id) {
     case res::ID_START_RECORDING: sheet_->setCurrentIndex(1); break;
     case res::ID_COMM_PORT_SETTINGS: sheet_->setCurrentIndex(2); break;
     case res::ID_HELP_SEARCH_TOPIC: platform::ShowHelp(0, 0); break;
-    case res::ID_REMOTE_UNIT_REGISTRATION:
-    case res::ID_OPEN_MULTI_SCALE_GRAPH:
-    case res::ID_OPEN_EVENT_VIEWER:
+    case res::ID_REMOTE_UNIT_REGISTRATION: platform::LaunchUnitEnroll(); break;
+    case res::ID_OPEN_MULTI_SCALE_GRAPH: platform::LaunchMultiChart(); break;
+    case res::ID_OPEN_EVENT_VIEWER: platform::LaunchEventLens(QString()); break;
     case res::ID_ADJUSTMENT_VOLTAGE:
     case res::ID_MOISTURE_PROBE:
         platform::showMessage(QString::fromUtf8(res::kNotAvailableYet));

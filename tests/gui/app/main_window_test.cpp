@@ -126,8 +126,7 @@ TEST_F(MainWindowTest, NoItemIsDead) {
     CHXL30App app;
     ASSERT_TRUE(app.InitInstance());
     // Items whose function is not built yet say so rather than doing nothing.
-    for (int id : {res::ID_REMOTE_UNIT_REGISTRATION, res::ID_OPEN_MULTI_SCALE_GRAPH, res::ID_OPEN_EVENT_VIEWER,
-                   res::ID_ADJUSTMENT_VOLTAGE, res::ID_MOISTURE_PROBE}) {
+    for (int id : {res::ID_ADJUSTMENT_VOLTAGE, res::ID_MOISTURE_PROBE}) {
         messages.clear();
         app::findMenuAction(app.mainFrame()->menuBar(), id)->trigger();
         EXPECT_EQ(messages.texts().size(), 1) << id;
