@@ -31,6 +31,11 @@ public:
     }
     std::vector<std::string> progress() const { return withPrefix("progress "); }
     std::vector<std::string> counts() const { return withPrefix("count "); }
+    void clear() {
+        std::lock_guard lock(m_);
+        calls_.clear();
+        header_ = {};
+    }
     download::HeaderTexts header() const {
         std::lock_guard lock(m_);
         return header_;
