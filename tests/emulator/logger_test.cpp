@@ -433,4 +433,18 @@ TEST(EmulatorLogger, DigitStartFieldIsLocalTime) {
     EXPECT_EQ(h[hdr::kStartTime + 14], 0);
 }
 
+TEST(EmulatorLogger, DamagedHeaderBytesGoOutWithEveryHeaderUntilRepaired) {
+    Fixture f;
+    f.logger.prefill({});
+    f.logger.damageHeader(hdr::kInterval, 0);
+    f.logger.damageHeader(hdr::kInterval + 1, 0);
+    f.logger.damageHeader(500, 7);  // beyond the header: ignored
+    EXPECT_EQ(u16(f.header(), hdr::kInterval), 0);
+    f.prepare(0);
+    EXPECT_EQ(u16(f.header(), hdr::kInterval), 0);
+    EXPECT_EQ(f.logger.settings().interval, 60);  // the logger itself records on
+    f.logger.repairHeader();
+    EXPECT_EQ(u16(f.header(), hdr::kInterval), 60);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <loggerlink/record.h>
 
+#include "engine/device/outcome_texts.h"
 #include "engine/device/settings_record.h"
 #include "engine/platform/clock.h"
 #include "engine/recording/last_used_settings.h"
@@ -29,7 +30,7 @@ namespace recording {
 
 inline constexpr char kSettingsReceived[] = "Received new setting values.";
 inline constexpr char kSettingsReadError[] = "Error in receiving new setting values.";
-inline constexpr char kCommunicationDone[] = "Communication was completed correctly.";
+using device::kCommunicationDone;
 inline constexpr char kStopFailed[] = "Failure to Stop Recording.";
 inline constexpr char kNoMoistureFunction[] =
     "The device you are using does not contain the moisture recording function.\n"

@@ -13,6 +13,7 @@
 #include <loggerlink/protocol.h>
 
 #include "engine/device/code_tables.h"
+#include "engine/device/outcome_texts.h"
 #include "engine/device/settings_record.h"
 #include "engine/platform/clock.h"
 #include "engine/recording/last_used_settings.h"
@@ -46,7 +47,7 @@ enum class StartOutcome {
     ClockOutOfRange,   // now does not fit the logger's 32-bit time
 };
 
-inline constexpr char kCommunicationError[] = "Communication error.";
+using device::kCommunicationError;
 inline constexpr char kLimitsError[] = "Error in Upper/Lower Limit setting. \nPlease input again.";
 inline constexpr char kStartInPastError[] =
     "Date and time check error\n\n Recording start date shows older than present.";

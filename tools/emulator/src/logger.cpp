@@ -385,6 +385,8 @@ Header Logger::header() const {
     p[hdr::kWireless] = settings_.wirelessForbidden;
     loggerlink::putU16(p + hdr::kTransferBytes, static_cast<std::uint16_t>(transferReady_ ? transfer_.size() : 0));
     loggerlink::putU16(p + hdr::kRecordedBytes, static_cast<std::uint16_t>(recordedBytes()));
+    for (const auto& [offset, value] : damage_)
+        if (offset < h.size()) h[offset] = value;
     return h;
 }
 

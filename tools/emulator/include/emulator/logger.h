@@ -79,6 +79,11 @@ public:
     void setMemo(const Memo& m) { memo_ = m; }
     std::uint32_t battery() const { return battery_; }
     std::optional<loggerlink::StartCommand> lastStart() const { return lastStart_; }
+    // A damaged memory, for a reader's error paths: every header sent from now on
+    // (HeaderGet, InitTransfer) holds `value` at `offset`, whatever the logger does.
+    // Not kept in the state file.
+    void damageHeader(std::size_t offset, std::uint8_t value) { damage_[offset] = value; }
+    void repairHeader() { damage_.clear(); }
     unsigned requestCount(loggerlink::Cmd cmd) const;  // requests seen per command
     unsigned retryRequests() const { return retries_; } // block requests with retry = 1
     // How long the last request kept the logger working before it could reply (erasing
@@ -141,6 +146,7 @@ private:
 
     std::optional<loggerlink::StartCommand> lastStart_;
     std::map<std::uint8_t, unsigned> requests_;
+    std::map<std::size_t, std::uint8_t> damage_;
     unsigned retries_ = 0;
     std::chrono::milliseconds busy_{0};
 };

@@ -1,0 +1,121 @@
+// The download itself, run as the download worker's step: read the logger's settings
+// header, turn the range into a byte count, prepare the transfer, correct the start time
+// kept in the reply record, show the header, fetch the data in 1024-byte blocks with
+// progress, three tries per block and cancel, and stop an event log at the range start.
+// The data stays in the library's reply record, where the page reads it after the
+// outcome message.
+#pragma once
+
+#include "engine/device/cancel_event.h"
+#include "engine/device/download_worker.h"
+#include "engine/download/download_display.h"
+#include "engine/platform/clock.h"
+
+#include <loggerlink/record.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+class ZKRCom;
+class ZKRUSB;
+
+namespace download {
+
+// What a download leaves its owner besides the reply record. Written on the worker
+// thread, read by the owner after the outcome message.
+class DownloadState {
+public:
+    // Seconds since 1970 that the entries of the last event-log download count from (the
+    // time the log began, by the logger's elapsed seconds); 0 before the first one.
+    std::int32_t eventBaseTime() const { return eventBaseTime_.load(); }
+    void setEventBaseTime(std::int32_t t) { eventBaseTime_.store(t); }
+
+private:
+    std::atomic<std::int32_t> eventBaseTime_{0};
+};
+
+// What one download reports to and reads from besides the library.
+struct DownloadEnv {
+    DownloadDisplay& display;
+    int dateFormat;  // 0 month/day/year, 1 day/month/year, other year/month/day
+    const platform::Clock& clock;
+    DownloadState& state;
+};
+
+// The cancel event is looked at for this long before every block.
+inline constexpr std::chrono::milliseconds kBlockCancelWait{10};
+inline constexpr int kBlockTries = 3;
+
+// One download of the last `range` seconds (0 = all data). Results:
+//   Done        every block fetched, or the event range check ended the transfer
+//   Cancelled   the cancel event was seen before a block, or a library call ended while
+//               it was set (the worker's library cancel flag ends a block at once)
+//   NoData      the logger holds no recorded data
+//   Failed      a block failed three times; over USB "Communication error." is shown
+//               first unless it was the last block, the range check ended the transfer
+//               or a cancel came before the next block
+//   CommFailed  the header could not be read, its interval is 0 (the hardware message
+//               shown) or the transfer could not be prepared
+device::StepResult RunSerialDownload(ZKRCom& com, std::uint32_t range, device::CancelEvent& cancel,
+                                     const DownloadEnv& env);
+device::StepResult RunUsbDownload(ZKRUSB& usb, std::uint32_t range, device::CancelEvent& cancel,
+                                  const DownloadEnv& env);
+
+// The worker's step for Connection::StartSerialDownload / StartUsbDownload, with the
+// block's range. Library, display and clock must outlive the download; the state is
+// shared with the owner, which reads the event base time after the outcome.
+device::DownloadStep MakeSerialDownloadStep(ZKRCom& com, DownloadDisplay& display, int dateFormat,
+                                            const platform::Clock& clock, std::shared_ptr<DownloadState> state);
+device::DownloadStep MakeUsbDownloadStep(ZKRUSB& usb, DownloadDisplay& display, int dateFormat,
+                                         const platform::Clock& clock, std::shared_ptr<DownloadState> state);
+
+// ---- the parts ----
+
+struct RequestBytes {
+    std::int32_t start;   // the start-time field as a time (0: none)
+    std::uint16_t bytes;  // 0 = all data
+};
+// Two bytes per interval of the range; a range worth more than 65535 bytes asks for all
+// data. nullopt for interval 0.
+std::optional<RequestBytes> ComputeRequestBytes(std::uint32_t range, std::span<const std::uint8_t> startField,
+                                                std::uint16_t interval);
+
+enum class InitResult : int {
+    Unchanged = 0,  // the logger sends `bytes` (for 0: the recorded byte count, now in `bytes`)
+    Changed = 1,    // `bytes` now holds what the logger will send instead
+    NoData = -1,    // nothing recorded
+    Error = -2,     // the preparation failed
+};
+// Prepares a transfer of `bytes` (0 = all recorded data). Fills the header in the record.
+InitResult InitDataTransfer(ZKRCom& com, std::uint16_t& bytes);
+InitResult InitDataTransfer(ZKRUSB& usb, std::uint16_t& bytes);
+
+// Returns the event base time, now - elapsed (0 when negative), and writes the range
+// start into the field as digits: now - range for a range within the log, else the base.
+std::int32_t SetEventRangeStart(std::uint32_t range, std::uint32_t elapsed, std::span<std::uint8_t> startField,
+                                std::time_t now);
+
+// Whether an event transfer goes on after block `index`. It stops at the end of the list
+// (a 0 entry, or no data area) and at the first entry older than the range start in the
+// start-time field; then the received count becomes the bytes of the entries before it.
+bool CheckEventBlock(loggerlink::SerialReplyRecord& record, std::int32_t eventBase, int index);
+bool CheckEventBlock(loggerlink::PC_GET_DATA_ALL_USB& record, std::int32_t eventBase, int index);
+
+// Blocks of 1024 bytes in a transfer, the last one shorter.
+int BlockCount(std::uint16_t bytes);
+struct BlockPlan {
+    int size;                // bytes to ask for
+    int progress;            // 0-1000, shown before the block is fetched
+    std::uint32_t doneBytes; // for the data count text
+};
+BlockPlan PlanBlock(std::uint16_t bytes, int index);
+// "%d / %d Data" of values (bytes / 2).
+std::string DataCountText(std::uint32_t doneBytes, std::uint32_t totalBytes);
+
+}  // namespace download
