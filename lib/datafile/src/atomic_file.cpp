@@ -1,0 +1,155 @@
+#include "datafile/atomic_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace datafile {
+namespace {
+
+std::atomic<CommitHook> g_hook{nullptr};
+
+std::string reason(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+std::string folderOf(const std::string& path) {
+    const auto cut = path.find_last_of('/');
+    if (cut == std::string::npos) return ".";
+    return cut == 0 ? "/" : path.substr(0, cut);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto cut = path.find_last_of('/');
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// Six letters that differ between tries, processes and runs; O_EXCL does the rest.
+std::string randomPart(unsigned attempt) {
+    static std::atomic<std::uint64_t> counter{0};
+    std::uint64_t x = static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+                      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                      (counter.fetch_add(1) << 20) ^ attempt;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string s(6, 'a');
+    for (char& c : s) {
+        c = kLetters[x % 36];
+        x /= 36;
+    }
+    return s;
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+void setCommitHook(CommitHook hook) { g_hook.store(hook); }
+
+std::string writeError(const std::string& target, const std::string& what) {
+    return (target.empty() ? std::string("Cannot write the file") : "Cannot write " + target) + ": " + what;
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+bool AtomicFile::fail(const std::string& step, int err) {
+    error_ = writeError(target_, step + ": " + reason(err));
+    return false;
+}
+
+bool AtomicFile::open(const std::string& target) {
+    discard();
+    target_ = target;
+    committed_ = false;
+    error_.clear();
+    if (target.empty() || target.back() == '/') {
+        error_ = writeError(target, "no file name");
+        return false;
+    }
+    const std::string folder = folderOf(target);
+    const std::string stem = folder + "/." + nameOf(target) + ".";
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = stem + randomPart(attempt) + ".tmp";
+        // 0666 as any new file: the umask decides, as for a file the user saves elsewhere.
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            fd_ = fd;
+            temp_ = std::move(candidate);
+            // A file that is replaced keeps its permissions.
+            struct stat st {};
+            if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::fchmod(fd_, st.st_mode & 07777);
+            return true;
+        }
+        if (errno != EEXIST) return fail("cannot create a file in " + folder, errno);
+    }
+    return fail("cannot create a file in " + folder, EEXIST);
+}
+
+bool AtomicFile::commit(std::span<const std::uint8_t> bytes) {
+    if (fd_ < 0) {
+        if (error_.empty()) error_ = writeError(target_, "the file was not opened");
+        return false;
+    }
+    auto abandon = [&](const std::string& step) {
+        const int err = errno;
+        discard();
+        return fail(step, err);
+    };
+    if (!writeAll(fd_, bytes)) return abandon("writing failed");
+    if (::fsync(fd_) != 0) return abandon("flushing to disk failed");
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        return fail("closing failed", err);
+    }
+    if (const CommitHook hook = g_hook.load()) hook(temp_);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        return fail("replacing the file failed", err);
+    }
+    temp_.clear();
+    committed_ = true;
+    // The rename itself is durable only once the folder is flushed. Some file systems
+    // cannot flush a folder (EINVAL); the file is then as safe as they make it.
+    const std::string folder = folderOf(target_);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return fail("flushing the folder failed", errno);
+    const bool synced = ::fsync(dirFd) == 0 || errno == EINVAL;
+    const int err = errno;
+    ::close(dirFd);
+    if (!synced) return fail("flushing the folder failed", err);
+    return true;
+}
+
+void AtomicFile::discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+}  // namespace datafile

@@ -1,0 +1,66 @@
+// Writing a download into its file: the sampled channel into a voltage/pulse file
+// (CFileOVS), the event log into an event file (CFileUgd). A write that fails tells the
+// user where and why and offers the Save dialog for another place, so the downloaded
+// data are not lost; cancelling it gives up, and the data stay where they were (the
+// document, the reply record). Runs on the UI thread; the dialogs are modal.
+#pragma once
+
+#include "engine/download/data_file_names.h"
+#include "engine/download/file_chooser.h"
+
+#include <loggerlink/record.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <ctime>
+#include <span>
+#include <string>
+
+namespace download {
+
+inline constexpr char kEventUnitText[] = "pulse";
+inline constexpr char kNoEventDataText[] = "No Event Data exists for selected time period.";
+
+// What the voltage/pulse file takes of the document's channel; the fields of the
+// channel record map onto it one to one (the sample count is values.size()). values
+// refers into the record, which must outlive the write.
+struct OvsChannel {
+    std::uint16_t formatVersion = 1;
+    std::string channelName{};
+    std::uint8_t recordingMode = 0;
+    std::uint32_t interval = 0;
+    std::int32_t startTime = -1;  // seconds since 1970; -1 when the header gave none
+    std::int32_t timeOffset = 0;
+    std::uint8_t startMethod = 0;
+    std::string unitText{};
+    std::int16_t factor = 1;
+    std::uint8_t factorDecimals = 0;
+    std::int16_t offset = 0;
+    std::uint8_t conversionFlag = 0;
+    std::uint8_t pulseState = 0;
+    std::span<const std::int16_t> values;
+};
+
+// One write into path, the CFileOVS calls in their order. Nonzero: the file is in place.
+// 0: it is not (an earlier file of that name is as it was), and *error, when given,
+// holds the writer's reason with the path.
+int WriteOvsFileAt(const QString& path, const OvsChannel& channel, QString* error = nullptr);
+
+// The save after a download, into names.path. Nonzero: saved; names then hold the place
+// the file went to (another one when the user chose it after a failure). 0: not saved,
+// the user gave up after being told why; nothing may be started.
+int WriteOvsFile(DataFileNames& names, const OvsChannel& channel, FileChooser& chooser);
+
+// The event log of a reply record into an event file. Action 1 or 2 asks for the place
+// in a Save dialog (with a question before replacing a file); action 0 uses names.path.
+// Entries are turned into times after eventBaseTime and kind codes, oldest first.
+// 1: written, names hold the place. 0: nothing written - the dialog was cancelled (no
+// message), the range holds no events ("No Event Data exists for selected time
+// period."), or the write failed and the user gave up.
+int WriteSerialEventFile(const loggerlink::SerialReplyRecord& record, int action, DataFileNames& names,
+                         std::time_t eventBaseTime, FileChooser& chooser);
+int WriteUsbEventFile(const loggerlink::PC_GET_DATA_ALL_USB& record, int action, DataFileNames& names,
+                      std::time_t eventBaseTime, FileChooser& chooser);
+
+}  // namespace download

@@ -1,0 +1,284 @@
+#include "engine/download/data_files.h"
+
+#include "engine/device/local_time_zone.h"
+#include "engine/device/settings_record.h"
+#include "engine/download/scripted_chooser.h"
+#include "engine/platform/messages.h"
+
+#include <cfileovs/ovs_file.h>
+#include <cfileugd/ugd_file.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace download;
+using loggerlink::PC_GET_DATA_ALL_USB;
+using loggerlink::SerialReplyRecord;
+
+namespace {
+
+std::string native(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
+
+// An event log as the download leaves it in a reply record: the header, the entries
+// (newest first) in the data area and the received-bytes count.
+template <class Record>
+std::unique_ptr<Record> EventRecord(const std::vector<std::uint32_t>& entries, std::size_t receivedBytes) {
+    auto r = std::make_unique<Record>();
+    const device::MutableHeaderView h = [&] {
+        if constexpr (std::is_same_v<Record, SerialReplyRecord>)
+            return device::SerialHeader(*r);
+        else
+            return device::UsbHeader(*r);
+    }();
+    h.setInterval(60);
+    h.setGroupName("PLANT");
+    h.setUnitName("PUMP-3");
+    h.setDataKind('E');
+    r->setU32(Record::kDataRef, Record::kDataArea);
+    for (std::size_t i = 0; i < entries.size(); ++i) r->setU32(Record::kDataArea + 4 * i, entries[i]);
+    if constexpr (std::is_same_v<Record, SerialReplyRecord>)
+        r->setU32(Record::kRecvBytes, static_cast<std::uint32_t>(receivedBytes));
+    else
+        r->setU16(Record::kEventBytes, static_cast<std::uint16_t>(receivedBytes));
+    return r;
+}
+
+int WriteEvents(const SerialReplyRecord& r, int a, DataFileNames& n, std::time_t base, FileChooser& c) {
+    return WriteSerialEventFile(r, a, n, base, c);
+}
+int WriteEvents(const PC_GET_DATA_ALL_USB& r, int a, DataFileNames& n, std::time_t base, FileChooser& c) {
+    return WriteUsbEventFile(r, a, n, base, c);
+}
+
+constexpr std::uint32_t Entry(std::uint32_t kindBits, std::uint32_t offset) { return kindBits << 30 | offset; }
+
+template <class Record>
+class EventFileTest : public ::testing::Test {};
+using Records = ::testing::Types<SerialReplyRecord, PC_GET_DATA_ALL_USB>;
+TYPED_TEST_SUITE(EventFileTest, Records);
+
+}  // namespace
+
+TEST(OvsFileWriting, EveryFieldOfTheChannelReachesTheFile) {
+    LocalTimeZone zone(kCentralEurope);
+    QTemporaryDir dir;
+    const std::vector<std::int16_t> values = {3300, -8190, 0, 32767};
+    const std::time_t start = Local(2024, 7, 1, 14, 30, 5);  // summer time
+    OvsChannel c;
+    c.channelName = "GROUP-01 / UNIT-001";
+    c.recordingMode = 0x80;
+    c.interval = 3600;
+    c.startTime = static_cast<std::int32_t>(start);
+    c.startMethod = 2;
+    c.unitText = "%";
+    c.factor = 936;
+    c.factorDecimals = 4;
+    c.offset = -376;
+    c.conversionFlag = 1;
+    c.pulseState = 7;
+    c.values = values;
+    DataFileNames names = NamesOf(dir.filePath("x.ovs"));
+    ScriptedChooser chooser;
+    ASSERT_EQ(WriteOvsFile(names, c, chooser), 1);
+    EXPECT_EQ(names, NamesOf(dir.filePath("x.ovs")));
+
+    const auto read = cfileovs::readOvsFile(native(names.path));
+    ASSERT_TRUE(read) << read.error;
+    const cfileovs::OvsFile& f = *read.file;
+    EXPECT_EQ(f.channelNo, 1);
+    EXPECT_EQ(f.channelName, c.channelName);
+    EXPECT_EQ(f.version, (cfileovs::Version{1, 1, 0, 1075}));
+    EXPECT_EQ(f.status, (std::array<std::uint8_t, 4>{0x80, 0, 1, 2}));
+    EXPECT_EQ(f.interval, 3600u);
+    EXPECT_EQ(f.intervalExtra, 0u);
+    EXPECT_EQ(f.unitText, "%");
+    EXPECT_EQ(f.factor, 936);
+    EXPECT_EQ(f.decimals, 4);
+    EXPECT_EQ(f.offset, -376);
+    EXPECT_EQ(f.conversionFlag, 1);
+    // Local time, daylight saving left to the reader's zone rules.
+    const cfileovs::FileTime local{2024, 7, 1, 14, 30, 5, -1, 0};
+    EXPECT_EQ(f.startTime, local);
+    EXPECT_EQ(f.baseTime, local);
+    EXPECT_EQ(cfileovs::toTime(f.startTime), start);
+    EXPECT_EQ(f.timeOffset, 0);
+    EXPECT_EQ(f.firstIndex, 0u);
+    EXPECT_EQ(f.values, values);
+    EXPECT_EQ(f.vScrollOffset, 0);
+    EXPECT_EQ(f.pulseState, 7);
+    EXPECT_TRUE(chooser.calls.empty());
+}
+
+TEST(OvsFileWriting, AChannelWithoutValuesOrStartTimeIsStillSaved) {
+    LocalTimeZone zone(kCentralEurope);
+    QTemporaryDir dir;
+    DataFileNames names = NamesOf(dir.filePath("empty.ovs"));
+    ScriptedChooser chooser;
+    ASSERT_EQ(WriteOvsFile(names, OvsChannel{}, chooser), 1);
+    const auto read = cfileovs::readOvsFile(native(names.path));
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.file->channelNo, 0);  // no channel registered
+    EXPECT_TRUE(read.file->values.empty());
+    // -1, no start time: one second before 1970 began in UTC.
+    EXPECT_EQ(read.file->startTime, (cfileovs::FileTime{1970, 1, 1, 0, 59, 59, -1, 0}));
+}
+
+TEST(OvsFileWriting, AFailedWriteTellsWhereAndWhyAndOffersAnotherPlace) {
+    platform::ScopedScriptedMessages messages;
+    QTemporaryDir dir;
+    const std::int16_t value = 42;
+    const OvsChannel c{.values = {&value, 1}};
+    QFile(dir.filePath("plain-file")).open(QIODevice::WriteOnly);
+    const QString missing = dir.filePath("gone/HXL30-Untitled0.ovs");
+    const QString notAFolder = dir.filePath("plain-file/x.ovs");
+    const QString good = dir.filePath("elsewhere.ovs");
+
+    // Two bad places, then a good one.
+    ScriptedChooser chooser;
+    chooser.answers = {notAFolder, good};
+    DataFileNames names = NamesOf(missing);
+    ASSERT_EQ(WriteOvsFile(names, c, chooser), 1);
+    EXPECT_EQ(names, NamesOf(good));
+    EXPECT_EQ(chooser.calls, (std::vector{kOvsDialogCall, kOvsDialogCall}));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Cannot write " + missing + ": cannot create a file in " + dir.filePath("gone") +
+                               ": No such file or directory\nPlease choose another place to save the data.",
+                           "Cannot write " + notAFolder + ": cannot create a file in " + dir.filePath("plain-file") +
+                               ": Not a directory\nPlease choose another place to save the data."}));
+    EXPECT_EQ(cfileovs::readOvsFile(native(good)).file->values, std::vector<std::int16_t>{42});
+
+    // Cancelled: nothing saved, failure reported, so nothing is started.
+    messages.clear();
+    ScriptedChooser cancelling;
+    names = NamesOf(missing);
+    EXPECT_EQ(WriteOvsFile(names, c, cancelling), 0);
+    EXPECT_EQ(names, NamesOf(missing));
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(cancelling.calls.size(), 1u);
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{"elsewhere.ovs", "plain-file"}));
+}
+
+TYPED_TEST(EventFileTest, EntriesBecomeTimesAndKindCodesOldestFirst) {
+    LocalTimeZone zone(kCentralEurope);
+    QTemporaryDir dir;
+    const std::time_t base = Local(2025, 3, 30, 1, 0, 0);  // the night summer time begins
+    // Newest first: 400 s (kind bits 3), 300 (1), 200 (2), 100 (0); a fifth entry lies
+    // beyond the received count (a range check lowered it).
+    const auto record = EventRecord<TypeParam>(
+        {Entry(3, 400), Entry(1, 300), Entry(2, 200), Entry(0, 100), Entry(1, 50)}, 16);
+    ScriptedChooser chooser;
+    DataFileNames names = NamesOf(dir.filePath("HXL30.ugd"));
+    ASSERT_EQ(WriteEvents(*record, kActionAutomatic, names, base, chooser), 1);
+    EXPECT_EQ(names, NamesOf(dir.filePath("HXL30.ugd")));
+    EXPECT_TRUE(chooser.calls.empty());
+
+    const auto read = cfileugd::readUgdFile(native(names.path));
+    ASSERT_TRUE(read) << read.error;
+    const cfileugd::UgdFile& f = *read.file;
+    const auto t = [&](int offset) { return static_cast<std::int32_t>(base + offset); };
+    EXPECT_EQ(f.events, (std::vector<cfileugd::Event>{{t(100), 255}, {t(200), 1}, {t(300), 0}, {t(400), 2}}));
+    EXPECT_EQ(f.channelName, "PLANT    / PUMP-3  ");
+    EXPECT_EQ(f.channelNo, 1);
+    EXPECT_EQ(f.channelCount, 1);
+    EXPECT_EQ(f.recordNo, 1);
+    EXPECT_EQ(f.version, (cfileugd::Version{0, 4, 0, 16497}));
+    EXPECT_EQ(f.status, (std::array<std::uint8_t, 2>{1, 48}));
+    EXPECT_EQ(f.interval, 60);
+    EXPECT_EQ(f.startTime, (cfileugd::FileTime{2025, 3, 30, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(f.unitText, "pulse");
+    EXPECT_EQ(f.factor, 1);
+    EXPECT_EQ(f.decimals, 0);
+    EXPECT_EQ(f.offset, 0);
+    EXPECT_EQ(f.conversionFlag, 0);
+    EXPECT_EQ(f.timeOffset, 0);
+    EXPECT_EQ(f.vScrollOffset, 0);
+    EXPECT_EQ(f.dataChannelNo, 1);
+}
+
+TYPED_TEST(EventFileTest, ATimeBeyond32BitsBecomesZero) {
+    QTemporaryDir dir;
+    const std::time_t base = 0x7FFFFF00;
+    const auto record = EventRecord<TypeParam>({Entry(1, 0x200), Entry(1, 0x10)}, 8);
+    ScriptedChooser chooser;
+    DataFileNames names = NamesOf(dir.filePath("x.ugd"));
+    ASSERT_EQ(WriteEvents(*record, kActionAutomatic, names, base, chooser), 1);
+    const auto read = cfileugd::readUgdFile(native(names.path));
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.file->events, (std::vector<cfileugd::Event>{{0x7FFFFF10, 0}, {0, 0}}));
+}
+
+TYPED_TEST(EventFileTest, TheSaveDialogDecidesThePlace) {
+    platform::ScopedScriptedMessages messages;
+    QTemporaryDir dir;
+    const auto record = EventRecord<TypeParam>({Entry(1, 10)}, 4);
+    const QString chosen = dir.filePath("chosen.ugd");
+    for (const int action : {kActionSaveOnly, kActionSaveAndShow}) {
+        ScriptedChooser chooser;
+        chooser.answers = {chosen};
+        DataFileNames names;
+        EXPECT_EQ(WriteEvents(*record, action, names, 1000, chooser), 1);
+        EXPECT_EQ(names, NamesOf(chosen));
+        EXPECT_EQ(chooser.calls, (std::vector{kUgdDialogCall}));
+        EXPECT_TRUE(cfileugd::readUgdFile(native(chosen)));
+    }
+    QFile::remove(chosen);
+    // Cancelled: nothing written, nothing to start, no message.
+    ScriptedChooser cancelling;
+    DataFileNames names;
+    EXPECT_EQ(WriteEvents(*record, kActionSaveAndShow, names, 1000, cancelling), 0);
+    EXPECT_EQ(names, DataFileNames{});
+    EXPECT_EQ(cancelling.calls, (std::vector{kUgdDialogCall}));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+}
+
+TYPED_TEST(EventFileTest, NoEventsTellTheUserAndWriteNothing) {
+    platform::ScopedScriptedMessages messages;
+    QTemporaryDir dir;
+    auto none = EventRecord<TypeParam>({Entry(1, 10)}, 0);
+    auto noArea = EventRecord<TypeParam>({Entry(1, 10)}, 4);
+    noArea->setU32(TypeParam::kDataRef, 0);
+    for (const auto* record : {none.get(), noArea.get()}) {
+        messages.clear();
+        ScriptedChooser chooser;
+        DataFileNames names = NamesOf(dir.filePath("HXL30.ugd"));
+        EXPECT_EQ(WriteEvents(*record, kActionAutomatic, names, 1000, chooser), 0);
+        EXPECT_EQ(messages.texts(), QStringList{"No Event Data exists for selected time period."});
+        EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+    }
+}
+
+TYPED_TEST(EventFileTest, AFailedWriteIsNoSuccessAndOffersAnotherPlace) {
+    platform::ScopedScriptedMessages messages;
+    QTemporaryDir dir;
+    const auto record = EventRecord<TypeParam>({Entry(2, 10)}, 4);
+    const QString missing = dir.filePath("gone/HXL30.ugd");
+    const QString good = dir.filePath("saved.ugd");
+
+    ScriptedChooser cancelling;
+    DataFileNames names = NamesOf(missing);
+    EXPECT_EQ(WriteEvents(*record, kActionAutomatic, names, 1000, cancelling), 0);
+    EXPECT_EQ(messages.texts(), QStringList{"Cannot write " + missing + ": cannot create a file in " +
+                                            dir.filePath("gone") +
+                                            ": No such file or directory\nPlease choose another place to save the data."});
+    EXPECT_EQ(cancelling.calls, (std::vector{kUgdDialogCall}));
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+
+    messages.clear();
+    ScriptedChooser chooser;
+    chooser.answers = {good};
+    names = NamesOf(missing);
+    EXPECT_EQ(WriteEvents(*record, kActionAutomatic, names, 1000, chooser), 1);
+    EXPECT_EQ(names, NamesOf(good));
+    EXPECT_EQ(messages.texts().size(), 1);
+    const auto read = cfileugd::readUgdFile(native(good));
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.file->events, (std::vector<cfileugd::Event>{{1010, 1}}));
+}
