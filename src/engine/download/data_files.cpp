@@ -135,6 +135,25 @@ int writeEventFile(const EventLog& log, int action, DataFileNames& names, std::t
 
 }  // namespace
 
+OvsChannel OvsChannelOf(const ChannelRecord& c) {
+    OvsChannel o;
+    o.formatVersion = c.formatVersion;
+    o.channelName = c.channelName;
+    o.recordingMode = c.recordingMode;
+    o.interval = c.interval;
+    o.startTime = c.startTime;
+    o.timeOffset = c.timeOffset;
+    o.startMethod = c.startMethod;
+    o.unitText = c.unitText;
+    o.factor = c.factor;
+    o.factorDecimals = c.factorDecimals;
+    o.offset = c.offset;
+    o.conversionFlag = c.conversionFlag;
+    o.pulseState = c.pulseState;
+    o.values = c.values;
+    return o;
+}
+
 int WriteOvsFileAt(const QString& path, const OvsChannel& c, QString* error) {
     CFileOVS f;
     const auto count = static_cast<std::uint32_t>(c.values.size());

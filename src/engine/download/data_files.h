@@ -5,6 +5,7 @@
 // document, the reply record). Runs on the UI thread; the dialogs are modal.
 #pragma once
 
+#include "engine/download/channel_record.h"
 #include "engine/download/data_file_names.h"
 #include "engine/download/file_chooser.h"
 
@@ -41,6 +42,9 @@ struct OvsChannel {
     std::uint8_t pulseState = 0;
     std::span<const std::int16_t> values;
 };
+
+// The document's channel as the file takes it; values refer into the channel.
+OvsChannel OvsChannelOf(const ChannelRecord& channel);
 
 // One write into path, the CFileOVS calls in their order. Nonzero: the file is in place.
 // 0: it is not (an earlier file of that name is as it was), and *error, when given,

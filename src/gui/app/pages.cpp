@@ -2,12 +2,13 @@
 
 #include "gui/app/property_page.h"
 #include "gui/pages/comset_page.h"
+#include "gui/pages/getdata_page.h"
 #include "gui/pages/recstart_page.h"
 #include "gui/res/resource.h"
 
 std::array<PropertyPage*, 3> createPages(QWidget* parent) {
     return {
-        new PropertyPage(res::IDD_GETDATA_PAGE, QStringLiteral("Download Recorded Data"), parent),
+        new CGetDataPRPDlg(parent),
         new CRecStartPRPDlg(parent),
         new CComsetPRPDlg(parent),
     };

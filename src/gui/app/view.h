@@ -39,7 +39,9 @@ public:
     CMainSheet* sheet() const { return sheet_; }
     CHXL30Doc* document() const { return doc_; }
     QPushButton* closeButton() const { return closeButton_; }
+    // Numbers the automatic data-file names of this run; the naming raises it.
     int untitledCounter() const { return untitledCounter_; }
+    int& untitledCounter() { return untitledCounter_; }
 
 private:
     void requestClose();

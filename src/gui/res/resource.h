@@ -11,6 +11,7 @@ inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_HXL30_FORM = 101;
 inline constexpr int IDD_GETDATA_PAGE = 133;
 inline constexpr int IDD_RECSTART_DETAIL = 134;
+inline constexpr int IDD_GETDATA_DETAIL = 135;
 inline constexpr int IDD_RECSTART_CHECK = 136;
 inline constexpr int IDD_RECSTART_PAGE = 137;
 inline constexpr int IDD_COMSET_PAGE = 138;

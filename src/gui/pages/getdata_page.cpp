@@ -1,0 +1,430 @@
+#include "gui/pages/getdata_page.h"
+
+#include "engine/device/comm_state.h"
+#include "engine/device/connection.h"
+#include "engine/device/settings_record.h"
+#include "engine/download/channel_record.h"
+#include "engine/download/data_files.h"
+#include "engine/download/download_procedure.h"
+#include "engine/download/download_range.h"
+#include "engine/download/download_texts.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/companions.h"
+#include "engine/platform/messages.h"
+#include "engine/platform/settings.h"
+#include "gui/app/application.h"
+#include "gui/app/controls.h"
+#include "gui/app/document.h"
+#include "gui/app/view.h"
+#include "gui/dialogs/getdata_detail_dialog.h"
+#include "gui/platform/file_chooser.h"
+#include "gui/platform/help.h"
+#include "gui/res/resource.h"
+
+#include <zkrcom/zkrcom.h>
+#include <zkrusb/zkrusb.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+using namespace res::getdata;
+using app::tag;
+
+namespace {
+
+constexpr int kHelpTopic = 10020;
+constexpr int kCountMaxLength = 5;
+// The framework's own words for a number field that does not hold a whole number.
+constexpr char kNotAnInteger[] = "Please enter an integer.";
+
+}  // namespace
+
+CGetDataPRPDlg::CGetDataPRPDlg(QWidget* parent)
+    : PropertyPage(res::IDD_GETDATA_PAGE, QStringLiteral("Download Recorded Data"), parent) {}
+
+CGetDataPRPDlg::~CGetDataPRPDlg() = default;
+
+void CGetDataPRPDlg::setFileChooser(download::FileChooser* chooser) { fileChooser_ = chooser; }
+void CGetDataPRPDlg::setClock(const platform::Clock* clock) { clock_ = clock; }
+const platform::Clock& CGetDataPRPDlg::clock() const { return clock_ ? *clock_ : platform::systemClock(); }
+device::Connection& CGetDataPRPDlg::connection() const { return view()->connection(); }
+QWidget* CGetDataPRPDlg::control(int id) const { return app::findControl(this, id); }
+
+void CGetDataPRPDlg::buildControls() {
+    // Downloading range
+    auto* range = tag(new QGroupBox(QStringLiteral("Downloading Range"), this), IDC_RANGE_GROUP);
+    allData_ = tag(new QRadioButton(QStringLiteral("&All Data"), range), IDC_ALL_DATA);
+    selectDownload_ = tag(new QRadioButton(QStringLiteral("Se&lect Download"), range), IDC_SELECT_DOWNLOAD);
+    rangeGroup_ = new QButtonGroup(this);
+    rangeGroup_->addButton(allData_, 0);
+    rangeGroup_->addButton(selectDownload_, 1);
+    count_ = tag(new QLineEdit(range), IDC_COUNT, QStringLiteral("Number of hours or days"));
+    count_->setMaxLength(kCountMaxLength);
+    count_->setMaximumWidth(60);
+    unit_ = tag(new QComboBox(range), IDC_UNIT, QStringLiteral("Unit of the number"));
+    unit_->addItems({QStringLiteral("hour"), QStringLiteral("day")});
+    auto* before = tag(new QLabel(QStringLiteral("before"), range), IDC_BEFORE);
+    auto* rangeGrid = new QGridLayout(range);
+    rangeGrid->addWidget(allData_, 0, 0, 1, 4);
+    rangeGrid->addWidget(selectDownload_, 1, 0);
+    rangeGrid->addWidget(count_, 1, 1);
+    rangeGrid->addWidget(unit_, 1, 2);
+    rangeGrid->addWidget(before, 1, 3);
+
+    download_ = tag(new QPushButton(QStringLiteral("&Download"), this), IDC_DOWNLOAD);
+    download_->setDefault(true);
+    download_->setAutoDefault(true);
+    cancel_ = tag(new QPushButton(QStringLiteral("Ca&ncel Downloading"), this), IDC_CANCEL_DOWNLOADING);
+    detailed_ = tag(new QPushButton(QStringLiteral("D&etailed Settings"), this), IDC_DETAILED_SETTINGS);
+    help_ = tag(new QPushButton(QStringLiteral("Hel&p"), this), IDC_HELP);
+
+    // Downloading status: a label and a read-only text per header field.
+    auto* status = tag(new QGroupBox(QStringLiteral("Downloading Status"), this), IDC_STATUS_GROUP);
+    auto* statusGrid = new QGridLayout(status);
+    int row = 0;
+    auto field = [&](const char* label, int id) {
+        auto* caption = new QLabel(QString::fromUtf8(label), status);
+        auto* value = tag(new QLabel(status), id);
+        value->setAccessibleDescription(QString::fromUtf8(label));
+        value->setMinimumWidth(150);
+        statusGrid->addWidget(caption, row / 2, (row % 2) * 2);
+        statusGrid->addWidget(value, row / 2, (row % 2) * 2 + 1);
+        ++row;
+        return value;
+    };
+    groupName_ = field("Group Name", IDC_GROUP_NAME);
+    unitName_ = field("Remote Unit Name", IDC_UNIT_NAME);
+    startingMethod_ = field("Starting Method :", IDC_STARTING_METHOD);
+    recMode_ = field("Rec. Mode", IDC_REC_MODE);
+    startTime_ = field("Start Date/Time", IDC_START_TIME);
+    interval_ = field("Rec. Interval", IDC_INTERVAL);
+    measuringMode_ = field("Measuring Mode", IDC_MEASURING_MODE);
+    battery_ = field("Battery Life", IDC_BATTERY);
+
+    progress_ = tag(new QProgressBar(status), IDC_PROGRESS, QStringLiteral("Download progress"));
+    progress_->setRange(0, download::kProgressMax);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    auto* scale = new QHBoxLayout;
+    const char* marks[] = {"0", "25", "50", "75", "100%"};
+    for (std::size_t i = 0; i < std::size(marks); ++i) {
+        if (i) scale->addStretch(1);
+        scale->addWidget(new QLabel(QString::fromUtf8(marks[i]), status));
+    }
+    pulseLabel_ = tag(new QLineEdit(status), IDC_PULSE_LABEL, QStringLiteral("Pulse total label"));
+    pulseTotal_ = tag(new QLineEdit(status), IDC_PULSE_TOTAL, QStringLiteral("Total Number of Pulses"));
+    dataCount_ = tag(new QLineEdit(status), IDC_DATA_COUNT, QStringLiteral("Data count"));
+    for (QLineEdit* e : {pulseLabel_, pulseTotal_, dataCount_}) e->setReadOnly(true);
+    const int statusRows = (row + 1) / 2;
+    statusGrid->addWidget(progress_, statusRows, 0, 1, 4);
+    statusGrid->addLayout(scale, statusRows + 1, 0, 1, 4);
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(pulseLabel_);
+    counts->addWidget(pulseTotal_);
+    counts->addWidget(dataCount_);
+    statusGrid->addLayout(counts, statusRows + 2, 0, 1, 4);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(range);
+    left->addWidget(status);
+    left->addStretch(1);
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {download_, cancel_, detailed_, help_}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    auto* top = new QHBoxLayout(this);
+    top->addLayout(left, 1);
+    top->addLayout(buttons);
+
+    connect(allData_, &QRadioButton::clicked, this, [this] { chooseRange(0); });
+    connect(selectDownload_, &QRadioButton::clicked, this, [this] { chooseRange(1); });
+    connect(download_, &QPushButton::clicked, this, &CGetDataPRPDlg::OnDownload);
+    connect(cancel_, &QPushButton::clicked, this, &CGetDataPRPDlg::OnCancelDownloading);
+    connect(detailed_, &QPushButton::clicked, this, &CGetDataPRPDlg::OnDetailedSettings);
+    connect(help_, &QPushButton::clicked, this, [this] {
+        if (!connection().busy()) platform::ShowHelp(kHelpTopic, 1);
+    });
+}
+
+void CGetDataPRPDlg::OnCreatePage() {
+    buildControls();
+    block_.target = this;
+    state_.rangeChoice = 0;
+    unit_->setCurrentIndex(0);
+    state_.count = 1;
+    count_->setEnabled(false);
+    unit_->setEnabled(false);
+    EnableDownloadControls(true);
+    showState();
+}
+
+bool CGetDataPRPDlg::exchangeIntoState() {
+    state_.rangeChoice = rangeGroup_->checkedId();
+    bool ok = false;
+    const int count = count_->text().trimmed().toInt(&ok);
+    if (!ok) return false;
+    state_.count = count;
+    return true;
+}
+
+void CGetDataPRPDlg::showState() {
+    app::checkExclusive(rangeGroup_, rangeGroup_->button(state_.rangeChoice));
+    count_->setText(QString::number(state_.count));
+    groupName_->setText(state_.groupName);
+    unitName_->setText(state_.unitName);
+    battery_->setText(state_.battery);
+    startTime_->setText(state_.startTime);
+    startingMethod_->setText(state_.startingMethod);
+    recMode_->setText(state_.recMode);
+    interval_->setText(state_.interval);
+    measuringMode_->setText(state_.measuringMode);
+    dataCount_->setText(state_.dataCount);
+    pulseLabel_->setText(state_.pulseLabel);
+    pulseTotal_->setText(state_.pulseTotal);
+}
+
+void CGetDataPRPDlg::chooseRange(int choice) {
+    count_->setEnabled(choice == 1);
+    unit_->setEnabled(choice == 1);
+    state_.rangeChoice = choice;
+    // Only the choice is pushed: a count typed meanwhile stays as it is.
+    app::checkExclusive(rangeGroup_, rangeGroup_->button(choice));
+}
+
+void CGetDataPRPDlg::EnableDownloadControls(bool enable) {
+    if (view()) view()->EnableMainMenus(enable);
+    for (QWidget* w : {static_cast<QWidget*>(download_), static_cast<QWidget*>(help_),
+                       static_cast<QWidget*>(allData_), static_cast<QWidget*>(selectDownload_),
+                       static_cast<QWidget*>(detailed_)})
+        w->setEnabled(enable);
+    cancel_->setEnabled(!enable);
+    const bool counted = enable && selectDownload_->isChecked();
+    count_->setEnabled(counted);
+    unit_->setEnabled(counted);
+}
+
+void CGetDataPRPDlg::ResetDownloadDisplay() {
+    state_.groupName.clear();
+    state_.unitName.clear();
+    state_.battery.clear();
+    state_.startTime.clear();
+    state_.startingMethod.clear();
+    state_.recMode.clear();
+    state_.interval.clear();
+    state_.measuringMode.clear();
+    state_.dataCount.clear();
+    state_.pulseLabel.clear();
+    state_.pulseTotal.clear();
+    progress_->setValue(0);
+    showState();
+}
+
+bool CGetDataPRPDlg::computeRange(std::uint32_t& range) {
+    range = 0;
+    if (!exchangeIntoState()) {
+        platform::showMessage(QString::fromUtf8(kNotAnInteger));
+        return false;
+    }
+    if (state_.rangeChoice == 0) return true;
+    const std::optional<std::uint32_t> seconds = download::ComputeRangeSeconds(state_.count, unit_->currentIndex());
+    if (!seconds) {
+        platform::showMessage(QString::fromUtf8(download::kInvalidSetting));
+        return false;
+    }
+    range = *seconds;
+    return true;
+}
+
+device::DeviceCommandBlock CGetDataPRPDlg::downloadBlock(std::uint32_t range) {
+    block_.target = this;
+    block_.code = device::kCmdDownload;
+    block_.range = range;
+    return block_;
+}
+
+void CGetDataPRPDlg::OnDownload() {
+    std::uint32_t range = 0;
+    if (!computeRange(range)) return;
+    if (connection().connectionKind() == device::kKindUsb)
+        startUsb(range);
+    else
+        startSerial(range);
+}
+
+void CGetDataPRPDlg::startSerial(std::uint32_t range) {
+    device::Connection& conn = connection();
+    conn.LoadCommSettings();
+    conn.InitSerialLibrary();
+    pageState_ = PageState::Identifying;
+    EnableDownloadControls(false);
+    const int r = conn.IdentifyBySetting();
+    if (r < 0) {
+        conn.serial().GetRecvAllData()->clear();
+        conn.serial().BaudRateSetA(conn.baudRate());
+        EnableDownloadControls(true);
+        pageState_ = PageState::Idle;
+        return;
+    }
+    view()->EnableSheetTabs(false);
+    pageState_ = PageState::Downloading;
+    downloadState_ = std::make_shared<download::DownloadState>();
+    conn.StartSerialDownload(downloadBlock(range),
+                             download::MakeSerialDownloadStep(conn.serial(), *this, app::dateFormatPreference(),
+                                                              clock(), downloadState_));
+}
+
+void CGetDataPRPDlg::startUsb(std::uint32_t range) {
+    device::Connection& conn = connection();
+    if (!conn.IsNewModelOnUsb()) {
+        device::Connection::ShowNotConnected();
+        return;
+    }
+    EnableDownloadControls(false);
+    view()->EnableSheetTabs(false);
+    pageState_ = PageState::Downloading;
+    downloadState_ = std::make_shared<download::DownloadState>();
+    conn.StartUsbDownload(downloadBlock(range),
+                          download::MakeUsbDownloadStep(conn.usb(), *this, app::dateFormatPreference(), clock(),
+                                                        downloadState_));
+}
+
+void CGetDataPRPDlg::OnCancelDownloading() { connection().CancelDownload(); }
+
+void CGetDataPRPDlg::OnDetailedSettings() {
+    CGetDataDetailDlg dialog(ReadAfterDownloadAction(), this);
+    dialog.exec();
+}
+
+void CGetDataPRPDlg::onDeviceMessage(device::DeviceMessage message, std::uint32_t wParam, std::int32_t lParam) {
+    switch (message) {
+    case device::UM_SERIAL_DOWNLOAD_DONE: onDone(false, wParam); break;
+    case device::UM_USB_DOWNLOAD_DONE: onDone(true, wParam); break;
+    case device::UM_SERIAL_DOWNLOAD_CANCELLED: onCancelled(false); break;
+    case device::UM_USB_DOWNLOAD_CANCELLED: onCancelled(true); break;
+    case device::UM_SERIAL_DOWNLOAD_FAILED: onFailed(false, lParam); break;
+    case device::UM_USB_DOWNLOAD_FAILED: onFailed(true, lParam); break;
+    }
+}
+
+void CGetDataPRPDlg::endDownload(bool usb) {
+    ResetDownloadDisplay();
+    EnableDownloadControls(true);
+    if (usb)
+        connection().usb().DllEndFunc_USB();
+    else
+        connection().serial().DllEndFunc();
+    pageState_ = PageState::Idle;
+}
+
+void CGetDataPRPDlg::onDone(bool usb, std::uint32_t wParam) {
+    pageState_ = PageState::Ending;
+    view()->EnableSheetTabs(true);
+    if (wParam != device::kCmdDownload) return;
+    device::Connection& conn = connection();
+    const bool hasData = usb ? conn.usb().GetRecvAllData_USB()->u32(loggerlink::PC_GET_DATA_ALL_USB::kDataRef) != 0
+                             : conn.serial().GetRecvAllData()->u32(loggerlink::SerialReplyRecord::kDataRef) != 0;
+    if (!hasData) return endDownload(usb);
+    const int errorState = usb ? conn.usb().GetLastErrState_USB() : conn.CollectErrorState();
+    if (errorState != 1) {
+        platform::showMessage(QString::fromUtf8(download::kCommunicationError));
+        return endDownload(usb);
+    }
+    platform::showInfo(QString::fromUtf8(download::kCommunicationDone));
+    saveDownloadedData(usb);
+    showState();
+    ResetDownloadDisplay();
+    activateWindow();
+    EnableDownloadControls(true);
+    if (usb) {
+        conn.usb().DllEndFunc_USB();
+    } else {
+        conn.serial().DllEndFunc();
+        conn.serial().GetRecvAllData()->clear();
+    }
+    pageState_ = PageState::Idle;
+}
+
+void CGetDataPRPDlg::onCancelled(bool usb) {
+    pageState_ = PageState::Ending;
+    view()->EnableSheetTabs(true);
+    platform::showMessage(QString::fromUtf8(download::kDownloadCancelled));
+    endDownload(usb);
+}
+
+void CGetDataPRPDlg::onFailed(bool usb, std::int32_t lParam) {
+    pageState_ = PageState::Ending;
+    view()->EnableSheetTabs(true);
+    platform::showMessage(QString::fromUtf8(download::FailureText(lParam)));
+    endDownload(usb);
+}
+
+void CGetDataPRPDlg::saveDownloadedData(bool usb) {
+    const int action = ReadAfterDownloadAction();
+    device::Connection& conn = connection();
+    const loggerlink::SerialReplyRecord& serial = *conn.serial().GetRecvAllData();
+    const loggerlink::PC_GET_DATA_ALL_USB& usbRecord = *conn.usb().GetRecvAllData_USB();
+    const device::HeaderView header = usb ? device::UsbHeader(usbRecord) : device::SerialHeader(serial);
+    platform::DialogFileChooser desktopChooser(this);
+    download::FileChooser& chooser = fileChooser_ ? *fileChooser_ : desktopChooser;
+    int& counter = view()->untitledCounter();
+
+    if (header.dataKind() != 'E') {
+        download::ChannelRecord& channel = document()->channel();
+        const bool built = usb ? download::BuildChannelFromUsb(channel, usbRecord)
+                               : download::BuildChannelFromSerial(channel, serial);
+        if (!built) {
+            platform::showMessage(QString::fromUtf8(download::kCommunicationError));
+            return;
+        }
+        download::DataFileNames names =
+            download::MakeDataFileNames(action, download::kVoltagePulseFile, counter, chooser);
+        if (download::WriteOvsFile(names, download::OvsChannelOf(channel), chooser) != 0)
+            platform::ShowGraphAfterDownload(names.path, action);
+        return;
+    }
+    download::DataFileNames names = download::MakeDataFileNames(action, download::kEventFile, counter, chooser);
+    const std::time_t base = downloadState_ ? downloadState_->eventBaseTime() : 0;
+    const int written = usb ? download::WriteUsbEventFile(usbRecord, action, names, base, chooser)
+                            : download::WriteSerialEventFile(serial, action, names, base, chooser);
+    if (written == 1 && action != download::kActionSaveOnly) platform::LaunchEventLens(names.path);
+}
+
+// The display calls come from the worker thread; the widgets are touched on this one.
+void CGetDataPRPDlg::showHeader(const download::HeaderTexts& t) {
+    QMetaObject::invokeMethod(this, [this, t] {
+        groupName_->setText(QString::fromStdString(t.groupName));
+        unitName_->setText(QString::fromStdString(t.unitName));
+        startingMethod_->setText(QString::fromStdString(t.startingMethod));
+        recMode_->setText(QString::fromStdString(t.recordingMode));
+        startTime_->setText(QString::fromStdString(t.startDateTime));
+        interval_->setText(QString::fromStdString(t.interval));
+        measuringMode_->setText(QString::fromStdString(t.measuringMode));
+        battery_->setText(QString::fromStdString(t.battery));
+        pulseLabel_->setText(QString::fromStdString(t.pulseLabel));
+        pulseTotal_->setText(QString::fromStdString(t.pulseTotal));
+    }, Qt::QueuedConnection);
+}
+
+void CGetDataPRPDlg::setProgressRange(int low, int high) {
+    QMetaObject::invokeMethod(this, [this, low, high] { progress_->setRange(low, high); }, Qt::QueuedConnection);
+}
+
+void CGetDataPRPDlg::setProgress(int position) {
+    QMetaObject::invokeMethod(this, [this, position] { progress_->setValue(position); }, Qt::QueuedConnection);
+}
+
+void CGetDataPRPDlg::setDataCount(const std::string& text) {
+    QMetaObject::invokeMethod(this, [this, t = QString::fromStdString(text)] { dataCount_->setText(t); },
+                              Qt::QueuedConnection);
+}

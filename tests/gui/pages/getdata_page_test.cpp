@@ -1,0 +1,346 @@
+// The Download Recorded Data page as a user works it: the real program window offscreen,
+// a temporary settings store and program directory, scripted message boxes and Save
+// dialogs, companions that are recorded instead of started, and emulated loggers on ptys.
+#include "engine/device/comm_state.h"
+#include "engine/platform/messages.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/shell_open.h"
+#include "gui/app/application.h"
+#include "gui/app/document.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/main_sheet.h"
+#include "gui/app/view.h"
+#include "gui/dialogs/getdata_detail_dialog.h"
+#include "gui/pages/getdata_page.h"
+#include "support/accessibility.h"
+#include "support/qt_printers.h"
+#include "support/fake_companions.h"
+#include "support/scoped_config.h"
+#include "../../engine/download/scripted_chooser.h"
+
+#include <cfileovs/ovs_file.h>
+#include <cfileugd/ugd_file.h>
+#include <emulator/pty_emulator.h>
+#include <loggerlink/portmap.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace res::getdata;
+
+namespace {
+
+QString plain(QString text) { return text.remove(QLatin1Char('&')); }
+
+// Handles events until the condition holds or five seconds have passed.
+bool waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+class GetDataPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        map.remove("USB");
+        map.remove("COM1");
+        previousStarter = platform::setProgramStarter([this](const platform::ProgramStart& s) {
+            started.push_back(s);
+            return platform::kShellOk;
+        });
+    }
+    void TearDown() override { platform::setProgramStarter(previousStarter); }
+
+    emulator::PtyEmulator& attach(const std::string& name, emulator::LoggerConfig cfg) {
+        cfg.usb = name == "USB";
+        emulators.push_back(std::make_unique<emulator::PtyEmulator>(emulator::Logger(cfg)));
+        emulator::PtyEmulator& emu = *emulators.back();
+        EXPECT_TRUE(emu.start()) << emu.error();
+        EXPECT_TRUE(emu.registerAs(map, name));
+        return emu;
+    }
+    emulator::PtyEmulator& usbLogger(emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m()) {
+        settings::write(settings::kComKind, device::kKindUsb);
+        return attach("USB", cfg);
+    }
+    emulator::PtyEmulator& serialLogger(emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m()) {
+        settings::write(settings::kComKind, device::kKindRs232c);
+        settings::write(settings::kComportNumber, 1);
+        return attach("COM1", cfg);
+    }
+    static void prefill(emulator::PtyEmulator& emu, const emulator::Prefill& p) {
+        emu.withLogger([&](emulator::Logger& l) { l.prefill(p); });
+    }
+
+    void openPage() {
+        ASSERT_TRUE(app.InitInstance());
+        CMainSheet* sheet = app.mainFrame()->view()->sheet();
+        page = qobject_cast<CGetDataPRPDlg*>(sheet->page(0));
+        ASSERT_NE(page, nullptr);
+        page->setFileChooser(&chooser);
+        sheet->setCurrentIndex(0);
+        ASSERT_TRUE(page->isPageCreated());
+    }
+    template <class W = QWidget>
+    W* ctl(int id) {
+        auto* w = qobject_cast<W*>(page->control(id));
+        EXPECT_NE(w, nullptr) << id;
+        return w;
+    }
+    void click(int id) { ctl<QAbstractButton>(id)->click(); }
+    void selectLast(int count, int unit) {
+        click(IDC_SELECT_DOWNLOAD);
+        ctl<QLineEdit>(IDC_COUNT)->setText(QString::number(count));
+        ctl<QComboBox>(IDC_UNIT)->setCurrentIndex(unit);
+    }
+    // Presses Download and waits until the page is idle again.
+    void download() {
+        click(IDC_DOWNLOAD);
+        ASSERT_TRUE(waitFor([this] { return page->pageState() == CGetDataPRPDlg::PageState::Idle; }));
+    }
+    void expectIdleAndEmpty() {
+        EXPECT_EQ(page->pageState(), CGetDataPRPDlg::PageState::Idle);
+        for (int id : {IDC_DOWNLOAD, IDC_DETAILED_SETTINGS, IDC_HELP, IDC_ALL_DATA, IDC_SELECT_DOWNLOAD})
+            EXPECT_TRUE(ctl(id)->isEnabled()) << id;
+        EXPECT_FALSE(ctl(IDC_CANCEL_DOWNLOADING)->isEnabled());
+        for (int id : {IDC_GROUP_NAME, IDC_UNIT_NAME, IDC_STARTING_METHOD, IDC_REC_MODE, IDC_START_TIME, IDC_INTERVAL,
+                       IDC_MEASURING_MODE, IDC_BATTERY})
+            EXPECT_TRUE(ctl<QLabel>(id)->text().isEmpty()) << id;
+        for (int id : {IDC_PULSE_LABEL, IDC_PULSE_TOTAL, IDC_DATA_COUNT})
+            EXPECT_TRUE(ctl<QLineEdit>(id)->text().isEmpty()) << id;
+        EXPECT_EQ(ctl<QProgressBar>(IDC_PROGRESS)->value(), 0);
+        EXPECT_TRUE(app.mainFrame()->view()->closeButton()->isEnabled());
+    }
+
+    // Starts recorded, not run; files go to a program directory with a space in its name.
+    QStringList startedArguments(const QString& program) const {
+        for (const platform::ProgramStart& s : started)
+            if (QFileInfo(s.program).fileName() == program) return s.arguments;
+        return {QStringLiteral("<not started>")};
+    }
+
+    ScopedConfig config;
+    ScopedProgramDirectory programDir;
+    ScriptedChooser chooser;
+    loggerlink::PortMap map = loggerlink::PortMap::fromEnvironment();
+    platform::ScopedScriptedMessages messages;
+    platform::ProgramStarter previousStarter;
+    std::vector<platform::ProgramStart> started;
+    std::vector<std::unique_ptr<emulator::PtyEmulator>> emulators;
+    CHXL30App app;
+    CGetDataPRPDlg* page = nullptr;
+};
+
+TEST_F(GetDataPageTest, ControlsAndStartUp) {
+    openPage();
+    const std::pair<int, const char*> texts[] = {
+        {IDC_ALL_DATA, "All Data"},           {IDC_SELECT_DOWNLOAD, "Select Download"},
+        {IDC_DOWNLOAD, "Download"},           {IDC_CANCEL_DOWNLOADING, "Cancel Downloading"},
+        {IDC_DETAILED_SETTINGS, "Detailed Settings"}, {IDC_HELP, "Help"},
+    };
+    for (auto [id, text] : texts) EXPECT_EQ(plain(ctl<QAbstractButton>(id)->text()), QString::fromUtf8(text)) << id;
+    EXPECT_EQ(ctl<QLabel>(IDC_BEFORE)->text(), QStringLiteral("before"));
+    EXPECT_TRUE(ctl<QRadioButton>(IDC_ALL_DATA)->isChecked());
+    EXPECT_EQ(ctl<QLineEdit>(IDC_COUNT)->text(), QStringLiteral("1"));
+    EXPECT_EQ(ctl<QLineEdit>(IDC_COUNT)->maxLength(), 5);
+    EXPECT_FALSE(ctl(IDC_COUNT)->isEnabled());
+    EXPECT_FALSE(ctl(IDC_UNIT)->isEnabled());
+    auto* unit = ctl<QComboBox>(IDC_UNIT);
+    ASSERT_EQ(unit->count(), 2);
+    EXPECT_EQ(unit->itemText(0), QStringLiteral("hour"));
+    EXPECT_EQ(unit->itemText(1), QStringLiteral("day"));
+    EXPECT_EQ(ctl<QProgressBar>(IDC_PROGRESS)->maximum(), 1000);
+    EXPECT_TRUE(qobject_cast<QPushButton*>(ctl(IDC_DOWNLOAD))->isDefault());
+    expectIdleAndEmpty();
+    click(IDC_SELECT_DOWNLOAD);
+    EXPECT_TRUE(ctl(IDC_COUNT)->isEnabled());
+    EXPECT_TRUE(ctl(IDC_UNIT)->isEnabled());
+    click(IDC_ALL_DATA);
+    EXPECT_FALSE(ctl(IDC_COUNT)->isEnabled());
+    expectAccessible(page);
+}
+
+TEST_F(GetDataPageTest, CountsThatDoNotStartADownload) {
+    emulator::PtyEmulator& emu = usbLogger();
+    openPage();
+    selectLast(-1, 0);
+    click(IDC_DOWNLOAD);
+    ctl<QLineEdit>(IDC_COUNT)->setText(QStringLiteral("1x"));
+    click(IDC_DOWNLOAD);
+    EXPECT_EQ(messages.texts(),
+              (QStringList{QStringLiteral("Invalid setting: Enter again"), QStringLiteral("Please enter an integer.")}));
+    EXPECT_EQ(emu.stats().framesReceived, 0u);
+    expectIdleAndEmpty();
+}
+
+TEST_F(GetDataPageTest, AfterDownloadChoiceDialog) {
+    settings::write(settings::kAfterGDState, 7);  // out of range: reads as 0
+    openPage();
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<CGetDataDetailDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Download Recorded Data Detailed Settings"));
+        EXPECT_TRUE(qobject_cast<QRadioButton*>(d->control(res::getdetail::kActionIds[0]))->isChecked());
+        d->OnOK();
+    });
+    click(IDC_DETAILED_SETTINGS);
+    EXPECT_EQ(settings::read(settings::kAfterGDState), 0);
+
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<CGetDataDetailDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        qobject_cast<QRadioButton*>(d->control(res::getdetail::kActionIds[2]))->click();
+        d->reject();  // Cancel stores nothing
+    });
+    click(IDC_DETAILED_SETTINGS);
+    EXPECT_EQ(settings::read(settings::kAfterGDState), 0);
+}
+
+TEST_F(GetDataPageTest, OutcomesEndWithThePageUsableAndEmpty) {
+    emulator::PtyEmulator& emu = usbLogger();
+    openPage();
+    // Nothing recorded yet.
+    download();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("There is no saved data.")});
+    expectIdleAndEmpty();
+
+    // Every block reply lost: three tries, then the failure (not the stop text).
+    emulator::Prefill p;
+    p.readings = 100;
+    prefill(emu, p);
+    emulator::FaultConfig lose;
+    lose.dropFrame = 1.0;
+    lose.only = {loggerlink::Cmd::DataBlock};
+    emu.setFaults(lose);
+    messages.clear();
+    download();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Failure to Download Recorded Data.")});
+    EXPECT_EQ(emu.withLogger([](emulator::Logger& l) { return l.requestCount(loggerlink::Cmd::DataBlock); }), 3u);
+    expectIdleAndEmpty();
+}
+
+TEST_F(GetDataPageTest, CancelPartWay) {
+    emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
+    cfg.pacing = true;
+    cfg.usbPacingBitRate = 9600;  // 32000 bytes take about half a minute
+    emulator::PtyEmulator& emu = usbLogger(cfg);
+    emulator::Prefill p;
+    p.readings = 16000;
+    prefill(emu, p);
+    openPage();
+    click(IDC_DOWNLOAD);
+    ASSERT_TRUE(waitFor([this] { return ctl<QProgressBar>(IDC_PROGRESS)->value() > 0; }));
+    EXPECT_FALSE(ctl<QLabel>(IDC_GROUP_NAME)->text().isEmpty());  // the header is shown meanwhile
+    EXPECT_TRUE(ctl(IDC_CANCEL_DOWNLOADING)->isEnabled());
+    EXPECT_FALSE(ctl(IDC_DOWNLOAD)->isEnabled());
+    EXPECT_FALSE(app.mainFrame()->view()->closeButton()->isEnabled());
+    click(IDC_CANCEL_DOWNLOADING);
+    ASSERT_TRUE(waitFor([this] { return page->pageState() == CGetDataPRPDlg::PageState::Idle; }));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Downloading of Data Cancelled.")});
+    EXPECT_LT(emu.withLogger([](emulator::Logger& l) { return l.requestCount(loggerlink::Cmd::DataBlock); }), 32u);
+    expectIdleAndEmpty();
+}
+
+TEST_F(GetDataPageTest, AutomaticFilesAndTheirViewersInOneRun) {
+    emulator::PtyEmulator& emu = usbLogger();
+    emulator::Prefill p;
+    p.readings = 100;
+    p.interval = 60;
+    prefill(emu, p);
+    openPage();
+    const QString dir = programDir.path();
+
+    download();
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Communication was completed correctly.")});
+    const QString first = dir + QStringLiteral("/HXL30-Untitled0.ovs");
+    const cfileovs::ReadResult file = cfileovs::readOvsFile(first.toStdString());
+    ASSERT_TRUE(file) << file.error;
+    EXPECT_EQ(file.file->values.size(), 100u);
+    EXPECT_EQ(file.file->interval, 60u);
+    EXPECT_EQ(file.file->channelName, "PLANT-A  / UNIT-01 ");
+    // The graph program gets the path as one argument, spaces and all.
+    EXPECT_EQ(startedArguments(QStringLiteral("ChartDesk")), QStringList{first});
+    EXPECT_EQ(page->document()->channel().sampleCount, 100u);
+    expectIdleAndEmpty();
+
+    // An event download between two sampled ones leaves the numbering alone.
+    p.dataKind = 'E';
+    p.interval = 1;
+    p.readings = 20;
+    prefill(emu, p);
+    started.clear();
+    download();
+    const QString events = dir + QStringLiteral("/HXL30.ugd");
+    const cfileugd::ReadResult ugd = cfileugd::readUgdFile(events.toStdString());
+    ASSERT_TRUE(ugd) << ugd.error;
+    ASSERT_EQ(ugd.file->events.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(ugd.file->events.begin(), ugd.file->events.end(),
+                               [](const auto& a, const auto& b) { return a.time < b.time; }));  // oldest first
+    EXPECT_EQ(startedArguments(QStringLiteral("EventLens")), QStringList{events});
+
+    p.dataKind = 'V';
+    p.interval = 60;
+    p.readings = 50;
+    prefill(emu, p);
+    download();
+    download();
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/HXL30-Untitled1.ovs")));
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/HXL30-Untitled2.ovs")));
+    EXPECT_EQ(cfileovs::readOvsFile(first.toStdString()).file->values.size(), 100u);  // the first one kept
+}
+
+TEST_F(GetDataPageTest, LastHoursOverSerial) {
+    emulator::PtyEmulator& emu = serialLogger();
+    emulator::Prefill p;
+    p.readings = 1000;
+    p.interval = 60;
+    prefill(emu, p);
+    openPage();
+    selectLast(2, 0);
+    download();
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Communication was completed correctly.")});
+    EXPECT_EQ(page->document()->channel().sampleCount, 120u);
+    EXPECT_EQ(ReadSettingInt(QStringLiteral("HardWare"), QStringLiteral("select"), -1), 1);
+    expectIdleAndEmpty();
+}
+
+TEST_F(GetDataPageTest, SaveDialogCancelled) {
+    settings::write(settings::kAfterGDState, 1);
+    emulator::PtyEmulator& emu = usbLogger();
+    emulator::Prefill p;
+    p.readings = 10;
+    prefill(emu, p);
+    openPage();
+    // A sampled download is saved all the same, under the fallback name; nothing is shown.
+    download();
+    EXPECT_EQ(chooser.calls, (std::vector<ScriptedChooser::Call>{kOvsDialogCall}));
+    EXPECT_TRUE(QFileInfo::exists(programDir.path() + QStringLiteral("/HXL30.ovs")));
+    // An event download is not: nothing written, nothing started, no message.
+    p.dataKind = 'E';
+    p.interval = 1;
+    prefill(emu, p);
+    messages.clear();
+    download();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Communication was completed correctly.")});
+    EXPECT_FALSE(QFileInfo::exists(programDir.path() + QStringLiteral("/HXL30.ugd")));
+    EXPECT_TRUE(started.empty());
+    expectIdleAndEmpty();
+}
+
+}  // namespace
