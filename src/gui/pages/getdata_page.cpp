@@ -12,6 +12,7 @@
 #include "engine/platform/companions.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/thread_handoff.h"
 #include "gui/app/application.h"
 #include "gui/app/controls.h"
 #include "gui/app/document.h"
@@ -159,6 +160,7 @@ void CGetDataPRPDlg::buildControls() {
 
 void CGetDataPRPDlg::OnCreatePage() {
     buildControls();
+    displayRecipient_ = platform::Recipient(this);
     block_.target = this;
     state_.rangeChoice = 0;
     unit_->setCurrentIndex(0);
@@ -400,9 +402,10 @@ void CGetDataPRPDlg::saveDownloadedData(bool usb) {
     if (written == 1 && action != download::kActionSaveOnly) platform::LaunchEventLens(names.path);
 }
 
-// The display calls come from the worker thread; the widgets are touched on this one.
+// The display calls come from the worker thread; the widgets are touched on this one,
+// in the order the calls came, before the outcome message posted after them.
 void CGetDataPRPDlg::showHeader(const download::HeaderTexts& t) {
-    QMetaObject::invokeMethod(this, [this, t] {
+    platform::postTo(displayRecipient_, [this, t] {
         groupName_->setText(QString::fromStdString(t.groupName));
         unitName_->setText(QString::fromStdString(t.unitName));
         startingMethod_->setText(QString::fromStdString(t.startingMethod));
@@ -413,18 +416,17 @@ void CGetDataPRPDlg::showHeader(const download::HeaderTexts& t) {
         battery_->setText(QString::fromStdString(t.battery));
         pulseLabel_->setText(QString::fromStdString(t.pulseLabel));
         pulseTotal_->setText(QString::fromStdString(t.pulseTotal));
-    }, Qt::QueuedConnection);
+    });
 }
 
 void CGetDataPRPDlg::setProgressRange(int low, int high) {
-    QMetaObject::invokeMethod(this, [this, low, high] { progress_->setRange(low, high); }, Qt::QueuedConnection);
+    platform::postTo(displayRecipient_, [this, low, high] { progress_->setRange(low, high); });
 }
 
 void CGetDataPRPDlg::setProgress(int position) {
-    QMetaObject::invokeMethod(this, [this, position] { progress_->setValue(position); }, Qt::QueuedConnection);
+    platform::postTo(displayRecipient_, [this, position] { progress_->setValue(position); });
 }
 
 void CGetDataPRPDlg::setDataCount(const std::string& text) {
-    QMetaObject::invokeMethod(this, [this, t = QString::fromStdString(text)] { dataCount_->setText(t); },
-                              Qt::QueuedConnection);
+    platform::postTo(displayRecipient_, [this, t = QString::fromStdString(text)] { dataCount_->setText(t); });
 }

@@ -6,6 +6,7 @@
 
 #include "engine/device/command_block.h"
 #include "engine/download/download_display.h"
+#include "engine/platform/thread_handoff.h"
 #include "gui/app/property_page.h"
 
 #include <memory>
@@ -123,6 +124,7 @@ private:
     State state_;
     PageState pageState_ = PageState::Idle;
     device::DeviceCommandBlock block_;
+    platform::Recipient displayRecipient_;  // where the worker's display calls go
     std::shared_ptr<download::DownloadState> downloadState_;
     download::FileChooser* fileChooser_ = nullptr;
     const platform::Clock* clock_ = nullptr;
