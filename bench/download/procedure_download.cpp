@@ -3,8 +3,9 @@
 //   procedure_download [repeats of the unpaced USB runs (default 10)]
 // Serial, paced at 19200 and 4800 bit/s: both as a ratio to the payload's own time on the
 // line (32000 x 10 / bit rate); the procedure's goal is 1.05 at most.
-// USB, unpaced: the procedure's time as a ratio to its fixed waits (the worker's 100 ms
-// and 10 ms before each of the 32 blocks); the goal is 1.2 at most.
+// USB, unpaced: the procedure's time as a ratio to the fixed waits first specified (the
+// worker's 100 ms and 10 ms before each of the 32 blocks); the goal is 1.2 at most. The
+// look at the cancel event before a block no longer waits (download_procedure.h).
 // The procedure's time runs from the worker's start to the done message on this thread:
 // header, preparation, header texts, the blocks and the report.
 #include "../link/library_download.h"
@@ -135,9 +136,9 @@ void usb(int repeats) {
     const double waits = kWorkerWait + kBlockWait * kMemoryBlocks;
     const double p = median(procedure);
     std::printf("USB unpaced, median of %d: libraries %.2f ms; procedure and worker %.1f ms "
-                "(min %.1f, max %.1f), fixed waits %.0f ms, ratio %.3f (goal <= 1.2)\n",
+                "(min %.1f, max %.1f), ratio %.3f to the %.0f ms of waits first specified (goal <= 1.2)\n",
                 repeats, median(library) * 1e3, p * 1e3, *std::min_element(procedure.begin(), procedure.end()) * 1e3,
-                *std::max_element(procedure.begin(), procedure.end()) * 1e3, waits * 1e3, p / waits);
+                *std::max_element(procedure.begin(), procedure.end()) * 1e3, p / waits, waits * 1e3);
 }
 
 }  // namespace

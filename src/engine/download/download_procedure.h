@@ -48,8 +48,10 @@ struct DownloadEnv {
     DownloadState& state;
 };
 
-// The cancel event is looked at for this long before every block.
-inline constexpr std::chrono::milliseconds kBlockCancelWait{10};
+// How long the cancel event is waited on before every block (at most 10 ms). A cancel
+// also raises the library's own flag, which ends a block in flight at once, so the look
+// need not wait: 10 ms a block would add a third of a second to a full download.
+inline constexpr std::chrono::milliseconds kBlockCancelWait{0};
 inline constexpr int kBlockTries = 3;
 
 // One download of the last `range` seconds (0 = all data). Results:
