@@ -5,8 +5,8 @@
 // Serial, paced at 19200 and 4800 bit/s: ratio to the payload's own time on the line
 // (32000 x 10 / bit rate), goal 1.05 at most. USB, unpaced: ratio to the procedure's fixed
 // waits as first specified (the worker's 100 ms and 10 ms before each of the 32 blocks),
-// goal 1.2 at most. For every run: the longest the UI thread went without handling an
-// event (goal: none above 50 ms).
+// goal 1.2 at most. For every run, how long the UI thread went without handling an event
+// (goal: none above 50 ms): the click's handling, then the longest stall after it.
 #include "../link/library_download.h"
 
 #include "engine/device/comm_state.h"
@@ -39,7 +39,8 @@ constexpr double kSpecifiedWaits = 0.100 + 0.010 * kMemoryBlocks;
 
 struct PageRun {
     double seconds = 0;
-    double longestStallMs = 0;
+    double identifyingMs = 0;   // the click's own handling: serial identification, worker start
+    double longestStallMs = 0;  // afterwards, while the worker downloads and the file is saved
 };
 
 // The user's folders, the program directory and the companions, all out of the way.
@@ -64,6 +65,7 @@ std::optional<PageRun> pageDownload(Sandbox& box, bool usbLink, int bps, int run
     emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
     cfg.usb = usbLink;
     cfg.pacing = !usbLink;
+    if (const char* log = std::getenv("PAGE_BENCH_LOG")) cfg.requestLog = log;
     emulator::Logger logger(cfg, std::make_shared<emulator::ManualClock>());
     emulator::Prefill p;
     p.recMode = 0x80;
@@ -99,9 +101,12 @@ std::optional<PageRun> pageDownload(Sandbox& box, bool usbLink, int bps, int run
     });
     QElapsedTimer took;
     took.start();
+    // The click is handled at once, before any event: over serial it identifies the logger
+    // (command threads the UI thread waits for), then starts the worker.
+    button->click();
+    const double identifying = took.nsecsElapsed() / 1e6;
     sinceTick.start();
     ticker.start();
-    button->click();
     while (page->pageState() != CGetDataPRPDlg::PageState::Idle)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double seconds = took.nsecsElapsed() / 1e9;
@@ -115,7 +120,7 @@ std::optional<PageRun> pageDownload(Sandbox& box, bool usbLink, int bps, int run
                      qPrintable(box.messages.texts().join(QStringLiteral(" | "))));
         return std::nullopt;
     }
-    return PageRun{seconds, longest};
+    return PageRun{seconds, identifying, longest};
 }
 
 double median(std::vector<double> v) {
@@ -140,13 +145,15 @@ void serial(Sandbox& box, int bps) {
     if (!library || !page) std::exit(1);
     const double line = kMemory * 10.0 / bps;
     std::printf("serial %5d bit/s: payload on the line %.2f s; libraries %.2f s, ratio %.3f; "
-                "page, worker and file %.2f s, ratio %.3f (goal <= 1.05); longest UI stall %.1f ms\n",
-                bps, line, *library, *library / line, page->seconds, page->seconds / line, page->longestStallMs);
+                "page, worker and file %.2f s, ratio %.3f (goal <= 1.05); UI thread: the click %.1f ms, "
+                "then longest stall %.1f ms\n",
+                bps, line, *library, *library / line, page->seconds, page->seconds / line, page->identifyingMs,
+                page->longestStallMs);
 }
 
 void usb(Sandbox& box, int repeats) {
     std::vector<double> library, page;
-    double stall = 0;
+    double stall = 0, click = 0;
     {
         EmulatedLogger logger(true, false, "USB");
         ZKRUSB u(*logger.map);
@@ -163,13 +170,15 @@ void usb(Sandbox& box, int repeats) {
         if (!run) std::exit(1);
         page.push_back(run->seconds);
         stall = std::max(stall, run->longestStallMs);
+        click = std::max(click, run->identifyingMs);
     }
     progressDone();
     const double p = median(page);
     std::printf("USB unpaced, median of %d: libraries %.2f ms; page, worker and file %.1f ms (min %.1f, max %.1f), "
-                "ratio %.3f to the 420 ms of waits first specified (goal <= 1.2); longest UI stall %.1f ms\n",
+                "ratio %.3f to the 420 ms of waits first specified (goal <= 1.2); UI thread: the click up to %.1f ms, "
+                "then longest stall %.1f ms\n",
                 repeats, median(library) * 1e3, p * 1e3, *std::min_element(page.begin(), page.end()) * 1e3,
-                *std::max_element(page.begin(), page.end()) * 1e3, p / kSpecifiedWaits, stall);
+                *std::max_element(page.begin(), page.end()) * 1e3, p / kSpecifiedWaits, click, stall);
 }
 
 }  // namespace
