@@ -1,0 +1,48 @@
+// The logger's 64-byte memo image, which keeps two calibrations: the moisture probe
+// equation (bytes 0-5) and the voltage adjustment (bytes 6-11); bytes 12-63 are not ours.
+// Reading and writing it over the connection's link, with the model checks and messages,
+// and the two calibrations' fields.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include <loggerlink/record.h>
+
+namespace device {
+class Connection;
+}
+
+namespace calibration {
+
+using MemoImage = std::array<std::uint8_t, loggerlink::kMemoSize>;
+
+enum class Purpose { Voltage, Moisture };
+
+// Y = aX + b: moisture in % (a, b in units of 0.0001 in the image), voltage in volts
+// (a in units of 0.001, b in microvolts).
+struct Equation {
+    double slope = 0.0;
+    double offset = 0.0;
+    bool operator==(const Equation&) const = default;
+};
+
+inline constexpr char kCommunicationSucceeded[] = "Communication successfully completed.";
+inline constexpr char kSettingsReadError[] = "Error in receiving new setting values.";
+
+// The image over the connection's link (USB or serial), or nullopt after the failure's
+// message (none for a "HardWare"/"select" other than 0 or 1). The moisture purpose also
+// requires an HXL-30M. The serial port is closed after the transfer whatever happens.
+std::optional<MemoImage> ReadMemoImage(device::Connection& connection, Purpose purpose);
+// Writes the whole image; "Communication successfully completed." on success.
+bool WriteMemoImage(device::Connection& connection, Purpose purpose, const MemoImage& image);
+
+// The purpose's equation; a calibration whose six bytes are all 0xFF was never written
+// and reads as its default (moisture 0.0936 / -37.6, voltage 1.0 / 0 V).
+Equation DecodeMemo(const MemoImage& image, Purpose purpose);
+// Stores the purpose's two fields (values scaled and truncated toward zero, the slope's
+// low 16 bits, the offset's low 32 bits); every other byte of the image stays as it was.
+void EncodeMemo(Purpose purpose, const Equation& equation, MemoImage& image);
+
+}  // namespace calibration
