@@ -1,0 +1,280 @@
+#include "gui/dialogs/moisture_probe_dialog.h"
+
+#include "engine/platform/messages.h"
+#include "gui/app/controls.h"
+#include "gui/platform/help.h"
+#include "gui/res/resource.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace res::moisture;
+using app::tag;
+
+namespace {
+
+constexpr int kHelpTopic = 10070;
+
+QLabel* label(const QString& text, int id, QWidget* parent) {
+    auto* l = tag(new QLabel(text, parent), id);
+    l->setAccessibleName(text);
+    return l;
+}
+
+}  // namespace
+
+CMoistureProbeDlg::CMoistureProbeDlg(device::Connection& connection, QWidget* parent)
+    : QDialog(parent), connection_(connection) {
+    setProperty(res::kControlIdProperty, res::IDD_MOISTURE_PROBE);
+    setWindowTitle(QStringLiteral("Moisture Probe Settings"));
+    setModal(true);
+    buildControls();
+    OnInitDialog();
+}
+
+void CMoistureProbeDlg::buildControls() {
+    auto* probeBox = new QGroupBox(QStringLiteral("Probe Settings"), this);
+    ec10_ = tag(new QPushButton(QStringLiteral("EC-10 Default Values"), probeBox), IDC_EC10);
+    ec20_ = tag(new QPushButton(QStringLiteral("EC-20 Default Values"), probeBox), IDC_EC20);
+    auto* equationBox = tag(new QGroupBox(QStringLiteral("Calculation Equation"), probeBox), IDC_EQUATION_BOX);
+    equation_ = tag(new QLineEdit(equationBox), IDC_EQUATION, QStringLiteral("Calculation Equation"));
+    equation_->setReadOnly(true);
+
+    getSettings_ = tag(new QPushButton(QStringLiteral("Get Settings"), this), IDC_GET_SETTINGS);
+    sendSettings_ = tag(new QPushButton(QStringLiteral("Send Settings"), this), IDC_SEND_SETTINGS);
+    close_ = tag(new QPushButton(QStringLiteral("Close"), this), IDCANCEL);
+    help_ = tag(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+
+    auto* adjustBox = new QGroupBox(QStringLiteral("Moisture Adjustment"), this);
+    makeAdjustments_ = tag(new QCheckBox(QStringLiteral("Make Adjustments"), adjustBox), IDC_MAKE_ADJUSTMENTS);
+    makeAdjustments_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_M));
+    onePoint_ = tag(new QRadioButton(QStringLiteral("1-Point Adjustment"), adjustBox), IDC_ONE_POINT);
+    onePoint_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_1));
+    twoPoint_ = tag(new QRadioButton(QStringLiteral("2-Point Adjustment"), adjustBox), IDC_TWO_POINT);
+    twoPoint_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_2));
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(onePoint_, 0);
+    modes->addButton(twoPoint_, 1);
+    auto* currentHeading = label(QStringLiteral("Current Reading"), IDC_CURRENT_HEADING, adjustBox);
+    auto* adjustedHeading = label(QStringLiteral("Post-adjusted Reading"), IDC_ADJUSTED_HEADING, adjustBox);
+    x1_ = tag(new QLineEdit(adjustBox), IDC_X1, QStringLiteral("Point 1 current reading"));
+    auto* arrow1 = label(QStringLiteral("--->"), IDC_ARROW_1, adjustBox);
+    auto* unitX1 = label(QStringLiteral("%"), IDC_UNIT_X1, adjustBox);
+    y1_ = tag(new QLineEdit(adjustBox), IDC_Y1, QStringLiteral("Point 1 post-adjusted reading"));
+    auto* unitY1 = label(QStringLiteral("%"), IDC_UNIT_Y1, adjustBox);
+    x2_ = tag(new QLineEdit(adjustBox), IDC_X2, QStringLiteral("Point 2 current reading"));
+    auto* unitX2 = label(QStringLiteral("%"), IDC_UNIT_X2, adjustBox);
+    auto* arrow2 = label(QStringLiteral("--->"), IDC_ARROW_2, adjustBox);
+    y2_ = tag(new QLineEdit(adjustBox), IDC_Y2, QStringLiteral("Point 2 post-adjusted reading"));
+    auto* unitY2 = label(QStringLiteral("%"), IDC_UNIT_Y2, adjustBox);
+    useAdjustment_ = tag(new QPushButton(QStringLiteral("Use Adjustment in Equation"), adjustBox), IDC_USE_ADJUSTMENT);
+
+    modeGroup_ = {onePoint_, twoPoint_, currentHeading, adjustedHeading, useAdjustment_};
+    point1Group_ = {x1_, y1_, unitX1, unitY1, arrow1};
+    point2Group_ = {x2_, y2_, unitX2, unitY2, arrow2};
+
+    auto* probeRow = new QHBoxLayout;
+    probeRow->addWidget(ec10_);
+    probeRow->addWidget(ec20_);
+    auto* equationLayout = new QVBoxLayout(equationBox);
+    equationLayout->addWidget(equation_);
+    auto* probeLayout = new QVBoxLayout(probeBox);
+    probeLayout->addLayout(probeRow);
+    probeLayout->addWidget(equationBox);
+
+    auto* transferColumn = new QVBoxLayout;
+    for (QPushButton* b : {getSettings_, sendSettings_, close_, help_}) transferColumn->addWidget(b);
+    transferColumn->addStretch();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(probeBox, 1);
+    top->addLayout(transferColumn);
+
+    auto* grid = new QGridLayout(adjustBox);
+    grid->addWidget(makeAdjustments_, 0, 0, 1, 6);
+    grid->addWidget(onePoint_, 1, 0, 1, 3);
+    grid->addWidget(twoPoint_, 1, 3, 1, 3);
+    grid->addWidget(currentHeading, 2, 0, 1, 2);
+    grid->addWidget(adjustedHeading, 2, 3, 1, 2);
+    grid->addWidget(x1_, 3, 0);
+    grid->addWidget(unitX1, 3, 1);
+    grid->addWidget(arrow1, 3, 2);
+    grid->addWidget(y1_, 3, 3);
+    grid->addWidget(unitY1, 3, 4);
+    grid->addWidget(x2_, 4, 0);
+    grid->addWidget(unitX2, 4, 1);
+    grid->addWidget(arrow2, 4, 2);
+    grid->addWidget(y2_, 4, 3);
+    grid->addWidget(unitY2, 4, 4);
+    grid->addWidget(useAdjustment_, 5, 0, 1, 6);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(adjustBox);
+
+    connect(ec10_, &QPushButton::clicked, this, [this] { LoadProbeDefaults(calibration::Probe::Ec10); });
+    connect(ec20_, &QPushButton::clicked, this, [this] { LoadProbeDefaults(calibration::Probe::Ec20); });
+    connect(getSettings_, &QPushButton::clicked, this, &CMoistureProbeDlg::GetEquation);
+    connect(sendSettings_, &QPushButton::clicked, this, &CMoistureProbeDlg::SendEquation);
+    // Closing takes nothing from the fields, so letters left in one do not hold it open.
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help_, &QPushButton::clicked, this, [] { platform::ShowHelp(kHelpTopic, 1); });
+    // clicked, not toggled: unchecking the box from ToggleAdjustments is no second click.
+    connect(makeAdjustments_, &QCheckBox::clicked, this, &CMoistureProbeDlg::ToggleAdjustments);
+    connect(onePoint_, &QRadioButton::clicked, this, &CMoistureProbeDlg::OnOnePoint);
+    connect(twoPoint_, &QRadioButton::clicked, this, &CMoistureProbeDlg::OnTwoPoint);
+    connect(useAdjustment_, &QPushButton::clicked, this, &CMoistureProbeDlg::ApplyAdjustment);
+}
+
+void CMoistureProbeDlg::OnInitDialog() {
+    state_.mode = 0;
+    state_.settingsRead = false;
+    enableGroup(modeGroup_, false);
+    enableGroup(point1Group_, false);
+    enableGroup(point2Group_, false);
+    refreshEquationText();
+    showState();
+}
+
+void CMoistureProbeDlg::ToggleAdjustments() {
+    if (!makeAdjustments_->isChecked()) {
+        enableGroup(modeGroup_, false);
+        enableGroup(point1Group_, false);
+        enableGroup(point2Group_, false);
+        return;
+    }
+    if (!state_.settingsRead) {
+        platform::showMessage(QString::fromUtf8(calibration::kAdjustBeforeReadText));
+        makeAdjustments_->setChecked(false);
+        return;
+    }
+    enableGroup(modeGroup_, true);
+    enableGroup(point1Group_, true);
+    enableGroup(point2Group_, !onePoint_->isChecked());
+}
+
+void CMoistureProbeDlg::LoadProbeDefaults(calibration::Probe probe) {
+    state_.equation = calibration::ProbeDefaults(probe);
+    refreshEquationText();
+    if (makeAdjustments_->isChecked()) {
+        state_.points.x1 = state_.points.y1 = 0;
+        if (!onePoint_->isChecked()) state_.points.x2 = state_.points.y2 = 0;
+    }
+    showState();
+}
+
+void CMoistureProbeDlg::GetEquation() {
+    enableTransfers(false);
+    if (const auto read = calibration::GetMoistureEquation(connection_)) {
+        state_.equation = read->equation;
+        lastImage_ = read->image;
+        state_.settingsRead = true;
+    }
+    enableTransfers(true);
+    refreshEquationText();
+    showState();
+}
+
+void CMoistureProbeDlg::ApplyAdjustment() {
+    if (!exchangeIntoState()) return;
+    const calibration::AdjustmentResult result =
+        calibration::AdjustEquation(state_.equation, calibration::AdjustmentMode(state_.mode), state_.points);
+    if (!result.equation) {
+        platform::showMessage(result.refusal);
+        return;
+    }
+    state_.equation = *result.equation;
+    refreshEquationText();
+    showState();
+}
+
+void CMoistureProbeDlg::SendEquation() {
+    // A send writes back the image it read, so that the voltage adjustment and the bytes
+    // that are not ours stay as the logger had them.
+    if (!state_.settingsRead || !lastImage_) {
+        platform::showMessage(QString::fromUtf8(calibration::kSendBeforeReadText));
+        return;
+    }
+    enableTransfers(false);
+    if (const auto sent = calibration::SendMoistureEquation(connection_, *lastImage_, state_.equation))
+        lastImage_ = *sent;
+    enableTransfers(true);
+    showState();
+}
+
+void CMoistureProbeDlg::OnOnePoint() {
+    enableGroup(point1Group_, true);
+    enableGroup(point2Group_, false);
+    exchangeIntoState();
+}
+
+void CMoistureProbeDlg::OnTwoPoint() {
+    enableGroup(point1Group_, true);
+    enableGroup(point2Group_, true);
+    exchangeIntoState();
+}
+
+void CMoistureProbeDlg::enableGroup(const QList<QWidget*>& group, bool on) {
+    for (QWidget* w : group) w->setEnabled(on);
+}
+
+void CMoistureProbeDlg::enableTransfers(bool on) {
+    // The button that started the transfer loses the focus while it is disabled; give it
+    // back so that the keyboard user is where they were.
+    if (!on) transferFocus_ = focusWidget();
+    for (QPushButton* b : {sendSettings_, getSettings_, close_}) b->setEnabled(on);
+    if (on) {
+        if (transferFocus_ && transferFocus_->isEnabled()) transferFocus_->setFocus();
+        transferFocus_ = nullptr;
+    } else {
+        // Painted before the transfer blocks this thread, so the user sees it is running.
+        repaint();
+    }
+}
+
+void CMoistureProbeDlg::refreshEquationText() { state_.equationText = calibration::EquationText(state_.equation); }
+
+void CMoistureProbeDlg::showState() {
+    x1_->setText(calibration::ReadingText(state_.points.x1));
+    y1_->setText(calibration::ReadingText(state_.points.y1));
+    x2_->setText(calibration::ReadingText(state_.points.x2));
+    y2_->setText(calibration::ReadingText(state_.points.y2));
+    (state_.mode == 1 ? twoPoint_ : onePoint_)->setChecked(true);
+    equation_->setText(state_.equationText);
+}
+
+bool CMoistureProbeDlg::exchangeIntoState() {
+    state_.mode = twoPoint_->isChecked() ? 1 : 0;
+    // Point 2 counts only in 2-point mode: text left in its disabled fields does not
+    // block a 1-point adjustment.
+    struct Field {
+        QLineEdit* edit;
+        double* value;
+    };
+    calibration::AdjustmentPoints p = state_.points;  // taken over only when all are numbers
+    const Field fields[] = {{x1_, &p.x1}, {y1_, &p.y1}, {x2_, &p.x2}, {y2_, &p.y2}};
+    const int used = state_.mode == 1 ? 4 : 2;
+    for (int i = 0; i < used; ++i) {
+        const std::optional<double> v = calibration::ParseReading(fields[i].edit->text());
+        if (!v) {
+            platform::showMessage(QString::fromUtf8(calibration::kNotANumberText));
+            fields[i].edit->setFocus();
+            fields[i].edit->selectAll();
+            return false;
+        }
+        *fields[i].value = *v;
+    }
+    state_.points = p;
+    return true;
+}
+
+QWidget* CMoistureProbeDlg::control(int id) const { return app::findControl(this, id); }
