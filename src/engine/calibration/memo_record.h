@@ -10,6 +10,8 @@
 
 #include <loggerlink/record.h>
 
+#include "engine/device/outcome_texts.h"
+
 namespace device {
 class Connection;
 }
@@ -30,12 +32,19 @@ struct Equation {
 
 inline constexpr char kCommunicationSucceeded[] = "Communication successfully completed.";
 inline constexpr char kSettingsReadError[] = "Error in receiving new setting values.";
+using device::kCommunicationError;   // no HXL-30M on USB
+using device::kNoMoistureFunction;   // the moisture purpose on another model
 
 // The image over the connection's link (USB or serial), or nullopt after the failure's
 // message (none for a "HardWare"/"select" other than 0 or 1). The moisture purpose also
 // requires an HXL-30M. The serial port is closed after the transfer whatever happens.
 std::optional<MemoImage> ReadMemoImage(device::Connection& connection, Purpose purpose);
-// Writes the whole image; "Communication successfully completed." on success.
+// Writes the whole image after the same checks; "Communication successfully completed."
+// on success. A caller that owns one calibration passes the image it last read with its
+// own fields changed, so the other calibration and bytes 12-63 stay in the logger.
+// A failed write shows "Error in receiving new setting values.", except a moisture write
+// over the serial link whose error state is fine but whose call returned 0: that one
+// fails silently.
 bool WriteMemoImage(device::Connection& connection, Purpose purpose, const MemoImage& image);
 
 // The purpose's equation; a calibration whose six bytes are all 0xFF was never written
@@ -43,6 +52,9 @@ bool WriteMemoImage(device::Connection& connection, Purpose purpose, const MemoI
 Equation DecodeMemo(const MemoImage& image, Purpose purpose);
 // Stores the purpose's two fields (values scaled and truncated toward zero, the slope's
 // low 16 bits, the offset's low 32 bits); every other byte of the image stays as it was.
+// A value exactly as DecodeMemo gives it for some field value is stored as that field
+// value, so a number kept from a read goes back unchanged (scaling 0.000001 back by
+// 1000000 alone would lose one unit for many offsets).
 void EncodeMemo(Purpose purpose, const Equation& equation, MemoImage& image);
 
 }  // namespace calibration

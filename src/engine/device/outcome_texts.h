@@ -5,5 +5,8 @@ namespace device {
 
 inline constexpr char kCommunicationDone[] = "Communication was completed correctly.";
 inline constexpr char kCommunicationError[] = "Communication error.";
+inline constexpr char kNoMoistureFunction[] =
+    "The device you are using does not contain the moisture recording function.\n"
+    "This function can be used only with the HXL-30M.";
 
 }  // namespace device

@@ -32,9 +32,7 @@ inline constexpr char kSettingsReceived[] = "Received new setting values.";
 inline constexpr char kSettingsReadError[] = "Error in receiving new setting values.";
 using device::kCommunicationDone;
 inline constexpr char kStopFailed[] = "Failure to Stop Recording.";
-inline constexpr char kNoMoistureFunction[] =
-    "The device you are using does not contain the moisture recording function.\n"
-    "This function can be used only with the HXL-30M.";
+using device::kNoMoistureFunction;
 inline constexpr char kNoPreheatFunction[] =
     "The device you are using does not contain the preheat function.\n"
     "This function can be used only with the HXL-30M.";
