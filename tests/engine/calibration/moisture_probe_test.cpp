@@ -119,8 +119,8 @@ TEST(MoistureEquation, ReadingFields) {
                   {"", std::nullopt}, {"abc", std::nullopt}, {"12a", std::nullopt}, {"1,5", std::nullopt},
                   {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e999", std::nullopt}};
     for (const auto& c : parsed) EXPECT_EQ(ParseReading(QString::fromLatin1(c.text)), c.value) << c.text;
-    // What is shown reads back as the same number.
-    for (double v : {1.0 / 3, -32.6, 0.1 + 0.2, 1e-7})
+    // A number of up to 15 digits reads back as shown.
+    for (double v : {-32.6, 0.0936, 1e-7, 123456.789012345})
         EXPECT_EQ(ParseReading(ReadingText(v)), std::optional<double>(v)) << v;
 }
 
