@@ -9,6 +9,7 @@
 #include "gui/app/application.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/view.h"
+#include "gui/platform/help.h"
 #include "gui/res/resource.h"
 #include "support/accessibility.h"
 #include "support/qt_printers.h"
@@ -155,6 +156,12 @@ TEST_P(MoistureProbeDialogTest, OpensClosedAndRefusesAdjustingOrSendingBeforeARe
     expectEnabled(kPoint2, false);
     expectEnabled(kTransfers, true);
     expectAccessible(dialog.get());
+    std::vector<int> helpTopics;
+    const platform::HelpOpener previous =
+        platform::setHelpOpener([&](const platform::HelpRequest& r) { helpTopics.push_back(r.topic); });
+    click(IDC_HELP);
+    platform::setHelpOpener(previous);
+    EXPECT_EQ(helpTopics, std::vector<int>{10070});
 
     click(IDC_MAKE_ADJUSTMENTS);
     EXPECT_FALSE(ctl<QCheckBox>(IDC_MAKE_ADJUSTMENTS)->isChecked());
