@@ -126,11 +126,21 @@ TEST_F(MainWindowTest, NoItemIsDead) {
     CHXL30App app;
     ASSERT_TRUE(app.InitInstance());
     // Items whose function is not built yet say so rather than doing nothing.
-    for (int id : {res::ID_ADJUSTMENT_VOLTAGE, res::ID_MOISTURE_PROBE}) {
+    for (int id : {res::ID_MOISTURE_PROBE}) {
         messages.clear();
         app::findMenuAction(app.mainFrame()->menuBar(), id)->trigger();
         EXPECT_EQ(messages.texts().size(), 1) << id;
     }
+    // The others open their dialog.
+    int opened = 0;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = d->property("controlId").toInt();
+            d->reject();
+        }
+    });
+    app::findMenuAction(app.mainFrame()->menuBar(), res::ID_ADJUSTMENT_VOLTAGE)->trigger();
+    EXPECT_EQ(opened, res::IDD_VOLTAGE_ADJUST);
 }
 
 TEST_F(MainWindowTest, LockedMenusKeepHelpAndBlockClose) {
