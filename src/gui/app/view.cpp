@@ -4,6 +4,7 @@
 #include "gui/app/main_sheet.h"
 #include "gui/app/property_page.h"
 #include "gui/dialogs/moisture_probe_dialog.h"
+#include "gui/dialogs/voltage_adjust_dialog.h"
 #include "engine/platform/companions.h"
 #include "engine/recording/recording_options.h"
 #include "gui/platform/help.h"
@@ -64,9 +65,13 @@ void CHXL30View::OnCommand(int id) {
     case res::ID_REMOTE_UNIT_REGISTRATION: platform::LaunchUnitEnroll(); break;
     case res::ID_OPEN_MULTI_SCALE_GRAPH: platform::LaunchMultiChart(); break;
     case res::ID_OPEN_EVENT_VIEWER: platform::LaunchEventLens(QString()); break;
-    case res::ID_ADJUSTMENT_VOLTAGE: platform::showMessage(QString::fromUtf8(res::kNotAvailableYet)); break;
+    case res::ID_ADJUSTMENT_VOLTAGE: {
+        CVoltageAdjustDlg dialog(*connection_, window());
+        dialog.exec();
+        break;
+    }
     case res::ID_MOISTURE_PROBE: {
-        CMoistureProbeDlg dialog(*connection_, this);
+        CMoistureProbeDlg dialog(*connection_, window());
         dialog.exec();
         break;
     }

@@ -16,6 +16,7 @@ inline constexpr int IDD_RECSTART_CHECK = 136;
 inline constexpr int IDD_RECSTART_PAGE = 137;
 inline constexpr int IDD_COMSET_PAGE = 138;
 inline constexpr int IDD_MOISTURE_PROBE = 141;
+inline constexpr int IDD_VOLTAGE_ADJUST = 142;
 inline constexpr int IDR_MAINFRAME = 128;  // menu, icon, accelerators
 
 // Menu commands.

@@ -9,6 +9,5 @@ inline constexpr char kTitlePrefix[] = "Olvane Recorder for Windows (ZKR-8 US) -
 inline constexpr char kAboutCaption[] = "HXL-30M Version Info";
 inline constexpr char kAboutText[] = "HXL-30M Version 2.20(US)";
 inline constexpr char kWindowClassName[] = "HXL30M_Module";
-inline constexpr char kNotAvailableYet[] = "This function is not available in this version.";
 
 }  // namespace res

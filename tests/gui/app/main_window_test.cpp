@@ -125,24 +125,22 @@ TEST_F(MainWindowTest, MenuCommandsSwitchPages) {
 TEST_F(MainWindowTest, NoItemIsDead) {
     CHXL30App app;
     ASSERT_TRUE(app.InitInstance());
-    // Items whose function is not built yet say so rather than doing nothing.
-    for (int id : {res::ID_ADJUSTMENT_VOLTAGE}) {
+    // The calibration items open their dialogs, without a message.
+    const std::pair<int, int> dialogs[] = {{res::ID_ADJUSTMENT_VOLTAGE, res::IDD_VOLTAGE_ADJUST},
+                                           {res::ID_MOISTURE_PROBE, res::IDD_MOISTURE_PROBE}};
+    for (auto [command, dialog] : dialogs) {
+        int opened = 0;
+        QTimer::singleShot(0, [&opened] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = d->property(res::kControlIdProperty).toInt();
+                d->reject();
+            }
+        });
         messages.clear();
-        app::findMenuAction(app.mainFrame()->menuBar(), id)->trigger();
-        EXPECT_EQ(messages.texts().size(), 1) << id;
+        app::findMenuAction(app.mainFrame()->menuBar(), command)->trigger();
+        EXPECT_EQ(opened, dialog) << command;
+        EXPECT_TRUE(messages.texts().isEmpty()) << command;
     }
-    // The others open their dialog.
-    int opened = 0;
-    QTimer::singleShot(0, [&opened] {
-        if (QWidget* d = QApplication::activeModalWidget()) {
-            opened = d->property(res::kControlIdProperty).toInt();
-            static_cast<QDialog*>(d)->reject();
-        }
-    });
-    messages.clear();
-    app::findMenuAction(app.mainFrame()->menuBar(), res::ID_MOISTURE_PROBE)->trigger();
-    EXPECT_EQ(opened, res::IDD_MOISTURE_PROBE);
-    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 TEST_F(MainWindowTest, LockedMenusKeepHelpAndBlockClose) {
