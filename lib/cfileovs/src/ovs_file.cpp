@@ -3,6 +3,7 @@
 #include <datafile/bytes.h>
 #include <datafile/calendar.h>
 #include <datafile/crc32.h>
+#include <datafile/file_time.h>
 #include <datafile/whole_file.h>
 
 #include <algorithm>
@@ -11,63 +12,19 @@
 namespace cfileovs {
 namespace {
 
+using datafile::fitsField;
+using datafile::getTime;
+using datafile::isCalendar;
+using datafile::putTime;
+
 // Bytes before the values: see docs/file-formats.md.
 constexpr std::size_t kFixedBytes = 127;
 constexpr std::size_t kTimeBytes = 12;
 constexpr std::size_t kCrcBytes = 4;
 
-bool fitsField(const std::string& s, std::size_t field) {
-    return s.size() < field && s.find('\0') == std::string::npos;
-}
-
-bool isCalendar(const FileTime& t) {
-    return datafile::isCalendarTime(t.year, t.month, t.day, t.hour, t.minute, t.second, t.isdst);
-}
-
-void putTime(datafile::Encoder& e, const FileTime& t) {
-    e.i16(static_cast<std::int16_t>(t.year));
-    e.u8(static_cast<std::uint8_t>(t.month));
-    e.u8(static_cast<std::uint8_t>(t.day));
-    e.u8(static_cast<std::uint8_t>(t.hour));
-    e.u8(static_cast<std::uint8_t>(t.minute));
-    e.u8(static_cast<std::uint8_t>(t.second));
-    e.i8(static_cast<std::int8_t>(t.isdst));
-    e.i32(t.extra);
-}
-
-FileTime getTime(datafile::Decoder& d) {
-    FileTime t;
-    t.year = d.i16();
-    t.month = d.u8();
-    t.day = d.u8();
-    t.hour = d.u8();
-    t.minute = d.u8();
-    t.second = d.u8();
-    t.isdst = d.i8();
-    t.extra = d.i32();
-    return t;
-}
-
 ReadResult failed(std::string why) { return {std::nullopt, std::move(why)}; }
 
 }  // namespace
-
-FileTime fileTimeOf(const std::tm& tm, std::int32_t extra) {
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-            datafile::normalIsdst(tm.tm_isdst), extra};
-}
-
-std::time_t toTime(const FileTime& t) {
-    std::tm tm{};
-    tm.tm_year = t.year - 1900;
-    tm.tm_mon = t.month - 1;
-    tm.tm_mday = t.day;
-    tm.tm_hour = t.hour;
-    tm.tm_min = t.minute;
-    tm.tm_sec = t.second;
-    tm.tm_isdst = t.isdst;
-    return std::mktime(&tm);
-}
 
 std::string validate(const OvsFile& f) {
     if (!fitsField(f.channelName, kChannelNameField)) return "the channel name is longer than 32 characters";

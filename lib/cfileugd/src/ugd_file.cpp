@@ -3,6 +3,7 @@
 #include <datafile/bytes.h>
 #include <datafile/calendar.h>
 #include <datafile/crc32.h>
+#include <datafile/file_time.h>
 #include <datafile/whole_file.h>
 
 #include <algorithm>
@@ -10,38 +11,15 @@
 namespace cfileugd {
 namespace {
 
+using datafile::fitsField;
+using datafile::getTime;
+using datafile::isCalendar;
+using datafile::putTime;
+
 // Bytes before the event times: see docs/file-formats.md.
 constexpr std::size_t kFixedBytes = 115;
 constexpr std::size_t kEventBytes = 5;  // a 32-bit time and a kind code
 constexpr std::size_t kCrcBytes = 4;
-
-bool fitsField(const std::string& s, std::size_t field) {
-    return s.size() < field && s.find('\0') == std::string::npos;
-}
-
-void putTime(datafile::Encoder& e, const FileTime& t) {
-    e.i16(static_cast<std::int16_t>(t.year));
-    e.u8(static_cast<std::uint8_t>(t.month));
-    e.u8(static_cast<std::uint8_t>(t.day));
-    e.u8(static_cast<std::uint8_t>(t.hour));
-    e.u8(static_cast<std::uint8_t>(t.minute));
-    e.u8(static_cast<std::uint8_t>(t.second));
-    e.i8(static_cast<std::int8_t>(t.isdst));
-    e.i32(t.extra);
-}
-
-FileTime getTime(datafile::Decoder& d) {
-    FileTime t;
-    t.year = d.i16();
-    t.month = d.u8();
-    t.day = d.u8();
-    t.hour = d.u8();
-    t.minute = d.u8();
-    t.second = d.u8();
-    t.isdst = d.i8();
-    t.extra = d.i32();
-    return t;
-}
 
 ReadResult failed(std::string why) { return {std::nullopt, std::move(why)}; }
 
@@ -49,11 +27,6 @@ ReadResult failed(std::string why) { return {std::nullopt, std::move(why)}; }
 
 bool isEventKind(std::uint8_t code) {
     return code == kKindFirst || code == kKindSecond || code == kKindThird || code == kKindNone;
-}
-
-FileTime fileTimeOf(const std::tm& tm, std::int32_t extra) {
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-            datafile::normalIsdst(tm.tm_isdst), extra};
 }
 
 std::string validate(const UgdFile& f) {
@@ -65,7 +38,7 @@ std::string validate(const UgdFile& f) {
     if (f.decimals > kMaxDecimals) return "more than 9 decimals";
     if (f.conversionFlag > 1) return "conversion flag " + std::to_string(f.conversionFlag) + " (0 or 1)";
     const FileTime& t = f.startTime;
-    if (!datafile::isCalendarTime(t.year, t.month, t.day, t.hour, t.minute, t.second, t.isdst))
+    if (!isCalendar(t))
         return "the start time is no calendar date and time";
     if (f.dataChannelNo != 0 && f.dataChannelNo != f.channelNo)
         return "events of channel " + std::to_string(f.dataChannelNo) + ", which is not registered";

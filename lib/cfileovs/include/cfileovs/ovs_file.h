@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <datafile/file_time.h>
+
 namespace cfileovs {
 
 inline constexpr std::array<std::uint8_t, 8> kMagic = {'H', 'X', 'L', '3', '0', 'O', 'V', 'S'};
@@ -22,32 +24,11 @@ inline constexpr std::uint8_t kMaxDecimals = 9;
 // Far above the largest logger memory; a larger file is no voltage/pulse file.
 inline constexpr std::size_t kMaxFileBytes = 64u << 20;
 
-// A local date and time as the time calls carry it: the calendar fields of a std::tm
-// (month 1-12, the year in full) and the call's second value.
-struct FileTime {
-    int year = 1970;
-    int month = 1;
-    int day = 1;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int isdst = -1;  // -1 unknown (left to the zone's rules), 0 standard time, 1 daylight saving
-    std::int32_t extra = 0;
-    bool operator==(const FileTime&) const = default;
-};
-
-FileTime fileTimeOf(const std::tm& tm, std::int32_t extra);
-// Seconds since 1970 of the local time (mktime, the file's daylight-saving flag); -1 when
-// the zone has no such time.
-std::time_t toTime(const FileTime& t);
-
-struct Version {
-    std::uint16_t format = 0;
-    std::uint16_t major = 0;
-    std::uint16_t minor = 0;
-    std::uint16_t build = 0;
-    bool operator==(const Version&) const = default;
-};
+// The local time of the time calls and the version numbers, as both file formats keep them.
+using datafile::FileTime;
+using datafile::Version;
+using datafile::fileTimeOf;
+using datafile::toTime;
 
 // Everything the writer's calls carry.
 struct OvsFile {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <datafile/file_time.h>
+
 namespace cfileugd {
 
 inline constexpr std::array<std::uint8_t, 8> kMagic = {'H', 'X', 'L', '3', '0', 'U', 'G', 'D'};
@@ -29,29 +31,10 @@ inline constexpr std::uint8_t kKindThird = 2;   // kind 3
 inline constexpr std::uint8_t kKindNone = 255;  // kind 0
 bool isEventKind(std::uint8_t code);
 
-// A local date and time as the time call carries it: the calendar fields of a std::tm
-// (month 1-12, the year in full) and the call's second value.
-struct FileTime {
-    int year = 1970;
-    int month = 1;
-    int day = 1;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int isdst = -1;  // -1 unknown (left to the zone's rules), 0 standard time, 1 daylight saving
-    std::int32_t extra = 0;
-    bool operator==(const FileTime&) const = default;
-};
-
-FileTime fileTimeOf(const std::tm& tm, std::int32_t extra);
-
-struct Version {
-    std::uint16_t format = 0;
-    std::uint16_t major = 0;
-    std::uint16_t minor = 0;
-    std::uint16_t build = 0;
-    bool operator==(const Version&) const = default;
-};
+// The local time of the time calls and the version numbers, as both file formats keep them.
+using datafile::FileTime;
+using datafile::Version;
+using datafile::fileTimeOf;
 
 struct Event {
     std::int32_t time = 0;  // seconds since 1970, not before it
