@@ -14,6 +14,7 @@
 #include "gui/pages/getdata_page.h"
 #include "support/accessibility.h"
 #include "support/qt_printers.h"
+#include "support/emulated_loggers.h"
 #include "support/fake_companions.h"
 #include "support/scoped_config.h"
 #include "../../engine/download/scripted_chooser.h"
@@ -21,7 +22,6 @@
 #include <cfileovs/ovs_file.h>
 #include <cfileugd/ugd_file.h>
 #include <emulator/pty_emulator.h>
-#include <loggerlink/portmap.h>
 
 #include <gtest/gtest.h>
 
@@ -58,8 +58,6 @@ bool waitFor(const std::function<bool()>& condition) {
 class GetDataPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        map.remove("USB");
-        map.remove("COM1");
         previousStarter = platform::setProgramStarter([this](const platform::ProgramStart& s) {
             started.push_back(s);
             return platform::kShellOk;
@@ -67,26 +65,13 @@ protected:
     }
     void TearDown() override { platform::setProgramStarter(previousStarter); }
 
-    emulator::PtyEmulator& attach(const std::string& name, emulator::LoggerConfig cfg) {
-        cfg.usb = name == "USB";
-        emulators.push_back(std::make_unique<emulator::PtyEmulator>(emulator::Logger(cfg)));
-        emulator::PtyEmulator& emu = *emulators.back();
-        EXPECT_TRUE(emu.start()) << emu.error();
-        EXPECT_TRUE(emu.registerAs(map, name));
-        return emu;
-    }
     emulator::PtyEmulator& usbLogger(emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m()) {
-        settings::write(settings::kComKind, device::kKindUsb);
-        return attach("USB", cfg);
+        return loggers.usb(cfg);
     }
     emulator::PtyEmulator& serialLogger(emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m()) {
-        settings::write(settings::kComKind, device::kKindRs232c);
-        settings::write(settings::kComportNumber, 1);
-        return attach("COM1", cfg);
+        return loggers.serial(cfg);
     }
-    static void prefill(emulator::PtyEmulator& emu, const emulator::Prefill& p) {
-        emu.withLogger([&](emulator::Logger& l) { l.prefill(p); });
-    }
+    static void prefill(emulator::PtyEmulator& emu, const emulator::Prefill& p) { EmulatedLoggers::prefill(emu, p); }
 
     void openPage() {
         ASSERT_TRUE(app.InitInstance());
@@ -138,11 +123,10 @@ protected:
     ScopedConfig config;
     ScopedProgramDirectory programDir;
     ScriptedChooser chooser;
-    loggerlink::PortMap map = loggerlink::PortMap::fromEnvironment();
+    EmulatedLoggers loggers;
     platform::ScopedScriptedMessages messages;
     platform::ProgramStarter previousStarter;
     std::vector<platform::ProgramStart> started;
-    std::vector<std::unique_ptr<emulator::PtyEmulator>> emulators;
     CHXL30App app;
     CGetDataPRPDlg* page = nullptr;
 };

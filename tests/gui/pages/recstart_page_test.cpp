@@ -15,11 +15,11 @@
 #include "gui/app/view.h"
 #include "gui/pages/recstart_page.h"
 #include "support/accessibility.h"
+#include "support/emulated_loggers.h"
 #include "support/qt_printers.h"
 #include "support/scoped_config.h"
 
 #include <emulator/pty_emulator.h>
-#include <loggerlink/portmap.h>
 
 #include <gtest/gtest.h>
 
@@ -47,29 +47,18 @@ QString plain(QString text) { return text.remove(QLatin1Char('&')); }
 class RecStartPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        map.remove("USB");
-        map.remove("COM1");
         recording::resetRecordingOptions();
     }
     void TearDown() override { recording::resetRecordingOptions(); }
 
-    emulator::PtyEmulator& attach(const std::string& name, emulator::LoggerConfig cfg) {
-        cfg.usb = name == "USB";
-        cfg.eraseFullMemory = std::chrono::milliseconds(0);
-        emulators.push_back(std::make_unique<emulator::PtyEmulator>(emulator::Logger(cfg, loggerClock)));
-        emulator::PtyEmulator& emu = *emulators.back();
-        EXPECT_TRUE(emu.start()) << emu.error();
-        EXPECT_TRUE(emu.registerAs(map, name));
-        return emu;
-    }
+    // A start erases the logger's memory at once here.
     emulator::PtyEmulator& usbLogger(emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m()) {
-        settings::write(settings::kComKind, device::kKindUsb);
-        return attach("USB", cfg);
+        cfg.eraseFullMemory = std::chrono::milliseconds(0);
+        return loggers.usb(cfg);
     }
     emulator::PtyEmulator& serialLogger(emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m()) {
-        settings::write(settings::kComKind, device::kKindRs232c);
-        settings::write(settings::kComportNumber, 1);
-        return attach("COM1", cfg);
+        cfg.eraseFullMemory = std::chrono::milliseconds(0);
+        return loggers.serial(cfg);
     }
 
     // As a user opens it: the program's window, then the page's tab.
@@ -121,9 +110,8 @@ protected:
     platform::TestClock clock{Local(2024, 5, 17, 9, 13, 27)};
     // The logger's clock agrees with the PC's.
     std::shared_ptr<emulator::ManualClock> loggerClock = std::make_shared<emulator::ManualClock>(clock.now());
-    loggerlink::PortMap map = loggerlink::PortMap::fromEnvironment();
+    EmulatedLoggers loggers{loggerClock};
     platform::ScopedScriptedMessages messages;
-    std::vector<std::unique_ptr<emulator::PtyEmulator>> emulators;
     CHXL30App app;
     CRecStartPRPDlg* page = nullptr;
 };
