@@ -47,11 +47,12 @@ namespace {
 
 QString plain(QString text) { return text.remove(QLatin1Char('&')); }
 
-// Handles events until the condition holds or five seconds have passed.
+// Handles events until the condition holds or 30 seconds have passed: a block that fails
+// three times takes about 5 s alone, longer on a loaded machine.
 bool waitFor(const std::function<bool()>& condition) {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!condition() && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
 }
 
