@@ -319,4 +319,14 @@ void EventWindow::dropEvent(QDropEvent* event) {
     QMetaObject::invokeMethod(this, [this, files] { openFiles(files); }, Qt::QueuedConnection);
 }
 
+viewer::SingleViewerStart startViewer(EventWindow& window, const QStringList& files) {
+    auto start = viewer::startSingleViewer(QLatin1String(kWindowClass), &window, files);
+    if (start.identity) {
+        // Queued: the files open after the request is served, outside the socket's handler.
+        QObject::connect(start.identity.get(), &platform::WindowIdentity::filesRequested, &window,
+                         [&window](const QStringList& paths) { window.openFiles(paths); }, Qt::QueuedConnection);
+    }
+    return start;
+}
+
 }  // namespace eventlens

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "viewers/common/recent_files.h"
+#include "viewers/common/single_viewer.h"
 #include "viewers/eventlens/timeline.h"
 
 #include <QMainWindow>
@@ -85,5 +86,8 @@ private:
     QAction* csvLocale_ = nullptr;
     QMenu* recentMenu_ = nullptr;
 };
+
+// Hands files to a running viewer, or makes window the one that later starts hand theirs to.
+viewer::SingleViewerStart startViewer(EventWindow& window, const QStringList& files);
 
 }  // namespace eventlens
