@@ -3,13 +3,17 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 namespace platform {
 
 namespace {
 
-constexpr qint64 kMaxRequest = 64;
+// A viewer may be handed a few files at once; more in one connection is no start of ours.
+constexpr int kMaxFilesPerRequest = 256;
 
 }  // namespace
 
@@ -39,10 +43,25 @@ bool WindowIdentity::listen() {
 void WindowIdentity::acceptConnections() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        auto serve = [this, socket] {
-            if (!socket->canReadLine() && socket->bytesAvailable() < kMaxRequest) return;
-            if (socket->readLine(kMaxRequest) == kRaiseRequest) raiseWindow();
-            socket->disconnectFromServer();
+        auto files = std::make_shared<QStringList>();
+        QPointer<QLocalSocket> guard(socket);
+        auto serve = [this, guard, files] {
+            // A receiver that runs an event loop may see the client go and the socket deleted.
+            while (QLocalSocket* socket = guard.data()) {
+                if (!socket->canReadLine() && socket->bytesAvailable() < kMaxRequestLine) return;
+                const QByteArray line = socket->readLine(kMaxRequestLine);
+                const QString path = pathOfOpenRequest(line);
+                if (!path.isEmpty() && files->size() < kMaxFilesPerRequest) {
+                    files->append(path);
+                    continue;
+                }
+                if (line == kRaiseRequest) {
+                    if (!files->isEmpty()) emit filesRequested(*files);
+                    raiseWindow();
+                }
+                if (guard) guard->disconnectFromServer();  // done, or a request we do not take
+                return;
+            }
         };
         connect(socket, &QLocalSocket::readyRead, this, serve);
         serve();  // the request may have come with the connection

@@ -1,7 +1,8 @@
 // A program's window identity: a per-user local socket named after its window class in
 // $XDG_RUNTIME_DIR, reachable only by the same user. Another program finds the window by
 // connecting to it and brings it to the front by a request over it (findWindow and
-// bringToFront, which need no window and so live in the engine).
+// bringToFront, which need no window and so live in the engine). A request may carry
+// files to open first (handOverFiles).
 #pragma once
 
 #include "engine/platform/window_identity.h"
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QLocalServer;
 class QWidget;
@@ -28,6 +30,8 @@ public:
     bool isListening() const;
 
 signals:
+    // Files handed over by another start, in the order sent; comes before raiseRequested.
+    void filesRequested(const QStringList& filePaths);
     void raiseRequested();
 
 private:

@@ -1,0 +1,74 @@
+#include "viewers/common/recent_files.h"
+
+#include "engine/platform/settings.h"
+
+#include <QFileInfo>
+
+#include <vector>
+
+namespace viewer {
+
+namespace {
+
+QString valueName(int i) { return QStringLiteral("File%1").arg(i + 1); }
+
+// Two spellings of one file are one entry.
+QString canonical(const QString& path) {
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    return abs.isEmpty() ? path : abs;
+}
+
+}  // namespace
+
+RecentFiles::RecentFiles(QString viewerName) : viewerName_(std::move(viewerName)) {}
+
+QString RecentFiles::key() const {
+    return QStringLiteral("Software\\%1\\%2\\Recent Files").arg(QLatin1String(settings::kCompanyKey), viewerName_);
+}
+
+QStringList RecentFiles::files() const {
+    QStringList out;
+    for (int i = 0; i < kMaxFiles; ++i) {
+        std::uint32_t type = 0;
+        std::uint32_t size = 0;
+        long status = ReadRegistryValue(RegistryRoot::CurrentUser, key(), valueName(i), &type, nullptr, &size);
+        if (status != 0 && status != 234) continue;
+        std::vector<std::uint8_t> data(size);
+        status = ReadRegistryValue(RegistryRoot::CurrentUser, key(), valueName(i), &type, data.data(), &size);
+        if (status != 0 || type != REG_SZ) continue;
+        const QString path = QString::fromUtf8(reinterpret_cast<const char*>(data.data()), qsizetype(size));
+        if (!path.isEmpty() && !out.contains(path)) out.append(path);
+    }
+    return out;
+}
+
+long RecentFiles::add(const QString& path) {
+    const QString entry = canonical(path);
+    QStringList list = files();
+    list.removeAll(entry);
+    list.prepend(entry);
+    return save(list.mid(0, kMaxFiles));
+}
+
+long RecentFiles::remove(const QString& path) {
+    QStringList list = files();
+    list.removeAll(canonical(path));
+    list.removeAll(path);
+    return save(list);
+}
+
+long RecentFiles::clear() { return save({}); }
+
+long RecentFiles::save(const QStringList& list) {
+    // Every slot is written, empty ones too, so an entry dropped off the end does not come back.
+    for (int i = 0; i < kMaxFiles; ++i) {
+        const QByteArray utf8 = i < list.size() ? list[i].toUtf8() : QByteArray();
+        const long status = WriteRegistryValue(RegistryRoot::CurrentUser, key(), valueName(i), REG_SZ,
+                                               reinterpret_cast<const std::uint8_t*>(utf8.constData()),
+                                               std::uint32_t(utf8.size()));
+        if (status != 0) return status;
+    }
+    return 0;
+}
+
+}  // namespace viewer

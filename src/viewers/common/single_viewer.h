@@ -1,0 +1,29 @@
+// One running window per viewer: a start finds the running viewer by its window class,
+// hands it the files of its command line and ends; otherwise it takes the class itself
+// and receives the files of later starts.
+#pragma once
+
+#include "gui/platform/window_identity.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QWidget;
+
+namespace viewer {
+
+// Absolute paths, so the running viewer, with another working directory, finds them.
+QStringList absolutePaths(const QStringList& paths);
+
+struct SingleViewerStart {
+    bool handedOver = false;  // a running viewer took the files: this start ends
+    std::unique_ptr<platform::WindowIdentity> identity;  // ours, listening, otherwise
+};
+
+// Hands files to a running viewer under className, or listens under it for window. When
+// two start at once and the other wins the name, the files go to it.
+SingleViewerStart startSingleViewer(const QString& className, QWidget* window, const QStringList& files);
+
+}  // namespace viewer
