@@ -3,7 +3,9 @@
 #include "cfileovs/ovs_file.h"
 #include "engine/platform/messages.h"
 #include "support/accessibility.h"
+#include "csv_parser.h"
 #include "support/scoped_config.h"
+#include "viewers/common/csv_writer.h"
 
 #include <datafile/crc32.h>
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +45,11 @@ OvsFile voltageFile(std::vector<std::int16_t> values, std::uint32_t interval = 6
 
 double localTime(int y, int mo, int d, int h, int mi) {
     return double(QDateTime(QDate(y, mo, d), QTime(h, mi)).toSecsSinceEpoch());
+}
+
+QString readText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 class ChartDeskTest : public ::testing::Test {
@@ -255,10 +264,11 @@ TEST_F(ChartRenderTest, KeysZoomPanAndReturnToTheWholeRange) {
     EXPECT_FALSE(window_.valueTableShown());
 }
 
-// Curves with different intervals share the time column; a hidden curve has no column.
-TEST_F(ChartDeskTest, VisibleTableMergesTheCurvesTimes) {
+// The CSV of the visible range: curves with different intervals share the time column, a
+// curve without a sample at a time leaves its field empty, a hidden curve has no column.
+TEST_F(ChartDeskTest, CsvExportHoldsTheVisibleRangeOfTheShownCurves) {
     OvsFile slow = voltageFile({100, 200, 300}, 120);
-    slow.channelName = "SLOW";
+    slow.channelName = "SLOW, A";
     OvsFile fast = voltageFile({1, 2, 3, 4, 5}, 60);
     fast.channelName = "FAST";
     fast.unitText = "Pulse";
@@ -266,18 +276,52 @@ TEST_F(ChartDeskTest, VisibleTableMergesTheCurvesTimes) {
     ASSERT_EQ(window_.openFiles({write("slow.ovs", slow), write("fast.ovs", fast)}), 2);
     const double t0 = localTime(2026, 3, 4, 10, 0);
     window_.setVisibleRange(t0 + 60, t0 + 240);
+    auto isoOf = [&](int minutes) { return viewer::isoTime(QDateTime::fromSecsSinceEpoch(qint64(t0) + 60 * minutes)); };
 
-    chartdesk::ValueTable t = window_.visibleTable();
-    EXPECT_EQ(t.header, QStringList({"Date/Time", "SLOW [V]", "FAST [Pulse]"}));
-    ASSERT_EQ(t.rows.size(), 4u);
-    EXPECT_EQ(t.rows[0], QStringList({"03/04/2026 10:01:00", "", "2"}));
-    EXPECT_EQ(t.rows[1], QStringList({"03/04/2026 10:02:00", "0.200", "3"}));
-    EXPECT_EQ(t.rows[3], QStringList({"03/04/2026 10:04:00", "0.300", "5"}));
+    const QString path = dir_.filePath("visible.csv");
+    ASSERT_TRUE(window_.exportCsv(path));
+    auto rows = parseCsv(readText(path), u',');
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 5u);
+    EXPECT_EQ((*rows)[0], QStringList({"Time [ISO 8601]", "Local time [MM/dd/yyyy HH:mm:ss]", "SLOW, A [V]",
+                                       "FAST [Pulse]"}));
+    EXPECT_EQ((*rows)[1], QStringList({isoOf(1), "03/04/2026 10:01:00", "", "2"}));
+    EXPECT_EQ((*rows)[2], QStringList({isoOf(2), "03/04/2026 10:02:00", "0.200", "3"}));
+    EXPECT_EQ((*rows)[4], QStringList({isoOf(4), "03/04/2026 10:04:00", "0.300", "5"}));
 
     window_.setCurveShown(0, false);
-    t = window_.visibleTable();
-    EXPECT_EQ(t.header, QStringList({"Date/Time", "FAST [Pulse]"}));
-    EXPECT_EQ(t.rows[1], QStringList({"03/04/2026 10:02:00", "3"}));
+    window_.setVisibleRange(t0 + 150, t0 + 200);
+    ASSERT_TRUE(window_.exportCsv(path));
+    rows = parseCsv(readText(path), u',');
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[0].size(), 3);
+    EXPECT_EQ((*rows)[1], QStringList({isoOf(3), "03/04/2026 10:03:00", "4"}));
+
+    // A folder that takes no file: the message names it, and nothing else changes.
+    EXPECT_FALSE(window_.exportCsv(dir_.filePath("no/such/folder/x.csv")));
+    ASSERT_EQ(messages_.texts().size(), 1);
+    EXPECT_TRUE(messages_.texts().front().contains(dir_.filePath("no/such/folder/x.csv")));
+}
+
+// Opened files come first in the recent list; a recent file that no longer opens leaves it.
+TEST_F(ChartDeskTest, RecentFilesListOpenedFilesAndReopenThem) {
+    const QString a = write("a.ovs", voltageFile({1}));
+    const QString b = write("b.ovs", voltageFile({2}));
+    ASSERT_EQ(window_.openFiles({a, b}), 2);
+    QList<QAction*> entries = window_.recentMenu()->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries[0]->text().endsWith(b));
+    EXPECT_TRUE(entries[0]->text().startsWith("&1 "));
+    entries[1]->trigger();
+    EXPECT_EQ(window_.curveCount(), 3);
+    EXPECT_EQ(window_.curve(2).path, a);
+
+    QFile::remove(b);
+    window_.recentMenu()->actions()[1]->trigger();
+    EXPECT_EQ(window_.curveCount(), 3);
+    ASSERT_EQ(window_.recentMenu()->actions().size(), 1);
+    EXPECT_TRUE(window_.recentMenu()->actions()[0]->text().endsWith(a));
 }
 
 // Past a few curves only the selected curves' value axes take room.

@@ -1,8 +1,10 @@
 #include "viewers/chartdesk/chart_window.h"
 
 #include "engine/platform/messages.h"
-#include "engine/platform/settings.h"
 #include "viewers/chartdesk/value_table_model.h"
+#include "viewers/common/csv_writer.h"
+#include "viewers/common/file_drop.h"
+#include "viewers/common/local_time.h"
 
 #include <qcustomplot.h>
 
@@ -28,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace chartdesk {
@@ -43,13 +46,12 @@ double localMidnightOf(double time) {
     return double(QDateTime(t.date(), QTime(0, 0)).toSecsSinceEpoch());
 }
 
-QString axisLabel(const Curve& c) {
-    return c.unit.isEmpty() ? c.name : c.name + QStringLiteral(" [") + c.unit + QLatin1Char(']');
-}
+const QStringList kSuffixes = {QStringLiteral(".ovs")};
 
 }  // namespace
 
-ChartWindow::ChartWindow(QWidget* parent) : QMainWindow(parent), dateFormat_(settings::readDateFormat()) {
+ChartWindow::ChartWindow(QWidget* parent)
+    : QMainWindow(parent), recent_(QLatin1String(kViewerName)), dateFormat_(viewer::storedDateOrder()) {
     setWindowTitle(QStringLiteral("ChartDesk"));
     setAcceptDrops(true);
 
@@ -63,7 +65,7 @@ ChartWindow::ChartWindow(QWidget* parent) : QMainWindow(parent), dateFormat_(set
     plot_->yAxis->setVisible(false);
     auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
     ticker->setDateTimeSpec(Qt::LocalTime);
-    ticker->setDateTimeFormat(QStringLiteral("hh:mm\n") + datePattern(dateFormat_));
+    ticker->setDateTimeFormat(QStringLiteral("HH:mm\n") + viewer::dateFormat(dateFormat_));
     plot_->xAxis->setTicker(ticker);
     plot_->xAxis->setLabel(QStringLiteral("Date/Time"));
     cursorLine_ = new QCPItemStraightLine(plot_);
@@ -82,7 +84,7 @@ ChartWindow::ChartWindow(QWidget* parent) : QMainWindow(parent), dateFormat_(set
             setCursorTime(plot_->xAxis->pixelToCoord(e->position().x()));
     });
 
-    tableModel_ = new ValueTableModel(this);
+    tableModel_ = new ValueTableModel(dateFormat_, this);
     table_ = new QTableView;
     table_->setModel(tableModel_);
     table_->setAccessibleName(QStringLiteral("Visible values"));
@@ -130,7 +132,12 @@ ChartWindow::~ChartWindow() = default;
 void ChartWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, &ChartWindow::onOpen);
+    recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
+    rebuildRecentMenu();
     file->addSeparator();
+    file->addAction(QStringLiteral("Export Visible Range as &CSV..."), this, &ChartWindow::onExportCsv);
+    csvLocale_ = file->addAction(QStringLiteral("CSV with the System's &Separators"));
+    csvLocale_->setCheckable(true);
     file->addAction(QStringLiteral("Export Graph as P&NG..."), this, [this] { onExportImage(false); });
     file->addAction(QStringLiteral("Export Graph as P&DF..."), this, [this] { onExportImage(true); });
     file->addSeparator();
@@ -170,11 +177,15 @@ int ChartWindow::openFiles(const QStringList& paths) {
         LoadResult r = loadCurve(path);
         if (!r.curve) {
             errors << r.error;
+            // A recent entry that no longer opens only misleads.
+            if (recent_.files().contains(path)) recent_.remove(path);
             continue;
         }
         addCurve(std::move(*r.curve));
+        recent_.add(path);
         ++opened;
     }
+    rebuildRecentMenu();
     if (opened) {
         if (first) showAll();
         updateAxisVisibility();
@@ -188,7 +199,7 @@ int ChartWindow::openFiles(const QStringList& paths) {
 void ChartWindow::addCurve(Curve c) {
     const QColor colour = kPalette[curves_.size() % std::size(kPalette)];
     QCPAxis* axis = plot_->axisRect()->addAxis(QCPAxis::atLeft);
-    axis->setLabel(axisLabel(c));
+    axis->setLabel(curveHeading(c));
     axis->setLabelColor(colour);
     axis->setTickLabelColor(colour);
     axis->setBasePen(QPen(colour));
@@ -310,7 +321,7 @@ void ChartWindow::setCursorTime(double time) {
     cursorLine_->point1->setCoords(time, 0);
     cursorLine_->point2->setCoords(time, 1);
     cursorLine_->setVisible(true);
-    cursorLabel_->setText(QStringLiteral("Cursor: ") + localTimeText(time, dateFormat_));
+    cursorLabel_->setText(QStringLiteral("Cursor: ") + timeText(time));
     for (Entry& e : curves_) {
         const long k = nearestSample(e.data, time);
         e.item->setText(kColCursor, k < 0 ? QString() : valueText(e.data, e.data.values[std::size_t(k)]));
@@ -326,7 +337,59 @@ std::vector<const Curve*> ChartWindow::shownCurves() const {
 }
 
 ValueTable ChartWindow::visibleTable() const {
-    return valueTable(shownCurves(), visibleFrom(), visibleTo(), dateFormat_);
+    return valueTable(shownCurves(), visibleFrom(), visibleTo());
+}
+
+QString ChartWindow::timeText(double time) const {
+    return viewer::localDateTimeText(QDateTime::fromSecsSinceEpoch(qint64(time)), dateFormat_);
+}
+
+bool ChartWindow::exportCsv(const QString& path) {
+    const viewer::CsvFormat format = viewer::csvFormat(csvLocale_->isChecked());
+    const ValueTable t = visibleTable();
+    QList<viewer::CsvColumn> columns = {
+        {QStringLiteral("Time"), QStringLiteral("ISO 8601")},
+        {QStringLiteral("Local time"), viewer::dateTimeFormat(dateFormat_)},
+    };
+    for (const Curve* c : t.curves) columns.append({c->name, c->unit});
+    QList<QStringList> rows;
+    rows.reserve(qsizetype(t.times.size()));
+    for (std::size_t r = 0; r < t.times.size(); ++r) {
+        const QDateTime time = QDateTime::fromSecsSinceEpoch(qint64(t.times[r]));
+        QStringList row{viewer::isoTime(time), viewer::localDateTimeText(time, dateFormat_)};
+        for (std::size_t c = 0; c < t.curves.size(); ++c) {
+            const double v = t.values[r][c];
+            row << (std::isnan(v) ? QString() : viewer::csvNumber(v, t.curves[c]->decimals, format));
+        }
+        rows.append(std::move(row));
+    }
+    QString error;
+    if (!viewer::writeCsvFile(path, columns, rows, format, &error)) {
+        platform::showMessage(error);
+        return false;
+    }
+    return true;
+}
+
+void ChartWindow::onExportCsv() {
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Visible Range"), QString(),
+                                                QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+    exportCsv(path);
+}
+
+void ChartWindow::rebuildRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = recent_.files();
+    for (int i = 0; i < files.size(); ++i) {
+        // The number is the mnemonic; a "&" in a name is shown, not taken as one.
+        QString name = files[i];
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), this,
+                               [this, path = files[i]] { openFiles({path}); });
+    }
+    recentMenu_->setEnabled(!files.isEmpty());
 }
 
 void ChartWindow::onRangeChanged() {
@@ -339,8 +402,8 @@ void ChartWindow::onRangeChanged() {
         e.item->setText(kColMean, have ? QString::number(s.mean, 'f', e.data.decimals + 1) : QString());
     }
     statusLabel_->setText(curves_.empty() ? QString()
-                                          : localTimeText(from, dateFormat_) + QStringLiteral(" - ") +
-                                                localTimeText(to, dateFormat_));
+                                          : timeText(from) + QStringLiteral(" - ") +
+                                                timeText(to));
     if (valueTableShown()) updateValueTable();
 }
 
@@ -421,13 +484,11 @@ bool ChartWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChartWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (viewer::acceptsDrop(event->mimeData(), kSuffixes)) event->acceptProposedAction();
 }
 
 void ChartWindow::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();
+    const QStringList paths = viewer::droppedFiles(event->mimeData(), kSuffixes);
     if (paths.isEmpty()) return;
     event->acceptProposedAction();
     openFiles(paths);

@@ -5,6 +5,7 @@
 
 #include "viewers/chartdesk/curve_data.h"
 #include "viewers/chartdesk/visible_table.h"
+#include "viewers/common/recent_files.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -16,7 +17,9 @@ class QCPAxis;
 class QCPGraph;
 class QCPItemStraightLine;
 class QCustomPlot;
+class QAction;
 class QLabel;
+class QMenu;
 class QPrinter;
 class QStackedWidget;
 class QTableView;
@@ -29,6 +32,9 @@ class ValueTableModel;
 
 // Columns of the curve list.
 enum CurveColumn { kColName, kColUnit, kColMin, kColMax, kColMean, kColCursor, kColCount };
+
+// Its name in the settings store (recent files).
+inline constexpr char kViewerName[] = "ChartDesk";
 
 // Up to this many curves every value axis shows; beyond, those of the selected curves only.
 inline constexpr int kAllAxesUpTo = 4;
@@ -62,6 +68,11 @@ public:
     void setCursorTime(double time);
     // The shown curves' values in the visible range.
     ValueTable visibleTable() const;
+    // The visible table as CSV, in the separators the File menu's choice asks for; a
+    // failure is shown and false.
+    bool exportCsv(const QString& path);
+    QAction* csvLocaleAction() const { return csvLocale_; }
+    QMenu* recentMenu() const { return recentMenu_; }
     bool exportPng(const QString& path);
     bool exportPdf(const QString& path);
     void printTo(QPrinter& printer);
@@ -95,6 +106,9 @@ private:
     void onOpen();
     void onExportImage(bool pdf);
     void onPrint();
+    void onExportCsv();
+    void rebuildRecentMenu();
+    QString timeText(double time) const;
     void onChooseColour();
     int currentCurve() const;
     std::vector<const Curve*> shownCurves() const;
@@ -107,6 +121,9 @@ private:
     QStackedWidget* stack_;
     QTableView* table_;
     ValueTableModel* tableModel_;
+    QMenu* recentMenu_ = nullptr;
+    QAction* csvLocale_ = nullptr;
+    viewer::RecentFiles recent_;
     std::vector<Entry> curves_;
     double cursorTime_ = 0;
     bool cursorSet_ = false;

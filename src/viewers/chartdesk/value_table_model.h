@@ -1,5 +1,6 @@
-// The value table as a model for the table view, filled when the view is shown or the
-// visible range changes while it is.
+// The value table as a model for the table view: the local time by the date-format
+// preference, then each curve's value with its digits. Filled when the view is shown, and
+// when the visible range changes while it is.
 #pragma once
 
 #include "viewers/chartdesk/visible_table.h"
@@ -11,9 +12,8 @@ namespace chartdesk {
 class ValueTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    ValueTableModel(int dateOrder, QObject* parent) : QAbstractTableModel(parent), dateOrder_(dateOrder) {}
     void setTable(ValueTable table);
-    const ValueTable& table() const { return table_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -21,6 +21,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    int dateOrder_;
     ValueTable table_;
 };
 

@@ -1,31 +1,22 @@
 #include "viewers/chartdesk/visible_table.h"
 
-#include <QDateTime>
-
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace chartdesk {
 
-QString datePattern(int dateFormat) {
-    switch (dateFormat) {
-    case 0: return QStringLiteral("MM/dd/yyyy");
-    case 1: return QStringLiteral("dd/MM/yyyy");
-    default: return QStringLiteral("yyyy/MM/dd");
-    }
-}
-
-QString localTimeText(double time, int dateFormat) {
-    return QDateTime::fromSecsSinceEpoch(qint64(time)).toString(datePattern(dateFormat) + QStringLiteral(" hh:mm:ss"));
-}
-
 QString valueText(const Curve& curve, double value) { return QString::number(value, 'f', curve.decimals); }
 
-ValueTable valueTable(const std::vector<const Curve*>& curves, double from, double to, int dateFormat) {
+QString curveHeading(const Curve& c) {
+    return c.unit.isEmpty() ? c.name : c.name + QStringLiteral(" [") + c.unit + QLatin1Char(']');
+}
+
+ValueTable valueTable(const std::vector<const Curve*>& curves, double from, double to) {
     ValueTable t;
-    t.header << QStringLiteral("Date/Time");
+    t.curves = curves;
     std::vector<SampleRange> ranges;
     for (const Curve* c : curves) {
-        t.header << (c->unit.isEmpty() ? c->name : c->name + QStringLiteral(" [") + c->unit + QLatin1Char(']'));
         ranges.push_back(samplesIn(*c, from, to));
         const auto& ts = c->times;
         t.times.insert(t.times.end(), ts.begin() + long(ranges.back().first), ts.begin() + long(ranges.back().last));
@@ -36,16 +27,12 @@ ValueTable valueTable(const std::vector<const Curve*>& curves, double from, doub
     // Walk each curve's samples alongside the merged times.
     std::vector<std::size_t> next;
     for (const SampleRange& r : ranges) next.push_back(r.first);
-    t.rows.reserve(t.times.size());
+    t.values.reserve(t.times.size());
     for (double time : t.times) {
-        QStringList row{localTimeText(time, dateFormat)};
-        for (std::size_t i = 0; i < curves.size(); ++i) {
-            if (next[i] < ranges[i].last && curves[i]->times[next[i]] == time)
-                row << valueText(*curves[i], curves[i]->values[next[i]++]);
-            else
-                row << QString();
-        }
-        t.rows.push_back(std::move(row));
+        std::vector<double> row(curves.size(), std::numeric_limits<double>::quiet_NaN());
+        for (std::size_t i = 0; i < curves.size(); ++i)
+            if (next[i] < ranges[i].last && curves[i]->times[next[i]] == time) row[i] = curves[i]->values[next[i]++];
+        t.values.push_back(std::move(row));
     }
     return t;
 }

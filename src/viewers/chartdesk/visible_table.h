@@ -1,30 +1,26 @@
 // The values of the shown curves inside a time range as a table: one row per sample time
-// of any curve, the time first, then a column per curve (empty where that curve has no
-// sample at the time). The value table and the CSV export both show it.
+// of any curve, then a value per curve (NaN where that curve has no sample at the time).
+// The value table and the CSV export both show it, each with its own number texts.
 #pragma once
 
 #include "viewers/chartdesk/curve_data.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
 namespace chartdesk {
 
 struct ValueTable {
-    QStringList header;              // "Date/Time", then "<name> [<unit>]" per curve
-    std::vector<double> times;       // the row times
-    std::vector<QStringList> rows;   // each: the time text, then the value texts
+    std::vector<const Curve*> curves;
+    std::vector<double> times;
+    std::vector<std::vector<double>> values;  // per row, one per curve
 };
 
-// Date pattern of the date-format preference: 0 month/day/year, 1 day/month/year, any
-// other year/month/day.
-QString datePattern(int dateFormat);
-// A time (seconds since 1970) as local date and time by the preference.
-QString localTimeText(double time, int dateFormat);
 QString valueText(const Curve& curve, double value);
+// "<name> [<unit>]", or the name alone.
+QString curveHeading(const Curve& curve);
 
-ValueTable valueTable(const std::vector<const Curve*>& curves, double from, double to, int dateFormat);
+ValueTable valueTable(const std::vector<const Curve*>& curves, double from, double to);
 
 }  // namespace chartdesk
