@@ -23,7 +23,7 @@ QString canonical(const QString& path) {
 RecentFiles::RecentFiles(QString viewerName) : viewerName_(std::move(viewerName)) {}
 
 QString RecentFiles::key() const {
-    return QStringLiteral("Software\\%1\\%2\\Recent Files").arg(QLatin1String(settings::kCompanyKey), viewerName_);
+    return settings::profileKey() + u'\\' + viewerName_;
 }
 
 QStringList RecentFiles::files() const {

@@ -1,5 +1,5 @@
-// The most recently opened files of a viewer, newest first, kept in the settings store under
-// the viewer's own key ("Software\<company>\<viewer>\Recent Files", values File1..FileN).
+// The most recently opened files of a viewer, newest first, kept in the viewer's own section
+// of the program profile (the section ReadSettingInt(viewer, ...) reads; values File1..FileN).
 #pragma once
 
 #include <QString>

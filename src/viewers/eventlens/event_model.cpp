@@ -1,0 +1,83 @@
+#include "viewers/eventlens/event_model.h"
+
+#include "viewers/common/local_time.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace eventlens {
+
+QString kindName(std::uint8_t code) {
+    switch (code) {
+    case cfileugd::kKindFirst: return QStringLiteral("Kind 1");
+    case cfileugd::kKindSecond: return QStringLiteral("Kind 2");
+    case cfileugd::kKindThird: return QStringLiteral("Kind 3");
+    case cfileugd::kKindNone: return QStringLiteral("None");
+    default: return QStringLiteral("Code %1").arg(code);
+    }
+}
+
+EventModel::EventModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void EventModel::addFile(const QString& path, const cfileugd::UgdFile& content) {
+    beginResetModel();
+    int index = 0;
+    while (index < files_.size() && files_[index].path != path) ++index;
+    if (index == files_.size()) {
+        files_.append({path, QString::fromStdString(content.channelName)});
+    } else {
+        files_[index].channelName = QString::fromStdString(content.channelName);
+        rows_.removeIf([index](const Row& r) { return r.file == index; });
+    }
+    for (const cfileugd::Event& e : content.events) rows_.append({e.time, e.kind, index});
+    endResetModel();
+}
+
+void EventModel::clear() {
+    beginResetModel();
+    files_.clear();
+    rows_.clear();
+    endResetModel();
+}
+
+void EventModel::setDateOrder(int order) {
+    dateOrder_ = order;
+    if (!rows_.isEmpty()) emit dataChanged(index(0, TimeColumn), index(rowCount() - 1, TimeColumn));
+}
+
+int EventModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+
+int EventModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant EventModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.size()) return {};
+    const Row& r = rows_[index.row()];
+    if (role == kSortRole) {
+        switch (index.column()) {
+        case TimeColumn: return r.time;
+        case KindColumn: return int(r.kind);
+        case FileColumn: return files_[r.file].path;
+        }
+    }
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case TimeColumn: return viewer::localDateTimeText(QDateTime::fromSecsSinceEpoch(r.time), dateOrder_);
+        case KindColumn: return kindName(r.kind);
+        case FileColumn: return QFileInfo(files_[r.file].path).fileName();
+        }
+    }
+    if (role == Qt::ToolTipRole && index.column() == FileColumn) return files_[r.file].path;
+    return {};
+}
+
+QVariant EventModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case TimeColumn: return QStringLiteral("Local Time");
+    case KindColumn: return QStringLiteral("Kind");
+    case FileColumn: return QStringLiteral("File");
+    }
+    return {};
+}
+
+}  // namespace eventlens

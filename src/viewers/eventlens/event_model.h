@@ -1,0 +1,58 @@
+// The events of every open event file, one row each: local time, kind and the file.
+// Opening a file that is already open replaces its events.
+#pragma once
+
+#include "cfileugd/ugd_file.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+namespace eventlens {
+
+// Kind code 0, 1, 2 are the logger's kinds 1 to 3; 255 is an entry without a kind.
+QString kindName(std::uint8_t code);
+inline constexpr std::uint8_t kKindCodes[] = {cfileugd::kKindFirst, cfileugd::kKindSecond, cfileugd::kKindThird,
+                                              cfileugd::kKindNone};
+
+// Sorting and filtering read this role: seconds since 1970, the kind code, the file's path.
+inline constexpr int kSortRole = Qt::UserRole;
+
+class EventModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { TimeColumn, KindColumn, FileColumn, ColumnCount };
+
+    struct Row {
+        qint64 time = 0;
+        std::uint8_t kind = cfileugd::kKindNone;
+        int file = 0;  // index into files()
+    };
+    struct File {
+        QString path;
+        QString channelName;
+    };
+
+    explicit EventModel(QObject* parent = nullptr);
+
+    void addFile(const QString& path, const cfileugd::UgdFile& content);
+    void clear();
+    void setDateOrder(int order);  // the date-format preference of the time column
+
+    const QList<File>& files() const { return files_; }
+    const Row& row(int r) const { return rows_[r]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QList<File> files_;
+    QList<Row> rows_;
+    int dateOrder_ = 0;
+};
+
+}  // namespace eventlens

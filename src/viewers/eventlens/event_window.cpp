@@ -1,0 +1,332 @@
+#include "viewers/eventlens/event_window.h"
+
+#include "engine/platform/messages.h"
+#include "engine/platform/settings.h"
+#include "viewers/common/csv_writer.h"
+#include "viewers/common/file_drop.h"
+#include "viewers/common/local_time.h"
+#include "viewers/eventlens/event_filter.h"
+#include "viewers/eventlens/event_model.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace eventlens {
+
+namespace {
+
+const QStringList kSuffixes = {QStringLiteral(".ugd")};
+
+QString kindMnemonic(std::uint8_t code) {
+    switch (code) {
+    case cfileugd::kKindFirst: return QStringLiteral("Kind &1");
+    case cfileugd::kKindSecond: return QStringLiteral("Kind &2");
+    case cfileugd::kKindThird: return QStringLiteral("Kind &3");
+    default: return QStringLiteral("&None");
+    }
+}
+
+}  // namespace
+
+EventWindow::EventWindow(QWidget* parent)
+    : QMainWindow(parent), dateOrder_(viewer::storedDateOrder()), recent_(QLatin1String(kViewerName)),
+      model_(new EventModel(this)), filter_(new EventFilter(this)) {
+    setWindowTitle(QLatin1String(kViewerName));
+    setAcceptDrops(true);
+    model_->setDateOrder(dateOrder_);
+    filter_->setSourceModel(model_);
+
+    table_ = new QTableView;
+    table_->setObjectName(QStringLiteral("events"));
+    table_->setAccessibleName(QStringLiteral("Events"));
+    table_->setModel(filter_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(EventModel::TimeColumn, Qt::AscendingOrder);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setAlternatingRowColors(true);
+
+    timeline_ = new TimelineView;
+    timeline_->setObjectName(QStringLiteral("timeline"));
+    timeline_->setAccessibleName(QStringLiteral("Timeline of event counts"));
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(table_);
+    splitter->addWidget(timeline_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(buildFilterBar());
+    layout->addWidget(splitter, 1);
+    setCentralWidget(central);
+
+    summary_ = new QLabel;
+    summary_->setAccessibleName(QStringLiteral("Events shown"));
+    statusBar()->addWidget(summary_);
+
+    buildMenus();
+    connect(filter_, &QAbstractItemModel::modelReset, this, &EventWindow::updateSummary);
+    connect(filter_, &QAbstractItemModel::rowsInserted, this, &EventWindow::updateSummary);
+    connect(filter_, &QAbstractItemModel::rowsRemoved, this, &EventWindow::updateSummary);
+    connect(filter_, &QAbstractItemModel::layoutChanged, this, &EventWindow::updateSummary);
+    updateSummary();
+    resize(760, 560);
+}
+
+EventWindow::~EventWindow() = default;
+
+void EventWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* open = file->addAction(QStringLiteral("&Open..."), this, &EventWindow::chooseFiles);
+    open->setShortcut(QKeySequence::Open);
+    recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &EventWindow::rebuildRecentMenu);
+    rebuildRecentMenu();
+    file->addSeparator();
+    exportAction_ = file->addAction(QStringLiteral("&Export CSV..."), this, &EventWindow::chooseExport);
+    csvLocale_ = file->addAction(QStringLiteral("CSV with the System's &Separators"));
+    csvLocale_->setCheckable(true);
+    csvLocale_->setChecked(ReadSettingInt(QLatin1String(kViewerName), QLatin1String(kCsvLocaleSetting), 0) == 1);
+    connect(csvLocale_, &QAction::toggled, this, [](bool on) {
+        const long status = WriteSettingInt(QLatin1String(kViewerName), QLatin1String(kCsvLocaleSetting), on ? 1 : 0);
+        if (status != 0) platform::showMessage(settings::describeWriteFailure(status));
+    });
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Close All"), this, &EventWindow::closeAll);
+    QAction* quit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("&About EventLens"), this, [this] {
+        QMessageBox::about(this, QStringLiteral("About EventLens"),
+                           QStringLiteral("EventLens shows the event files (.ugd) saved after a download."));
+    });
+}
+
+QWidget* EventWindow::buildFilterBar() {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* shown = new QLabel(QStringLiteral("Show:"));
+    row->addWidget(shown);
+    for (std::uint8_t code : kKindCodes) {
+        auto* box = new QCheckBox(kindMnemonic(code));
+        box->setChecked(true);
+        box->setAccessibleName(QStringLiteral("Show ") + kindName(code));
+        connect(box, &QCheckBox::toggled, this, &EventWindow::applyFilter);
+        kindBoxes_.insert(code, box);
+        row->addWidget(box);
+    }
+    row->addSpacing(12);
+
+    rangeBox_ = new QCheckBox(QStringLiteral("&Limit to"));
+    rangeBox_->setAccessibleName(QStringLiteral("Limit to a time range"));
+    fromEdit_ = new QDateTimeEdit;
+    toEdit_ = new QDateTimeEdit;
+    auto* fromLabel = new QLabel(QStringLiteral("&From:"));
+    auto* toLabel = new QLabel(QStringLiteral("&To:"));
+    fromLabel->setBuddy(fromEdit_);
+    toLabel->setBuddy(toEdit_);
+    fromEdit_->setAccessibleName(QStringLiteral("From"));
+    toEdit_->setAccessibleName(QStringLiteral("To"));
+    for (QDateTimeEdit* e : {fromEdit_, toEdit_}) {
+        e->setDisplayFormat(viewer::dateTimeFormat(dateOrder_));
+        e->setCalendarPopup(true);
+        e->setEnabled(false);
+        connect(e, &QDateTimeEdit::dateTimeChanged, this, &EventWindow::applyFilter);
+    }
+    connect(rangeBox_, &QCheckBox::toggled, this, [this](bool on) {
+        fromEdit_->setEnabled(on);
+        toEdit_->setEnabled(on);
+        applyFilter();
+    });
+    row->addWidget(rangeBox_);
+    row->addWidget(fromLabel);
+    row->addWidget(fromEdit_);
+    row->addWidget(toLabel);
+    row->addWidget(toEdit_);
+    row->addSpacing(12);
+
+    bucketCombo_ = new QComboBox;
+    bucketCombo_->addItem(QStringLiteral("Per hour"), int(BucketSize::Hour));
+    bucketCombo_->addItem(QStringLiteral("Per day"), int(BucketSize::Day));
+    bucketCombo_->setCurrentIndex(1);
+    bucketCombo_->setAccessibleName(QStringLiteral("Timeline bars"));
+    auto* bucketLabel = new QLabel(QStringLiteral("Ti&meline:"));
+    bucketLabel->setBuddy(bucketCombo_);
+    connect(bucketCombo_, &QComboBox::currentIndexChanged, this, &EventWindow::updateSummary);
+    row->addWidget(bucketLabel);
+    row->addWidget(bucketCombo_);
+    row->addStretch(1);
+    return bar;
+}
+
+int EventWindow::openFiles(const QStringList& paths) {
+    QStringList problems;
+    int opened = 0;
+    for (const QString& path : paths) {
+        const QString abs = QFileInfo(path).absoluteFilePath();
+        const cfileugd::ReadResult r = cfileugd::readUgdFile(abs.toStdString());
+        if (!r) {
+            problems.append(QString::fromStdString(r.error));
+            continue;
+        }
+        model_->addFile(abs, *r.file);
+        recent_.add(abs);
+        ++opened;
+    }
+    if (opened) updateRangeEdits();
+    rebuildRecentMenu();
+    if (!problems.isEmpty()) {
+        platform::showMessage((problems.size() == 1 ? QStringLiteral("This file could not be opened as an event file:\n")
+                                                    : QStringLiteral("These files could not be opened as event files:\n")) +
+                              problems.join(u'\n'));
+    }
+    return opened;
+}
+
+bool EventWindow::exportCsv(const QString& path) {
+    const viewer::CsvFormat format = viewer::csvFormat(csvLocale_->isChecked());
+    const QList<viewer::CsvColumn> columns = {
+        {QStringLiteral("Time"), QStringLiteral("ISO 8601")},
+        {QStringLiteral("Local time"), viewer::dateTimeFormat(dateOrder_)},
+        {QStringLiteral("Kind"), {}},
+        {QStringLiteral("Kind code"), {}},
+        {QStringLiteral("File"), {}},
+    };
+    QList<QStringList> rows;
+    for (int r = 0; r < filter_->rowCount(); ++r) {
+        const EventModel::Row& row = model_->row(filter_->mapToSource(filter_->index(r, 0)).row());
+        const QDateTime t = QDateTime::fromSecsSinceEpoch(row.time);
+        rows.append({viewer::isoTime(t), viewer::localDateTimeText(t, dateOrder_), kindName(row.kind),
+                     QString::number(row.kind), model_->files()[row.file].path});
+    }
+    QString error;
+    if (!viewer::writeCsvFile(path, columns, rows, format, &error)) {
+        platform::showMessage(error);
+        return false;
+    }
+    return true;
+}
+
+void EventWindow::chooseFiles() {
+    const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("Open Event Files"), {},
+                                                            QStringLiteral("Event files (*.ugd);;All files (*)"));
+    if (!paths.isEmpty()) openFiles(paths);
+}
+
+void EventWindow::chooseExport() {
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export CSV"), QStringLiteral("events.csv"),
+                                                QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+    exportCsv(path);
+}
+
+void EventWindow::closeAll() {
+    model_->clear();
+    updateRangeEdits();
+}
+
+void EventWindow::rebuildRecentMenu() {
+    if (!recentMenu_) return;
+    recentMenu_->clear();
+    const QStringList files = recent_.files();
+    for (int i = 0; i < files.size(); ++i) {
+        // "&1 name" gives each entry a number key; "&" in a file name is no mnemonic.
+        QString name = QFileInfo(files[i]).fileName();
+        name.replace(u'&', QStringLiteral("&&"));
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        a->setToolTip(files[i]);
+        a->setData(files[i]);
+        connect(a, &QAction::triggered, this, [this, path = files[i]] {
+            if (openFiles({path}) == 0 && !QFileInfo::exists(path)) recent_.remove(path);
+        });
+    }
+    if (files.isEmpty()) recentMenu_->addAction(QStringLiteral("(none)"))->setEnabled(false);
+    else {
+        recentMenu_->addSeparator();
+        recentMenu_->addAction(QStringLiteral("&Clear List"), this, [this] { recent_.clear(); });
+    }
+}
+
+void EventWindow::applyFilter() {
+    QSet<std::uint8_t> kinds;
+    for (auto it = kindBoxes_.cbegin(); it != kindBoxes_.cend(); ++it)
+        if (it.value()->isChecked()) kinds.insert(it.key());
+    filter_->setKinds(kinds);
+    if (rangeBox_ && rangeBox_->isChecked())
+        filter_->setTimeRange(fromEdit_->dateTime().toSecsSinceEpoch(), toEdit_->dateTime().toSecsSinceEpoch());
+    else
+        filter_->setTimeRange(std::nullopt, std::nullopt);
+    updateSummary();
+}
+
+void EventWindow::updateRangeEdits() {
+    // Until the user limits the range, the edits show the span of everything open.
+    if (rangeBox_->isChecked()) return;
+    qint64 lo = 0;
+    qint64 hi = 0;
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        const qint64 t = model_->row(r).time;
+        if (r == 0 || t < lo) lo = t;
+        if (r == 0 || t > hi) hi = t;
+    }
+    const QSignalBlocker a(fromEdit_);
+    const QSignalBlocker b(toEdit_);
+    fromEdit_->setDateTime(QDateTime::fromSecsSinceEpoch(lo));
+    toEdit_->setDateTime(QDateTime::fromSecsSinceEpoch(hi));
+}
+
+void EventWindow::updateSummary() {
+    const auto size = BucketSize(bucketCombo_->currentData().toInt());
+    const QList<Bucket> buckets = countEvents(filter_->shownTimes(), size);
+    timeline_->setBuckets(buckets, size, dateOrder_);
+    QString text = QStringLiteral("%1 of %2 events, %3 files").arg(filter_->rowCount()).arg(model_->rowCount())
+                       .arg(model_->files().size());
+    if (buckets.isEmpty() && filter_->rowCount() > 0) text += QStringLiteral(" - too long a span for the timeline");
+    summary_->setText(text);
+}
+
+void EventWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (viewer::acceptsDrop(event->mimeData(), kSuffixes)) event->acceptProposedAction();
+}
+
+void EventWindow::dropEvent(QDropEvent* event) {
+    const QStringList files = viewer::droppedFiles(event->mimeData(), kSuffixes);
+    if (files.isEmpty()) return;
+    event->acceptProposedAction();
+    // After the drop has finished, so a message box does not hold the drag source.
+    QMetaObject::invokeMethod(this, [this, files] { openFiles(files); }, Qt::QueuedConnection);
+}
+
+viewer::SingleViewerStart startViewer(EventWindow& window, const QStringList& files) {
+    auto start = viewer::startSingleViewer(QLatin1String(kWindowClass), &window, files);
+    if (start.identity) {
+        // Queued: the files open after the request is served, outside the socket's handler.
+        QObject::connect(start.identity.get(), &platform::WindowIdentity::filesRequested, &window,
+                         [&window](const QStringList& paths) { window.openFiles(paths); }, Qt::QueuedConnection);
+    }
+    return start;
+}
+
+}  // namespace eventlens

@@ -1,0 +1,20 @@
+#include "engine/platform/runtime_dir.h"
+#include "gui/platform/message_box.h"
+#include "viewers/eventlens/event_window.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    platform::ensureRuntimeDirectory();  // before Qt first looks it up
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QLatin1String(eventlens::kViewerName));
+    platform::installMessageBoxes();
+    const QStringList files = qapp.arguments().mid(1);
+
+    eventlens::EventWindow window;
+    const auto start = eventlens::startViewer(window, files);
+    if (start.handedOver) return 0;  // the running viewer has them
+    window.show();
+    if (!files.isEmpty()) window.openFiles(files);
+    return qapp.exec();
+}

@@ -1,0 +1,42 @@
+// The timeline: how many events fall into each local hour or day, drawn as bars. Buckets
+// run without gaps from the first event's to the last event's, so a quiet day shows as
+// an empty bar rather than disappearing.
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+namespace eventlens {
+
+enum class BucketSize { Hour, Day };
+
+struct Bucket {
+    qint64 start = 0;  // seconds since 1970 of the local hour or midnight
+    int count = 0;
+    bool operator==(const Bucket&) const = default;
+};
+
+// times in any order. At most kMaxBuckets; a longer span gets none (the caller says so).
+inline constexpr int kMaxBuckets = 5000;
+QList<Bucket> countEvents(const QList<qint64>& times, BucketSize size);
+
+class TimelineView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TimelineView(QWidget* parent = nullptr);
+
+    void setBuckets(const QList<Bucket>& buckets, BucketSize size, int dateOrder);
+    const QList<Bucket>& buckets() const { return buckets_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<Bucket> buckets_;
+    BucketSize size_ = BucketSize::Day;
+    int dateOrder_ = 0;
+};
+
+}  // namespace eventlens
