@@ -46,6 +46,14 @@ double localMidnightOf(double time) {
     return double(QDateTime(t.date(), QTime(0, 0)).toSecsSinceEpoch());
 }
 
+// One device pixel wide: the raster engine draws such lines without stroking them into
+// shapes first, which is what keeps twenty full curves within a frame.
+QPen curvePen(const QColor& colour) {
+    QPen pen(colour, 1);
+    pen.setCosmetic(true);
+    return pen;
+}
+
 const QStringList kSuffixes = {QStringLiteral(".ovs")};
 
 }  // namespace
@@ -205,7 +213,7 @@ void ChartWindow::addCurve(Curve c) {
     axis->setBasePen(QPen(colour));
     QCPGraph* graph = plot_->addGraph(plot_->xAxis, axis);
     graph->setName(c.name);
-    graph->setPen(QPen(colour, 2));
+    graph->setPen(curvePen(colour));
     graph->setData(QVector<double>(c.times.begin(), c.times.end()), QVector<double>(c.values.begin(), c.values.end()),
                    true);
     graph->rescaleValueAxis(false, true);
@@ -235,7 +243,7 @@ QColor ChartWindow::curveColour(int i) const { return curves_[std::size_t(i)].gr
 
 void ChartWindow::setCurveColour(int i, const QColor& colour) {
     Entry& e = curves_[std::size_t(i)];
-    e.graph->setPen(QPen(colour, 2));
+    e.graph->setPen(curvePen(colour));
     e.axis->setLabelColor(colour);
     e.axis->setTickLabelColor(colour);
     e.axis->setBasePen(QPen(colour));
