@@ -18,6 +18,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QWheelEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -262,6 +265,78 @@ TEST_F(ChartRenderTest, KeysZoomPanAndReturnToTheWholeRange) {
     EXPECT_EQ(model->index(50, 1).data().toString(), "0.750");
     QTest::keyClick(window_.tableView(), Qt::Key_F6);
     EXPECT_FALSE(window_.valueTableShown());
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {}) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST_F(ChartRenderTest, MouseWheelDragAndRubberBandChangeTheVisibleRange) {
+    std::vector<std::int16_t> ramp(101);
+    for (int k = 0; k <= 100; ++k) ramp[std::size_t(k)] = std::int16_t(k * 10);
+    ASSERT_EQ(window_.openFiles({write("ramp.ovs", voltageFile(ramp))}), 1);
+    QCustomPlot* plot = window_.plot();
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    const QRect area = plot->axisRect()->rect();
+    const QPointF mid = area.center();
+    const double width = window_.visibleTo() - window_.visibleFrom();
+
+    QWheelEvent wheel(mid, plot->mapToGlobal(mid), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(plot, &wheel);
+    EXPECT_LT(window_.visibleTo() - window_.visibleFrom(), width * 0.95);
+    EXPECT_GT(window_.visibleTo() - window_.visibleFrom(), width * 0.5);
+
+    // Dragging to the left brings later times into view.
+    const double from = window_.visibleFrom();
+    sendMouse(plot, QEvent::MouseButtonPress, mid, Qt::LeftButton);
+    sendMouse(plot, QEvent::MouseMove, mid - QPointF(100, 0), Qt::LeftButton);
+    sendMouse(plot, QEvent::MouseButtonRelease, mid - QPointF(100, 0), Qt::NoButton);
+    EXPECT_GT(window_.visibleFrom(), from);
+
+    // Ctrl+drag: the rubber band's times become the visible range.
+    const QPointF a(area.left() + area.width() * 0.25, mid.y() - 50), b(area.left() + area.width() * 0.5, mid.y() + 50);
+    const double ta = plot->xAxis->pixelToCoord(a.x()), tb = plot->xAxis->pixelToCoord(b.x());
+    sendMouse(plot, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::ControlModifier);
+    sendMouse(plot, QEvent::MouseMove, b, Qt::LeftButton, Qt::ControlModifier);
+    sendMouse(plot, QEvent::MouseButtonRelease, b, Qt::NoButton, Qt::ControlModifier);
+    EXPECT_NEAR(window_.visibleFrom(), ta, 60);
+    EXPECT_NEAR(window_.visibleTo(), tb, 60);
+
+    // Moving the mouse without a button moves the cursor.
+    sendMouse(plot, QEvent::MouseMove, mid, Qt::NoButton);
+    EXPECT_TRUE(window_.cursorLabel()->text().startsWith("Cursor: ")) << window_.cursorLabel()->text().toStdString();
+    EXPECT_FALSE(window_.curveList()->topLevelItem(0)->text(chartdesk::kColCursor).isEmpty());
+}
+
+TEST_F(ChartRenderTest, PngPdfAndPrintHoldThePlot) {
+    ASSERT_EQ(window_.openFiles({write("flat.ovs", voltageFile(std::vector<std::int16_t>(50, 2000)))}), 1);
+    grabPlot();
+    const QString png = dir_.filePath("plot.png");
+    ASSERT_TRUE(window_.exportPng(png));
+    const QImage img(png);
+    ASSERT_FALSE(img.isNull());
+    const QCPGraph* g = window_.plot()->graph(0);
+    EXPECT_TRUE(colourNear(img, g, localTime(2026, 3, 4, 10, 20), 2.0, window_.curveColour(0)));
+
+    auto startsAsPdf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-" && f.size() > 1000;
+    };
+    const QString pdf = dir_.filePath("plot.pdf");
+    ASSERT_TRUE(window_.exportPdf(pdf));
+    EXPECT_TRUE(startsAsPdf(pdf));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = dir_.filePath("printed.pdf");
+    printer.setOutputFileName(printed);
+    window_.printTo(printer);
+    EXPECT_TRUE(startsAsPdf(printed));
+
+    EXPECT_FALSE(window_.exportPng(dir_.filePath("no/such/folder/plot.png")));
 }
 
 // The CSV of the visible range: curves with different intervals share the time column, a
