@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,6 +26,7 @@ inline void expectAccessible(QWidget* root) {
         // Parts of Qt's own composite widgets (tab scrollers, menu extension) are named by Qt.
         QObject* parent = w->parent();
         const bool internal = qobject_cast<QComboBox*>(parent) || qobject_cast<QTabBar*>(parent) ||
+                              qobject_cast<QAbstractItemView*>(parent) ||
                               qobject_cast<QMenuBar*>(parent) || w->objectName().startsWith(QLatin1String("qt_"));
         if (!control || internal) continue;
         QString name = w->accessibleName();

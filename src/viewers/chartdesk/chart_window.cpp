@@ -1,0 +1,505 @@
+#include "viewers/chartdesk/chart_window.h"
+
+#include "engine/platform/messages.h"
+#include "viewers/chartdesk/value_table_model.h"
+#include "viewers/common/csv_writer.h"
+#include "viewers/common/file_drop.h"
+#include "viewers/common/local_time.h"
+
+#include <qcustomplot.h>
+
+#include <QAction>
+#include <QColorDialog>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace chartdesk {
+
+namespace {
+
+// Distinct on a white plot and in print; repeats after the last.
+const QColor kPalette[] = {QColor(0, 0, 200),   QColor(200, 0, 0),  QColor(0, 140, 0),  QColor(160, 0, 160),
+                           QColor(0, 140, 160), QColor(200, 110, 0), QColor(90, 90, 90), QColor(120, 70, 20)};
+
+double localMidnightOf(double time) {
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(qint64(time));
+    return double(QDateTime(t.date(), QTime(0, 0)).toSecsSinceEpoch());
+}
+
+// One device pixel wide: the raster engine draws such lines without stroking them into
+// shapes first, which is what keeps twenty full curves within a frame.
+QPen curvePen(const QColor& colour) {
+    QPen pen(colour, 1);
+    pen.setCosmetic(true);
+    return pen;
+}
+
+const QStringList kSuffixes = {QStringLiteral(".ovs")};
+
+}  // namespace
+
+ChartWindow::ChartWindow(QWidget* parent)
+    : QMainWindow(parent), recent_(QLatin1String(kViewerName)), dateFormat_(viewer::storedDateOrder()) {
+    setWindowTitle(QStringLiteral("ChartDesk"));
+    setAcceptDrops(true);
+
+    plot_ = new QCustomPlot;
+    plot_->setAccessibleName(QStringLiteral("Graph"));
+    plot_->setAccessibleDescription(QStringLiteral("Press F6 for the table of the visible values"));
+    plot_->setFocusPolicy(Qt::StrongFocus);
+    plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    // Thin unsmoothed lines: many thousand points redraw fast, and a colour stays one colour.
+    plot_->setNotAntialiasedElements(QCP::aePlottables);
+    plot_->yAxis->setVisible(false);
+    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+    ticker->setDateTimeSpec(Qt::LocalTime);
+    ticker->setDateTimeFormat(QStringLiteral("HH:mm\n") + viewer::dateFormat(dateFormat_));
+    plot_->xAxis->setTicker(ticker);
+    plot_->xAxis->setLabel(QStringLiteral("Date/Time"));
+    cursorLine_ = new QCPItemStraightLine(plot_);
+    cursorLine_->point1->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    cursorLine_->point2->setTypeY(QCPItemPosition::ptAxisRectRatio);
+    cursorLine_->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    cursorLine_->setVisible(false);
+    plot_->installEventFilter(this);
+    connect(plot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, &ChartWindow::onRangeChanged);
+    connect(plot_, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
+        // Ctrl+drag draws a rubber band to zoom into; a plain drag pans.
+        plot_->setSelectionRectMode((e->modifiers() & Qt::ControlModifier) ? QCP::srmZoom : QCP::srmNone);
+    });
+    connect(plot_, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) {
+        if (e->buttons() == Qt::NoButton && !curves_.empty())
+            setCursorTime(plot_->xAxis->pixelToCoord(e->position().x()));
+    });
+
+    tableModel_ = new ValueTableModel(dateFormat_, this);
+    table_ = new QTableView;
+    table_->setModel(tableModel_);
+    table_->setAccessibleName(QStringLiteral("Visible values"));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->installEventFilter(this);
+
+    stack_ = new QStackedWidget;
+    stack_->addWidget(plot_);
+    stack_->addWidget(table_);
+
+    list_ = new QTreeWidget;
+    list_->setAccessibleName(QStringLiteral("Curves"));
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setHeaderLabels({QStringLiteral("Curve"), QStringLiteral("Unit"), QStringLiteral("Min"),
+                            QStringLiteral("Max"), QStringLiteral("Mean"), QStringLiteral("Cursor")});
+    connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (syncing_ || column != kColName) return;
+        for (std::size_t i = 0; i < curves_.size(); ++i)
+            if (curves_[i].item == item) setCurveShown(int(i), item->checkState(kColName) == Qt::Checked);
+    });
+    connect(list_, &QTreeWidget::itemSelectionChanged, this, &ChartWindow::updateAxisVisibility);
+    connect(list_, &QTreeWidget::currentItemChanged, this, &ChartWindow::updateAxisVisibility);
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->addWidget(stack_);
+    splitter->addWidget(list_);
+    splitter->setStretchFactor(0, 4);
+    splitter->setStretchFactor(1, 1);
+    setCentralWidget(splitter);
+
+    cursorLabel_ = new QLabel;
+    cursorLabel_->setAccessibleName(QStringLiteral("Cursor time"));
+    statusLabel_ = new QLabel;
+    statusLabel_->setAccessibleName(QStringLiteral("Visible range"));
+    statusBar()->addWidget(statusLabel_, 1);
+    statusBar()->addPermanentWidget(cursorLabel_);
+
+    buildMenus();
+    resize(900, 620);
+}
+
+ChartWindow::~ChartWindow() = default;
+
+void ChartWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, &ChartWindow::onOpen);
+    recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
+    rebuildRecentMenu();
+    file->addSeparator();
+    file->addAction(QStringLiteral("Export Visible Range as &CSV..."), this, &ChartWindow::onExportCsv);
+    csvLocale_ = file->addAction(QStringLiteral("CSV with the System's &Separators"));
+    csvLocale_->setCheckable(true);
+    file->addAction(QStringLiteral("Export Graph as P&NG..."), this, [this] { onExportImage(false); });
+    file->addAction(QStringLiteral("Export Graph as P&DF..."), this, [this] { onExportImage(true); });
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Print..."), QKeySequence::Print, this, &ChartWindow::onPrint);
+    file->addSeparator();
+    file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &QWidget::close);
+
+    // The view keys act on the plot and the table only; elsewhere Home and +/- keep their
+    // usual meaning.
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    auto addViewAction = [&](const QString& text, const QKeySequence& key, auto slot) {
+        QAction* a = view->addAction(text, this, slot);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        stack_->addAction(a);
+        return a;
+    };
+    addViewAction(QStringLiteral("Zoom &In"), QKeySequence(Qt::Key_Plus), [this] { zoom(0.5); });
+    addViewAction(QStringLiteral("Zoom &Out"), QKeySequence(Qt::Key_Minus), [this] { zoom(2.0); });
+    addViewAction(QStringLiteral("&Whole Range"), QKeySequence(Qt::Key_Home), [this] { showAll(); });
+    view->addSeparator();
+    QAction* table = view->addAction(QStringLiteral("Value &Table"), this, &ChartWindow::toggleValueTable);
+    table->setShortcut(QKeySequence(Qt::Key_F6));
+
+    QMenu* curve = menuBar()->addMenu(QStringLiteral("&Curve"));
+    curve->addAction(QStringLiteral("&Show or Hide"), this, [this] {
+        if (const int i = currentCurve(); i >= 0) setCurveShown(i, !isCurveShown(i));
+    });
+    curve->addAction(QStringLiteral("&Colour..."), this, &ChartWindow::onChooseColour);
+}
+
+int ChartWindow::openFiles(const QStringList& paths) {
+    QStringList errors;
+    int opened = 0;
+    const bool first = curves_.empty();
+    for (const QString& path : paths) {
+        LoadResult r = loadCurve(path);
+        if (!r.curve) {
+            errors << r.error;
+            // A recent entry that no longer opens only misleads.
+            if (recent_.files().contains(path)) recent_.remove(path);
+            continue;
+        }
+        addCurve(std::move(*r.curve));
+        recent_.add(path);
+        ++opened;
+    }
+    rebuildRecentMenu();
+    if (opened) {
+        if (first) showAll();
+        updateAxisVisibility();
+        onRangeChanged();
+    }
+    if (!errors.isEmpty())
+        platform::showMessage(QStringLiteral("These files could not be opened:\n") + errors.join(QLatin1Char('\n')));
+    return opened;
+}
+
+void ChartWindow::addCurve(Curve c) {
+    const QColor colour = kPalette[curves_.size() % std::size(kPalette)];
+    QCPAxis* axis = plot_->axisRect()->addAxis(QCPAxis::atLeft);
+    axis->setLabel(curveHeading(c));
+    axis->setLabelColor(colour);
+    axis->setTickLabelColor(colour);
+    axis->setBasePen(QPen(colour));
+    QCPGraph* graph = plot_->addGraph(plot_->xAxis, axis);
+    graph->setName(c.name);
+    graph->setPen(curvePen(colour));
+    graph->setData(QVector<double>(c.times.begin(), c.times.end()), QVector<double>(c.values.begin(), c.values.end()),
+                   true);
+    graph->rescaleValueAxis(false, true);
+
+    syncing_ = true;
+    auto* item = new QTreeWidgetItem(list_, QStringList{c.name, c.unit});
+    item->setCheckState(kColName, Qt::Checked);
+    item->setForeground(kColName, colour);
+    item->setToolTip(kColName, c.path);
+    syncing_ = false;
+
+    // The first file's start day decides the midnight the day ticks count from.
+    if (curves_.empty()) {
+        auto ticker = plot_->xAxis->ticker();
+        ticker->setTickOrigin(localMidnightOf(c.times.front()));
+    }
+    curves_.push_back({std::move(c), graph, axis, item});
+
+    QList<QCPAxis*> valueAxes;
+    for (const Entry& e : curves_) valueAxes << e.axis;
+    plot_->axisRect()->setRangeDragAxes({plot_->xAxis}, valueAxes);
+    plot_->axisRect()->setRangeZoomAxes({plot_->xAxis}, valueAxes);
+    list_->setCurrentItem(item);
+}
+
+QColor ChartWindow::curveColour(int i) const { return curves_[std::size_t(i)].graph->pen().color(); }
+
+void ChartWindow::setCurveColour(int i, const QColor& colour) {
+    Entry& e = curves_[std::size_t(i)];
+    e.graph->setPen(curvePen(colour));
+    e.axis->setLabelColor(colour);
+    e.axis->setTickLabelColor(colour);
+    e.axis->setBasePen(QPen(colour));
+    e.item->setForeground(kColName, colour);
+    plot_->replot();
+}
+
+bool ChartWindow::isCurveShown(int i) const { return curves_[std::size_t(i)].graph->visible(); }
+
+void ChartWindow::setCurveShown(int i, bool shown) {
+    Entry& e = curves_[std::size_t(i)];
+    e.graph->setVisible(shown);
+    syncing_ = true;
+    e.item->setCheckState(kColName, shown ? Qt::Checked : Qt::Unchecked);
+    syncing_ = false;
+    updateAxisVisibility();
+    onRangeChanged();
+}
+
+void ChartWindow::selectCurves(const std::vector<int>& indexes) {
+    list_->clearSelection();
+    for (int i : indexes) curves_[std::size_t(i)].item->setSelected(true);
+}
+
+int ChartWindow::currentCurve() const {
+    for (std::size_t i = 0; i < curves_.size(); ++i)
+        if (curves_[i].item == list_->currentItem()) return int(i);
+    return -1;
+}
+
+void ChartWindow::updateAxisVisibility() {
+    const bool all = curves_.size() <= std::size_t(kAllAxesUpTo);
+    bool anySelected = false;
+    for (const Entry& e : curves_) anySelected = anySelected || e.item->isSelected();
+    for (const Entry& e : curves_) {
+        const bool chosen = all || (anySelected ? e.item->isSelected() : e.item == list_->currentItem());
+        e.axis->setVisible(e.graph->visible() && chosen);
+    }
+    plot_->replot();
+}
+
+double ChartWindow::visibleFrom() const { return plot_->xAxis->range().lower; }
+double ChartWindow::visibleTo() const { return plot_->xAxis->range().upper; }
+
+void ChartWindow::setVisibleRange(double from, double to) {
+    plot_->xAxis->setRange(from, to);
+    plot_->replot();
+}
+
+void ChartWindow::showAll() {
+    double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
+    for (const Entry& e : curves_) {
+        if (!e.graph->visible()) continue;
+        lo = std::min(lo, e.data.times.front());
+        hi = std::max(hi, e.data.times.back());
+        e.graph->rescaleValueAxis(false, true);
+        // A flat curve gets a range around its value, and no curve touches the frame.
+        QCPRange r = e.axis->range();
+        const double pad = r.size() > 0 ? r.size() * 0.05 : std::max(1.0, std::abs(r.center()) * 0.1);
+        e.axis->setRange(r.lower - pad, r.upper + pad);
+    }
+    if (lo > hi) return;
+    if (hi - lo < 1) {  // a single sample
+        lo -= 60;
+        hi += 60;
+    }
+    setVisibleRange(lo, hi);
+}
+
+void ChartWindow::zoom(double factor) {
+    plot_->xAxis->scaleRange(factor, plot_->xAxis->range().center());
+    plot_->replot();
+}
+
+void ChartWindow::pan(double fraction) {
+    plot_->xAxis->moveRange(plot_->xAxis->range().size() * fraction);
+    plot_->replot();
+}
+
+void ChartWindow::setCursorTime(double time) {
+    cursorTime_ = time;
+    cursorSet_ = true;
+    cursorLine_->point1->setCoords(time, 0);
+    cursorLine_->point2->setCoords(time, 1);
+    cursorLine_->setVisible(true);
+    cursorLabel_->setText(QStringLiteral("Cursor: ") + timeText(time));
+    for (Entry& e : curves_) {
+        const long k = nearestSample(e.data, time);
+        e.item->setText(kColCursor, k < 0 ? QString() : valueText(e.data, e.data.values[std::size_t(k)]));
+    }
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+std::vector<const Curve*> ChartWindow::shownCurves() const {
+    std::vector<const Curve*> shown;
+    for (const Entry& e : curves_)
+        if (e.graph->visible()) shown.push_back(&e.data);
+    return shown;
+}
+
+ValueTable ChartWindow::visibleTable() const {
+    return valueTable(shownCurves(), visibleFrom(), visibleTo());
+}
+
+QString ChartWindow::timeText(double time) const {
+    return viewer::localDateTimeText(QDateTime::fromSecsSinceEpoch(qint64(time)), dateFormat_);
+}
+
+bool ChartWindow::exportCsv(const QString& path) {
+    const viewer::CsvFormat format = viewer::csvFormat(csvLocale_->isChecked());
+    const ValueTable t = visibleTable();
+    QList<viewer::CsvColumn> columns = {
+        {QStringLiteral("Time"), QStringLiteral("ISO 8601")},
+        {QStringLiteral("Local time"), viewer::dateTimeFormat(dateFormat_)},
+    };
+    for (const Curve* c : t.curves) columns.append({c->name, c->unit});
+    QList<QStringList> rows;
+    rows.reserve(qsizetype(t.times.size()));
+    for (std::size_t r = 0; r < t.times.size(); ++r) {
+        const QDateTime time = QDateTime::fromSecsSinceEpoch(qint64(t.times[r]));
+        QStringList row{viewer::isoTime(time), viewer::localDateTimeText(time, dateFormat_)};
+        for (std::size_t c = 0; c < t.curves.size(); ++c) {
+            const double v = t.values[r][c];
+            row << (std::isnan(v) ? QString() : viewer::csvNumber(v, t.curves[c]->decimals, format));
+        }
+        rows.append(std::move(row));
+    }
+    QString error;
+    if (!viewer::writeCsvFile(path, columns, rows, format, &error)) {
+        platform::showMessage(error);
+        return false;
+    }
+    return true;
+}
+
+void ChartWindow::onExportCsv() {
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Visible Range"), QString(),
+                                                QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+    exportCsv(path);
+}
+
+void ChartWindow::rebuildRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = recent_.files();
+    for (int i = 0; i < files.size(); ++i) {
+        // The number is the mnemonic; a "&" in a name is shown, not taken as one.
+        QString name = files[i];
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), this,
+                               [this, path = files[i]] { openFiles({path}); });
+    }
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void ChartWindow::onRangeChanged() {
+    const double from = visibleFrom(), to = visibleTo();
+    for (Entry& e : curves_) {
+        const Stats s = statsOf(e.data, samplesIn(e.data, from, to));
+        const bool have = s.count > 0 && e.graph->visible();
+        e.item->setText(kColMin, have ? valueText(e.data, s.min) : QString());
+        e.item->setText(kColMax, have ? valueText(e.data, s.max) : QString());
+        e.item->setText(kColMean, have ? QString::number(s.mean, 'f', e.data.decimals + 1) : QString());
+    }
+    statusLabel_->setText(curves_.empty() ? QString()
+                                          : timeText(from) + QStringLiteral(" - ") +
+                                                timeText(to));
+    if (valueTableShown()) updateValueTable();
+}
+
+void ChartWindow::updateValueTable() { tableModel_->setTable(visibleTable()); }
+
+void ChartWindow::toggleValueTable() {
+    const bool toTable = !valueTableShown();
+    if (toTable) updateValueTable();
+    stack_->setCurrentWidget(toTable ? static_cast<QWidget*>(table_) : plot_);
+    stack_->currentWidget()->setFocus();
+}
+
+bool ChartWindow::valueTableShown() const { return stack_->currentWidget() == table_; }
+
+bool ChartWindow::exportPng(const QString& path) { return plot_->savePng(path, plot_->width(), plot_->height()); }
+
+bool ChartWindow::exportPdf(const QString& path) { return plot_->savePdf(path, plot_->width(), plot_->height()); }
+
+void ChartWindow::printTo(QPrinter& printer) {
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QCPPainter painter(&printer);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    // Drawn at the screen size, then scaled to the page, so fonts keep their proportion.
+    const double scale = std::min(page.width() / double(plot_->width()), page.height() / double(plot_->height()));
+    painter.setMode(QCPPainter::pmVectorized);
+    painter.setMode(QCPPainter::pmNoCaching);
+    painter.scale(scale, scale);
+    plot_->toPainter(&painter, plot_->width(), plot_->height());
+}
+
+void ChartWindow::onOpen() {
+    const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("Open"), QString(),
+                                                            QStringLiteral("Voltage/pulse files (*.ovs *.OVS)"));
+    if (!paths.isEmpty()) openFiles(paths);
+}
+
+void ChartWindow::onExportImage(bool pdf) {
+    const QString ext = pdf ? QStringLiteral("pdf") : QStringLiteral("png");
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Graph"), QString(),
+                                                (pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("PNG (*.png)")));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + ext;
+    if (!(pdf ? exportPdf(path) : exportPng(path)))
+        platform::showMessage(QStringLiteral("Cannot write ") + path + QLatin1Char('.'));
+}
+
+void ChartWindow::onPrint() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) printTo(printer);
+}
+
+void ChartWindow::onChooseColour() {
+    const int i = currentCurve();
+    if (i < 0) return;
+    const QColor c = QColorDialog::getColor(curveColour(i), this, QStringLiteral("Curve Colour"));
+    if (c.isValid()) setCurveColour(i, c);
+}
+
+bool ChartWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == plot_ || watched == table_)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == plot_) {
+            switch (key->key()) {
+            case Qt::Key_Left: pan(-0.1); return true;
+            case Qt::Key_Right: pan(0.1); return true;
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+                for (Entry& e : curves_)
+                    e.axis->moveRange(e.axis->range().size() * (key->key() == Qt::Key_Up ? 0.1 : -0.1));
+                plot_->replot();
+                return true;
+            default: break;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void ChartWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (viewer::acceptsDrop(event->mimeData(), kSuffixes)) event->acceptProposedAction();
+}
+
+void ChartWindow::dropEvent(QDropEvent* event) {
+    const QStringList paths = viewer::droppedFiles(event->mimeData(), kSuffixes);
+    if (paths.isEmpty()) return;
+    event->acceptProposedAction();
+    openFiles(paths);
+}
+
+}  // namespace chartdesk

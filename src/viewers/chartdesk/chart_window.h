@@ -1,0 +1,134 @@
+// The graph viewer's window: every opened voltage/pulse file as a curve with its own value
+// axis on one local-time axis, the curve list with show/hide, colour, the statistics of the
+// visible range and the cursor reading, and the value table as the plot's text alternative.
+#pragma once
+
+#include "viewers/chartdesk/curve_data.h"
+#include "viewers/chartdesk/visible_table.h"
+#include "viewers/common/recent_files.h"
+
+#include <QColor>
+#include <QMainWindow>
+#include <QStringList>
+
+#include <vector>
+
+class QCPAxis;
+class QCPGraph;
+class QCPItemStraightLine;
+class QCustomPlot;
+class QAction;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QStackedWidget;
+class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace chartdesk {
+
+class ValueTableModel;
+
+// Columns of the curve list.
+enum CurveColumn { kColName, kColUnit, kColMin, kColMax, kColMean, kColCursor, kColCount };
+
+// Its name in the settings store (recent files).
+inline constexpr char kViewerName[] = "ChartDesk";
+
+// Up to this many curves every value axis shows; beyond, those of the selected curves only.
+inline constexpr int kAllAxesUpTo = 4;
+
+class ChartWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit ChartWindow(QWidget* parent = nullptr);
+    ~ChartWindow() override;
+
+    // Opens each file as a curve; the files that cannot be shown are named in one message,
+    // each with its reason. Returns how many were opened.
+    int openFiles(const QStringList& paths);
+
+    int curveCount() const { return int(curves_.size()); }
+    const Curve& curve(int i) const { return curves_[std::size_t(i)].data; }
+    QColor curveColour(int i) const;
+    void setCurveColour(int i, const QColor& colour);
+    bool isCurveShown(int i) const;
+    void setCurveShown(int i, bool shown);
+    void selectCurves(const std::vector<int>& indexes);
+
+    // The time axis range (seconds since 1970) and the view commands of mouse and keys.
+    double visibleFrom() const;
+    double visibleTo() const;
+    void setVisibleRange(double from, double to);
+    void showAll();
+    void zoom(double factor);  // < 1 zooms in, around the middle
+    void pan(double fraction); // of the visible width; positive to later times
+
+    void setCursorTime(double time);
+    // The shown curves' values in the visible range.
+    ValueTable visibleTable() const;
+    // The visible table as CSV, in the separators the File menu's choice asks for; a
+    // failure is shown and false.
+    bool exportCsv(const QString& path);
+    QAction* csvLocaleAction() const { return csvLocale_; }
+    QMenu* recentMenu() const { return recentMenu_; }
+    bool exportPng(const QString& path);
+    bool exportPdf(const QString& path);
+    void printTo(QPrinter& printer);
+    void toggleValueTable();
+    bool valueTableShown() const;
+
+    QCustomPlot* plot() const { return plot_; }
+    QTreeWidget* curveList() const { return list_; }
+    QTableView* tableView() const { return table_; }
+    QLabel* cursorLabel() const { return cursorLabel_; }
+    QCPAxis* valueAxis(int i) const { return curves_[std::size_t(i)].axis; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct Entry {
+        Curve data;
+        QCPGraph* graph = nullptr;
+        QCPAxis* axis = nullptr;
+        QTreeWidgetItem* item = nullptr;
+    };
+
+    void buildMenus();
+    void addCurve(Curve c);
+    void onRangeChanged();
+    void updateAxisVisibility();
+    void updateValueTable();
+    void onOpen();
+    void onExportImage(bool pdf);
+    void onPrint();
+    void onExportCsv();
+    void rebuildRecentMenu();
+    QString timeText(double time) const;
+    void onChooseColour();
+    int currentCurve() const;
+    std::vector<const Curve*> shownCurves() const;
+
+    QCustomPlot* plot_;
+    QCPItemStraightLine* cursorLine_;
+    QTreeWidget* list_;
+    QLabel* cursorLabel_;
+    QLabel* statusLabel_;
+    QStackedWidget* stack_;
+    QTableView* table_;
+    ValueTableModel* tableModel_;
+    QMenu* recentMenu_ = nullptr;
+    QAction* csvLocale_ = nullptr;
+    viewer::RecentFiles recent_;
+    std::vector<Entry> curves_;
+    double cursorTime_ = 0;
+    bool cursorSet_ = false;
+    int dateFormat_ = 0;
+    bool syncing_ = false;
+};
+
+}  // namespace chartdesk

@@ -1,0 +1,53 @@
+// One opened voltage/pulse file as the plot shows it: its samples as times (seconds since
+// 1970, the file's start time read as local time, plus k intervals) and physical values.
+#pragma once
+
+#include "cfileovs/ovs_file.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace chartdesk {
+
+struct Curve {
+    QString path;
+    QString name;  // the channel name, or the file name when the file has none
+    QString unit;
+    int decimals = 0;  // digits a value is shown with
+    std::vector<double> times;
+    std::vector<double> values;
+};
+
+struct LoadResult {
+    std::optional<Curve> curve;
+    QString error;  // "<path>: <reason>" when curve is empty
+};
+
+// Reads and converts a file; every refusal names the file and the reason.
+LoadResult loadCurve(const QString& path);
+// The curve of an already read file.
+LoadResult curveOf(const cfileovs::OvsFile& file, const QString& path);
+
+// Index range [first, last) of the samples with first <= time <= last.
+struct SampleRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    bool empty() const { return first >= last; }
+};
+SampleRange samplesIn(const Curve& curve, double from, double to);
+
+struct Stats {
+    double min = 0;
+    double max = 0;
+    double mean = 0;
+    std::size_t count = 0;
+};
+// Over the samples of the range; count 0 when there are none.
+Stats statsOf(const Curve& curve, SampleRange range);
+
+// The sample nearest to time, or -1 for an empty curve.
+long nearestSample(const Curve& curve, double time);
+
+}  // namespace chartdesk

@@ -1,0 +1,453 @@
+#include "viewers/chartdesk/chart_window.h"
+
+#include "cfileovs/ovs_file.h"
+#include "engine/platform/messages.h"
+#include "support/accessibility.h"
+#include "csv_parser.h"
+#include "support/scoped_config.h"
+#include "viewers/common/csv_writer.h"
+
+#include <datafile/crc32.h>
+#include <gtest/gtest.h>
+#include <qcustomplot.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QWheelEvent>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <ctime>
+
+using chartdesk::ChartWindow;
+using cfileovs::OvsFile;
+
+namespace {
+
+OvsFile voltageFile(std::vector<std::int16_t> values, std::uint32_t interval = 60) {
+    OvsFile f;
+    f.channelNo = 1;
+    f.channelName = "CH-A";
+    f.interval = interval;
+    f.unitText = "V";
+    f.startTime = {2026, 3, 4, 10, 0, 0, -1, 0};
+    f.values = std::move(values);
+    f.pulseState = 0;
+    return f;
+}
+
+double localTime(int y, int mo, int d, int h, int mi) {
+    return double(QDateTime(QDate(y, mo, d), QTime(h, mi)).toSecsSinceEpoch());
+}
+
+QString readText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+class ChartDeskTest : public ::testing::Test {
+protected:
+    QString write(const QString& name, const OvsFile& f) {
+        const std::vector<std::uint8_t> bytes = cfileovs::encode(f);
+        EXPECT_FALSE(bytes.empty()) << cfileovs::validate(f);
+        return writeBytes(name, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    }
+    QString writeBytes(const QString& name, const QByteArray& bytes) {
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QByteArray bytesOf(const OvsFile& f) {
+        const auto b = cfileovs::encode(f);
+        return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+    }
+
+    ScopedConfig config_;
+    platform::ScopedScriptedMessages messages_;
+    QTemporaryDir dir_;
+    ChartWindow window_;
+};
+
+// What the curve shows for a raw value, by the file's data kind.
+TEST_F(ChartDeskTest, CurveShowsThePhysicalQuantityOfEachDataKind) {
+    struct Case {
+        const char* kind;
+        std::string unit;
+        std::uint8_t pulseState;
+        std::uint8_t flag;
+        std::int16_t factor;
+        std::uint8_t decimals;
+        std::int16_t offset;
+        std::vector<std::int16_t> raw;
+        std::vector<double> shown;
+    };
+    const Case cases[] = {
+        {"voltage instantaneous", "V", 0, 0, 1, 0, 0, {3300, -8190, 0}, {3.3, -8.19, 0}},
+        {"voltage average", "V", 1, 0, 1, 0, 0, {1, -1}, {0.001, -0.001}},
+        {"moisture", "%", 7, 1, 936, 4, -376, {1000, 0, -200}, {56.0, -37.6, -56.32}},
+        {"pulses", "Pulse", 2, 0, 1, 0, 0, {123, 32767, 0}, {123, 32767, 0}},
+        // A state of voltage with another unit is no voltage: the raw count.
+        {"unknown kind", "x", 0, 0, 1, 0, 0, {3300}, {3300}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        OvsFile f = voltageFile(c.raw);
+        f.unitText = c.unit;
+        f.pulseState = c.pulseState;
+        f.conversionFlag = c.flag;
+        f.factor = c.factor;
+        f.decimals = c.decimals;
+        f.offset = c.offset;
+        ASSERT_EQ(window_.openFiles({write(QString::number(n) + ".ovs", f)}), 1) << c.kind;
+        const QCPGraph* graph = window_.plot()->graph(n);
+        ASSERT_EQ(graph->dataCount(), int(c.shown.size())) << c.kind;
+        for (std::size_t k = 0; k < c.shown.size(); ++k) {
+            EXPECT_NEAR(graph->data()->at(int(k))->value, c.shown[k], 1e-9) << c.kind << " sample " << k;
+            EXPECT_EQ(graph->data()->at(int(k))->key, localTime(2026, 3, 4, 10, 0) + 60.0 * double(k)) << c.kind;
+        }
+        EXPECT_EQ(window_.valueAxis(n)->label(), QStringLiteral("CH-A [") + QString::fromStdString(c.unit) + "]");
+        ++n;
+    }
+    EXPECT_TRUE(messages_.texts().isEmpty());
+}
+
+TEST_F(ChartDeskTest, BadFilesAreNamedWithTheirReasonAndTheGoodOnesStay) {
+    const QString good = write("good.ovs", voltageFile({1000, 2000}));
+    QByteArray damaged = bytesOf(voltageFile({1000, 2000}));
+    damaged[130] = char(damaged[130] ^ 0x40);
+    QByteArray truncated = bytesOf(voltageFile({1000, 2000, 3000}));
+    truncated.chop(3);
+    QByteArray newer = bytesOf(voltageFile({1000}));
+    newer[8] = 2;
+    const std::uint32_t crc =
+        datafile::crc32({reinterpret_cast<const std::uint8_t*>(newer.constData()), std::size_t(newer.size() - 4)});
+    for (int i = 0; i < 4; ++i) newer[newer.size() - 4 + i] = char((crc >> (8 * i)) & 0xff);
+    OvsFile empty = voltageFile({});
+    empty.channelNo = 0;
+
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {writeBytes("damaged.ovs", damaged), "checksum"},
+        {writeBytes("truncated.ovs", truncated), "truncated"},
+        {writeBytes("foreign.ovs", "Date,Value\n2026/03/04,1.0\n"), "not a voltage/pulse file"},
+        {writeBytes("newer.ovs", newer), "layout version 2 is not supported"},
+        {write("empty.ovs", empty), "no values"},
+        {dir_.filePath("missing.ovs"), "No such file"},
+    };
+    ASSERT_EQ(window_.openFiles({good}), 1);
+    for (const auto& c : cases) {
+        messages_.clear();
+        EXPECT_EQ(window_.openFiles({c.path}), 0) << c.path.toStdString();
+        ASSERT_EQ(messages_.texts().size(), 1);
+        const QString text = messages_.texts().front();
+        EXPECT_TRUE(text.contains(c.path)) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.reason, Qt::CaseInsensitive)) << text.toStdString();
+    }
+    // Several at once: one message for all the bad ones, the good ones open.
+    messages_.clear();
+    EXPECT_EQ(window_.openFiles({cases[0].path, good, cases[1].path}), 1);
+    ASSERT_EQ(messages_.texts().size(), 1);
+    EXPECT_TRUE(messages_.texts().front().contains(cases[0].path));
+    EXPECT_TRUE(messages_.texts().front().contains(cases[1].path));
+    EXPECT_EQ(window_.curveCount(), 2);
+    EXPECT_EQ(window_.plot()->graph(1)->dataCount(), 2);
+}
+
+class ChartRenderTest : public ChartDeskTest {
+protected:
+    void SetUp() override {
+        window_.resize(800, 600);
+        window_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    }
+    QImage grabPlot() {
+        QCoreApplication::processEvents();
+        window_.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        return window_.plot()->grab().toImage();
+    }
+    // Whether a pixel of the colour lies within 3 pixels of the point of time and value.
+    static bool colourNear(const QImage& img, const QCPGraph* g, double time, double value, const QColor& colour) {
+        const int x = int(std::lround(g->keyAxis()->coordToPixel(time)));
+        const int y = int(std::lround(g->valueAxis()->coordToPixel(value)));
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = -3; dy <= 3; ++dy)
+                if (img.rect().contains(x + dx, y + dy) && img.pixelColor(x + dx, y + dy) == colour) return true;
+        return false;
+    }
+};
+
+// A step from 1 V to 3 V: the curve's colour lies on the low level in the first half and on
+// the high level in the second, and nowhere once the curve is hidden.
+TEST_F(ChartRenderTest, PlotShowsTheCurveWhereItsValuesAre) {
+    std::vector<std::int16_t> step(200, 1000);
+    std::fill(step.begin() + 100, step.end(), 3000);
+    ASSERT_EQ(window_.openFiles({write("step.ovs", voltageFile(step))}), 1);
+    const QCPGraph* g = window_.plot()->graph(0);
+    const double t0 = localTime(2026, 3, 4, 10, 0);
+    const QColor colour = window_.curveColour(0);
+
+    QImage img = grabPlot();
+    for (double k : {10.0, 50.0, 90.0}) {
+        EXPECT_TRUE(colourNear(img, g, t0 + 60 * k, 1.0, colour)) << "low level at " << k;
+        EXPECT_FALSE(colourNear(img, g, t0 + 60 * k, 3.0, colour)) << "no high level at " << k;
+    }
+    for (double k : {110.0, 150.0, 190.0}) {
+        EXPECT_TRUE(colourNear(img, g, t0 + 60 * k, 3.0, colour)) << "high level at " << k;
+        EXPECT_FALSE(colourNear(img, g, t0 + 60 * k, 1.0, colour)) << "no low level at " << k;
+    }
+
+    const QColor other(10, 200, 30);
+    window_.setCurveColour(0, other);
+    img = grabPlot();
+    EXPECT_TRUE(colourNear(img, g, t0 + 60 * 50, 1.0, other));
+    EXPECT_FALSE(colourNear(img, g, t0 + 60 * 50, 1.0, colour));
+
+    window_.setCurveShown(0, false);
+    img = grabPlot();
+    EXPECT_FALSE(colourNear(img, g, t0 + 60 * 50, 1.0, other));
+    EXPECT_EQ(window_.curveList()->topLevelItem(0)->checkState(chartdesk::kColName), Qt::Unchecked);
+}
+
+TEST_F(ChartRenderTest, KeysZoomPanAndReturnToTheWholeRange) {
+    std::vector<std::int16_t> ramp(101);
+    for (int k = 0; k <= 100; ++k) ramp[std::size_t(k)] = std::int16_t(k * 10);
+    ASSERT_EQ(window_.openFiles({write("ramp.ovs", voltageFile(ramp))}), 1);
+    const double t0 = localTime(2026, 3, 4, 10, 0), t1 = t0 + 6000;
+    EXPECT_EQ(window_.visibleFrom(), t0);
+    EXPECT_EQ(window_.visibleTo(), t1);
+
+    window_.activateWindow();
+    window_.plot()->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    QTest::keyClick(window_.plot(), Qt::Key_Plus);
+    EXPECT_DOUBLE_EQ(window_.visibleTo() - window_.visibleFrom(), 3000);
+    EXPECT_DOUBLE_EQ(window_.visibleFrom(), t0 + 1500);
+    QTest::keyClick(window_.plot(), Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(window_.visibleFrom(), t0 + 1800);
+    QTest::keyClick(window_.plot(), Qt::Key_Minus);
+    EXPECT_DOUBLE_EQ(window_.visibleTo() - window_.visibleFrom(), 6000);
+    QTest::keyClick(window_.plot(), Qt::Key_Home);
+    EXPECT_EQ(window_.visibleFrom(), t0);
+    EXPECT_EQ(window_.visibleTo(), t1);
+
+    // The statistics follow the visible range: samples 25 to 75 of the ramp.
+    window_.setVisibleRange(t0 + 25 * 60, t0 + 75 * 60);
+    const QTreeWidgetItem* item = window_.curveList()->topLevelItem(0);
+    EXPECT_EQ(item->text(chartdesk::kColMin), "0.250");
+    EXPECT_EQ(item->text(chartdesk::kColMax), "0.750");
+    EXPECT_EQ(item->text(chartdesk::kColMean), "0.5000");
+
+    // The cursor reads the nearest sample and its local time.
+    window_.setCursorTime(t0 + 40 * 60 + 20);
+    EXPECT_EQ(item->text(chartdesk::kColCursor), "0.400");
+    EXPECT_TRUE(window_.cursorLabel()->text().contains("03/04/2026 10:40:20")) << window_.cursorLabel()->text().toStdString();
+
+    // F6 swaps the plot for the table of the visible values and back.
+    QTest::keyClick(window_.plot(), Qt::Key_F6);
+    ASSERT_TRUE(window_.valueTableShown());
+    const QAbstractItemModel* model = window_.tableView()->model();
+    ASSERT_EQ(model->rowCount(), 51);
+    EXPECT_EQ(model->index(0, 0).data().toString(), "03/04/2026 10:25:00");
+    EXPECT_EQ(model->index(50, 1).data().toString(), "0.750");
+    QTest::keyClick(window_.tableView(), Qt::Key_F6);
+    EXPECT_FALSE(window_.valueTableShown());
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {}) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST_F(ChartRenderTest, MouseWheelDragAndRubberBandChangeTheVisibleRange) {
+    std::vector<std::int16_t> ramp(101);
+    for (int k = 0; k <= 100; ++k) ramp[std::size_t(k)] = std::int16_t(k * 10);
+    ASSERT_EQ(window_.openFiles({write("ramp.ovs", voltageFile(ramp))}), 1);
+    QCustomPlot* plot = window_.plot();
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    const QRect area = plot->axisRect()->rect();
+    const QPointF mid = area.center();
+    const double width = window_.visibleTo() - window_.visibleFrom();
+
+    QWheelEvent wheel(mid, plot->mapToGlobal(mid), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(plot, &wheel);
+    EXPECT_LT(window_.visibleTo() - window_.visibleFrom(), width * 0.95);
+    EXPECT_GT(window_.visibleTo() - window_.visibleFrom(), width * 0.5);
+
+    // Dragging to the left brings later times into view.
+    const double from = window_.visibleFrom();
+    sendMouse(plot, QEvent::MouseButtonPress, mid, Qt::LeftButton);
+    sendMouse(plot, QEvent::MouseMove, mid - QPointF(100, 0), Qt::LeftButton);
+    sendMouse(plot, QEvent::MouseButtonRelease, mid - QPointF(100, 0), Qt::NoButton);
+    EXPECT_GT(window_.visibleFrom(), from);
+
+    // Ctrl+drag: the rubber band's times become the visible range.
+    const QPointF a(area.left() + area.width() * 0.25, mid.y() - 50), b(area.left() + area.width() * 0.5, mid.y() + 50);
+    const double ta = plot->xAxis->pixelToCoord(a.x()), tb = plot->xAxis->pixelToCoord(b.x());
+    sendMouse(plot, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::ControlModifier);
+    sendMouse(plot, QEvent::MouseMove, b, Qt::LeftButton, Qt::ControlModifier);
+    sendMouse(plot, QEvent::MouseButtonRelease, b, Qt::NoButton, Qt::ControlModifier);
+    EXPECT_NEAR(window_.visibleFrom(), ta, 60);
+    EXPECT_NEAR(window_.visibleTo(), tb, 60);
+
+    // Moving the mouse without a button moves the cursor.
+    sendMouse(plot, QEvent::MouseMove, mid, Qt::NoButton);
+    EXPECT_TRUE(window_.cursorLabel()->text().startsWith("Cursor: ")) << window_.cursorLabel()->text().toStdString();
+    EXPECT_FALSE(window_.curveList()->topLevelItem(0)->text(chartdesk::kColCursor).isEmpty());
+}
+
+TEST_F(ChartRenderTest, PngPdfAndPrintHoldThePlot) {
+    ASSERT_EQ(window_.openFiles({write("flat.ovs", voltageFile(std::vector<std::int16_t>(50, 2000)))}), 1);
+    grabPlot();
+    const QString png = dir_.filePath("plot.png");
+    ASSERT_TRUE(window_.exportPng(png));
+    const QImage img(png);
+    ASSERT_FALSE(img.isNull());
+    const QCPGraph* g = window_.plot()->graph(0);
+    EXPECT_TRUE(colourNear(img, g, localTime(2026, 3, 4, 10, 20), 2.0, window_.curveColour(0)));
+
+    auto startsAsPdf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-" && f.size() > 1000;
+    };
+    const QString pdf = dir_.filePath("plot.pdf");
+    ASSERT_TRUE(window_.exportPdf(pdf));
+    EXPECT_TRUE(startsAsPdf(pdf));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = dir_.filePath("printed.pdf");
+    printer.setOutputFileName(printed);
+    window_.printTo(printer);
+    EXPECT_TRUE(startsAsPdf(printed));
+
+    EXPECT_FALSE(window_.exportPng(dir_.filePath("no/such/folder/plot.png")));
+}
+
+// The CSV of the visible range: curves with different intervals share the time column, a
+// curve without a sample at a time leaves its field empty, a hidden curve has no column.
+TEST_F(ChartDeskTest, CsvExportHoldsTheVisibleRangeOfTheShownCurves) {
+    OvsFile slow = voltageFile({100, 200, 300}, 120);
+    slow.channelName = "SLOW, A";
+    OvsFile fast = voltageFile({1, 2, 3, 4, 5}, 60);
+    fast.channelName = "FAST";
+    fast.unitText = "Pulse";
+    fast.pulseState = 2;
+    ASSERT_EQ(window_.openFiles({write("slow.ovs", slow), write("fast.ovs", fast)}), 2);
+    const double t0 = localTime(2026, 3, 4, 10, 0);
+    window_.setVisibleRange(t0 + 60, t0 + 240);
+    auto isoOf = [&](int minutes) { return viewer::isoTime(QDateTime::fromSecsSinceEpoch(qint64(t0) + 60 * minutes)); };
+
+    const QString path = dir_.filePath("visible.csv");
+    ASSERT_TRUE(window_.exportCsv(path));
+    auto rows = parseCsv(readText(path), u',');
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 5u);
+    EXPECT_EQ((*rows)[0], QStringList({"Time [ISO 8601]", "Local time [MM/dd/yyyy HH:mm:ss]", "SLOW, A [V]",
+                                       "FAST [Pulse]"}));
+    EXPECT_EQ((*rows)[1], QStringList({isoOf(1), "03/04/2026 10:01:00", "", "2"}));
+    EXPECT_EQ((*rows)[2], QStringList({isoOf(2), "03/04/2026 10:02:00", "0.200", "3"}));
+    EXPECT_EQ((*rows)[4], QStringList({isoOf(4), "03/04/2026 10:04:00", "0.300", "5"}));
+
+    window_.setCurveShown(0, false);
+    window_.setVisibleRange(t0 + 150, t0 + 200);
+    ASSERT_TRUE(window_.exportCsv(path));
+    rows = parseCsv(readText(path), u',');
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[0].size(), 3);
+    EXPECT_EQ((*rows)[1], QStringList({isoOf(3), "03/04/2026 10:03:00", "4"}));
+
+    // A folder that takes no file: the message names it, and nothing else changes.
+    EXPECT_FALSE(window_.exportCsv(dir_.filePath("no/such/folder/x.csv")));
+    ASSERT_EQ(messages_.texts().size(), 1);
+    EXPECT_TRUE(messages_.texts().front().contains(dir_.filePath("no/such/folder/x.csv")));
+}
+
+// Opened files come first in the recent list; a recent file that no longer opens leaves it.
+TEST_F(ChartDeskTest, RecentFilesListOpenedFilesAndReopenThem) {
+    const QString a = write("a.ovs", voltageFile({1}));
+    const QString b = write("b.ovs", voltageFile({2}));
+    ASSERT_EQ(window_.openFiles({a, b}), 2);
+    QList<QAction*> entries = window_.recentMenu()->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_TRUE(entries[0]->text().endsWith(b));
+    EXPECT_TRUE(entries[0]->text().startsWith("&1 "));
+    entries[1]->trigger();
+    EXPECT_EQ(window_.curveCount(), 3);
+    EXPECT_EQ(window_.curve(2).path, a);
+
+    QFile::remove(b);
+    window_.recentMenu()->actions()[1]->trigger();
+    EXPECT_EQ(window_.curveCount(), 3);
+    ASSERT_EQ(window_.recentMenu()->actions().size(), 1);
+    EXPECT_TRUE(window_.recentMenu()->actions()[0]->text().endsWith(a));
+}
+
+// Past a few curves only the selected curves' value axes take room.
+TEST_F(ChartDeskTest, ManyCurvesShowTheSelectedValueAxesOnly) {
+    QStringList paths;
+    for (int i = 0; i < 6; ++i) paths << write(QString("c%1.ovs").arg(i), voltageFile({std::int16_t(i * 100)}));
+    ASSERT_EQ(window_.openFiles(paths.mid(0, chartdesk::kAllAxesUpTo)), chartdesk::kAllAxesUpTo);
+    for (int i = 0; i < chartdesk::kAllAxesUpTo; ++i) EXPECT_TRUE(window_.valueAxis(i)->visible()) << i;
+    ASSERT_EQ(window_.openFiles(paths.mid(chartdesk::kAllAxesUpTo)), 2);
+    window_.selectCurves({1, 4});
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(window_.valueAxis(i)->visible(), i == 1 || i == 4) << i;
+    window_.setCurveShown(4, false);
+    EXPECT_FALSE(window_.valueAxis(4)->visible());
+}
+
+// In a zone half an hour off UTC, day ticks counted from 1970 would fall at 05:30.
+TEST(ChartDeskTicks, DayTicksFallOnLocalMidnight) {
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Asia/Kolkata");
+    tzset();
+    {
+        ScopedConfig config;
+        QTemporaryDir dir;
+        const auto bytes = cfileovs::encode(voltageFile(std::vector<std::int16_t>(6 * 24, 500), 3600));
+        const QString path = dir.filePath("days.ovs");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        file.close();
+        ChartWindow window;
+        ASSERT_EQ(window.openFiles({path}), 1);
+        const QCPAxis* x = window.plot()->xAxis;
+        QVector<double> ticks;
+        x->ticker()->generate(x->range(), QLocale::c(), 'g', 6, ticks, nullptr, nullptr);
+        ASSERT_GE(ticks.size(), 3);
+        ASSERT_GE(ticks[1] - ticks[0], 86400.0) << "the range of six days should be ticked by days";
+        for (double t : ticks)
+            EXPECT_EQ(QDateTime::fromSecsSinceEpoch(qint64(t)).time(), QTime(0, 0))
+                << QDateTime::fromSecsSinceEpoch(qint64(t)).toString().toStdString();
+    }
+    if (oldTz.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", oldTz);
+    tzset();
+}
+
+TEST_F(ChartDeskTest, EveryControlIsNamed) {
+    ASSERT_EQ(window_.openFiles({write("a.ovs", voltageFile({1}))}), 1);
+    window_.show();
+    expectAccessible(&window_);
+    EXPECT_FALSE(window_.plot()->accessibleName().isEmpty());
+    for (QAction* menu : window_.menuBar()->actions()) EXPECT_TRUE(menu->text().contains('&')) << menu->text().toStdString();
+}
+
+}  // namespace
