@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
 cmake --preset release >/dev/null
-cmake --build --preset release --target hxl30 hxl30-emulator
+# The viewers sit beside the program, where it starts them after a download.
+cmake --build --preset release --target hxl30 hxl30-emulator ChartDesk EventLens
 
 program=build/release/src/gui/hxl30
 emulator=build/release/tools/emulator/hxl30-emulator
