@@ -240,6 +240,8 @@ TEST_F(ChartRenderTest, KeysZoomPanAndReturnToTheWholeRange) {
     EXPECT_DOUBLE_EQ(window_.visibleFrom(), t0 + 1800);
     QTest::keyClick(window_.plot(), Qt::Key_Minus);
     EXPECT_DOUBLE_EQ(window_.visibleTo() - window_.visibleFrom(), 6000);
+    QTest::keyClick(window_.plot(), Qt::Key_Equal);
+    EXPECT_DOUBLE_EQ(window_.visibleTo() - window_.visibleFrom(), 3000);
     QTest::keyClick(window_.plot(), Qt::Key_Home);
     EXPECT_EQ(window_.visibleFrom(), t0);
     EXPECT_EQ(window_.visibleTo(), t1);

@@ -163,7 +163,9 @@ void ChartWindow::buildMenus() {
         stack_->addAction(a);
         return a;
     };
-    addViewAction(QStringLiteral("Zoom &In"), QKeySequence(Qt::Key_Plus), [this] { zoom(0.5); });
+    // "=" too: the key "+" shares on many keyboards, so no Shift is needed.
+    addViewAction(QStringLiteral("Zoom &In"), QKeySequence(Qt::Key_Plus), [this] { zoom(0.5); })
+        ->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
     addViewAction(QStringLiteral("Zoom &Out"), QKeySequence(Qt::Key_Minus), [this] { zoom(2.0); });
     addViewAction(QStringLiteral("&Whole Range"), QKeySequence(Qt::Key_Home), [this] { showAll(); });
     view->addSeparator();
