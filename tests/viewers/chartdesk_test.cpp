@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QProcess>
 #include <QWheelEvent>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -450,6 +452,34 @@ TEST_F(ChartDeskTest, EveryControlIsNamed) {
     expectAccessible(&window_);
     EXPECT_FALSE(window_.plot()->accessibleName().isEmpty());
     for (QAction* menu : window_.menuBar()->actions()) EXPECT_TRUE(menu->text().contains('&')) << menu->text().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Two processes: this one runs the viewer, the real program is the second start, as the
+// download's launcher starts it.
+TEST_F(ChartDeskTest, ASecondStartHandsItsFileToTheRunningViewerAndEnds) {
+    const auto start = chartdesk::startViewer(window_, {});
+    ASSERT_FALSE(start.handedOver);
+    ASSERT_TRUE(start.identity);
+    const QString later = write(QStringLiteral("later file.ovs"), voltageFile({1000, 2000, 3000}));
+
+    QProcess second;
+    second.setWorkingDirectory(dir_.path());
+    second.start(QStringLiteral(CHARTDESK_PROGRAM), {QStringLiteral("later file.ovs")});
+    ASSERT_TRUE(second.waitForStarted(5000));
+    QElapsedTimer waited;
+    waited.start();
+    while (second.state() != QProcess::NotRunning && waited.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(second.state(), QProcess::NotRunning) << "the second start should end at once";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    while (window_.curveCount() == 0 && waited.elapsed() < 15000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(window_.curveCount(), 1);
+    EXPECT_TRUE(messages_.texts().isEmpty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "viewers/chartdesk/chart_window.h"
 
+#include "engine/platform/companions.h"
 #include "engine/platform/messages.h"
 #include "viewers/chartdesk/value_table_model.h"
 #include "viewers/common/csv_writer.h"
@@ -502,6 +503,11 @@ void ChartWindow::dropEvent(QDropEvent* event) {
     if (paths.isEmpty()) return;
     event->acceptProposedAction();
     openFiles(paths);
+}
+
+viewer::SingleViewerStart startViewer(ChartWindow& window, const QStringList& files) {
+    return viewer::startViewer(QLatin1String(platform::kMultiChartClass), &window, files,
+                               [&window](const QStringList& paths) { window.openFiles(paths); });
 }
 
 }  // namespace chartdesk

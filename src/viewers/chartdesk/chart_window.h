@@ -6,6 +6,7 @@
 #include "viewers/chartdesk/curve_data.h"
 #include "viewers/chartdesk/visible_table.h"
 #include "viewers/common/recent_files.h"
+#include "viewers/common/single_viewer.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -130,5 +131,8 @@ private:
     int dateFormat_ = 0;
     bool syncing_ = false;
 };
+
+// The one graph viewer: files of later starts are added to window.
+viewer::SingleViewerStart startViewer(ChartWindow& window, const QStringList& files);
 
 }  // namespace chartdesk

@@ -4,6 +4,7 @@
 #include "gui/platform/window_identity.h"
 
 #include <QFileInfo>
+#include <QWidget>
 
 namespace viewer {
 
@@ -28,6 +29,15 @@ SingleViewerStart startSingleViewer(const QString& className, QWidget* window, c
     }
     // Another start took the name between our look and our listen.
     start.handedOver = platform::handOverFiles(className, paths);
+    return start;
+}
+
+SingleViewerStart startViewer(const QString& className, QWidget* window, const QStringList& files,
+                              std::function<void(const QStringList&)> open) {
+    SingleViewerStart start = startSingleViewer(className, window, files);
+    if (start.identity)
+        QObject::connect(start.identity.get(), &platform::WindowIdentity::filesRequested, window,
+                         [open = std::move(open)](const QStringList& paths) { open(paths); }, Qt::QueuedConnection);
     return start;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -25,5 +26,11 @@ struct SingleViewerStart {
 // Hands files to a running viewer under className, or listens under it for window. When
 // two start at once and the other wins the name, the files go to it.
 SingleViewerStart startSingleViewer(const QString& className, QWidget* window, const QStringList& files);
+
+// startSingleViewer, then the files of later starts go to open. Queued: they open after the
+// request has been served, outside the socket's handler, so a message box about a bad
+// file cannot leave the connection half-handled.
+SingleViewerStart startViewer(const QString& className, QWidget* window, const QStringList& files,
+                              std::function<void(const QStringList&)> open);
 
 }  // namespace viewer

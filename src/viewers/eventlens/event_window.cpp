@@ -320,13 +320,8 @@ void EventWindow::dropEvent(QDropEvent* event) {
 }
 
 viewer::SingleViewerStart startViewer(EventWindow& window, const QStringList& files) {
-    auto start = viewer::startSingleViewer(QLatin1String(kWindowClass), &window, files);
-    if (start.identity) {
-        // Queued: the files open after the request is served, outside the socket's handler.
-        QObject::connect(start.identity.get(), &platform::WindowIdentity::filesRequested, &window,
-                         [&window](const QStringList& paths) { window.openFiles(paths); }, Qt::QueuedConnection);
-    }
-    return start;
+    return viewer::startViewer(QLatin1String(kWindowClass), &window, files,
+                               [&window](const QStringList& paths) { window.openFiles(paths); });
 }
 
 }  // namespace eventlens
