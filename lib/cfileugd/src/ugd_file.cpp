@@ -13,8 +13,10 @@ namespace {
 
 using datafile::fitsField;
 using datafile::getTime;
+using datafile::getVersion;
 using datafile::isCalendar;
 using datafile::putTime;
+using datafile::putVersion;
 
 // Bytes before the event times: see docs/file-formats.md.
 constexpr std::size_t kFixedBytes = 115;
@@ -61,10 +63,7 @@ std::vector<std::uint8_t> encode(const UgdFile& f) {
     e.u16(f.channelCount);
     e.u16(f.recordNo);
     e.text(f.channelName, kChannelNameField);
-    e.u16(f.version.format);
-    e.u16(f.version.major);
-    e.u16(f.version.minor);
-    e.u16(f.version.build);
+    putVersion(e, f.version);
     e.bytes(f.status);
     e.u16(f.interval);
     e.u16(f.intervalExtra1);
@@ -88,27 +87,16 @@ std::vector<std::uint8_t> encode(const UgdFile& f) {
 }
 
 ReadResult parse(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < kMagic.size() || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()))
-        return failed("not an event file (no HXL30UGD mark)");
-    datafile::Decoder d(bytes.subspan(kMagic.size()));
-    const std::uint16_t layout = d.u16();
-    if (d.isShort()) return failed("truncated: " + std::to_string(bytes.size()) + " bytes");
-    if (layout != kLayoutVersion)
-        return failed("layout version " + std::to_string(layout) + " is not supported (this program reads version " +
-                      std::to_string(kLayoutVersion) + ")");
-    if (bytes.size() < kFixedBytes + kCrcBytes)
-        return failed("truncated: " + std::to_string(bytes.size()) + " bytes, at least " +
-                      std::to_string(kFixedBytes + kCrcBytes) + " expected");
+    datafile::Decoder d(bytes);
+    std::string why = datafile::openingError(bytes, kMagic, "an event file", kLayoutVersion, kFixedBytes + kCrcBytes, d);
+    if (!why.empty()) return failed(std::move(why));
 
     UgdFile f;
     f.channelNo = d.u16();
     f.channelCount = d.u16();
     f.recordNo = d.u16();
     const auto name = d.text(kChannelNameField);
-    f.version.format = d.u16();
-    f.version.major = d.u16();
-    f.version.minor = d.u16();
-    f.version.build = d.u16();
+    f.version = getVersion(d);
     const auto status = d.bytes(f.status.size());
     std::copy(status.begin(), status.end(), f.status.begin());
     f.interval = d.u16();

@@ -3,6 +3,8 @@
 #include "datafile/bytes.h"
 #include "datafile/calendar.h"
 
+#include <algorithm>
+
 namespace datafile {
 
 FileTime fileTimeOf(const std::tm& tm, std::int32_t extra) {
@@ -48,6 +50,39 @@ FileTime getTime(Decoder& d) {
     t.isdst = d.i8();
     t.extra = d.i32();
     return t;
+}
+
+void putVersion(Encoder& e, const Version& v) {
+    e.u16(v.format);
+    e.u16(v.major);
+    e.u16(v.minor);
+    e.u16(v.build);
+}
+
+Version getVersion(Decoder& d) {
+    Version v;
+    v.format = d.u16();
+    v.major = d.u16();
+    v.minor = d.u16();
+    v.build = d.u16();
+    return v;
+}
+
+std::string openingError(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> mark,
+                         const std::string& what, std::uint16_t layoutVersion, std::size_t minBytes,
+                         Decoder& d) {
+    if (bytes.size() < mark.size() || !std::equal(mark.begin(), mark.end(), bytes.begin()))
+        return "not " + what + " (no " + std::string(mark.begin(), mark.end()) + " mark)";
+    d = Decoder(bytes.subspan(mark.size()));
+    const std::uint16_t layout = d.u16();
+    if (d.isShort()) return "truncated: " + std::to_string(bytes.size()) + " bytes";
+    if (layout != layoutVersion)
+        return "layout version " + std::to_string(layout) + " is not supported (this program reads version " +
+               std::to_string(layoutVersion) + ")";
+    if (bytes.size() < minBytes)
+        return "truncated: " + std::to_string(bytes.size()) + " bytes, at least " + std::to_string(minBytes) +
+               " expected";
+    return {};
 }
 
 bool fitsField(const std::string& s, std::size_t field) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <span>
 #include <string>
 
 namespace datafile {
@@ -44,6 +45,18 @@ struct Version {
 // second value (32 bits).
 void putTime(Encoder& e, const FileTime& t);
 FileTime getTime(Decoder& d);
+
+// 8 bytes: format, major, minor, build.
+void putVersion(Encoder& e, const Version& v);
+Version getVersion(Decoder& d);
+
+// The opening of a file: its mark, then the 16-bit layout version. Empty when the mark
+// and the version are this program's and the file holds at least minBytes; otherwise why
+// not ("not an event file (no HXL30UGD mark)", "layout version 2 is not supported ...",
+// "truncated: ..."). `what` names the kind of file. The decoder is left after the version.
+std::string openingError(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> mark,
+                         const std::string& what, std::uint16_t layoutVersion, std::size_t minBytes,
+                         Decoder& afterVersion);
 
 // Whether a text fits a zero-terminated field of `field` bytes and holds no zero itself.
 bool fitsField(const std::string& s, std::size_t field);
