@@ -143,10 +143,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Olvane)
 set(CPACK_PACKAGE_CONTACT "${HXL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "program for the HXL-30M and HXL-30 data loggers")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Sets up the single-input data loggers HXL-30M and HXL-30 over a serial port or USB, "
-    "starts and stops recordings and downloads the recorded data. The graph viewer ChartDesk "
-    "shows voltage/pulse recordings (.ovs), the event viewer EventLens event recordings (.ugd).")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Sets up the single-input data loggers HXL-30M and HXL-30 over a serial port\n"
+  "or USB, starts and stops recordings and downloads the recorded data. The\n"
+  "graph viewer ChartDesk shows voltage/pulse recordings (.ovs), the event viewer\n"
+  "EventLens event recordings (.ugd).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)

@@ -5,10 +5,13 @@
 #     test, debug, asan, tsan   build and pass the tests
 #     release, bench         the release build: program, emulator, benchmarks
 #     fuzz                   the libFuzzer targets (clang)
+#     package                build and check the Debian package (scripts/package.sh)
 # Quiet when everything is present. Uses sudo when not root; without sudo it prints the
 # command to run as root and fails.
 set -euo pipefail
 
+# what the checks of an installed tree run: validators, file types, their viewers
+install_check=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl file)
 base=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
   libqcustomplot-dev libqcustomplot2.1-qt6)
 packages=("${base[@]}")
@@ -16,11 +19,12 @@ packages=("${base[@]}")
 for set in "$@"; do
   case "$set" in
     run) packages+=(xvfb xauth) ;;
-    test | debug | asan | tsan) packages+=(libgtest-dev libgmock-dev googletest) ;;
+    test | debug | asan | tsan) packages+=(libgtest-dev libgmock-dev googletest "${install_check[@]}") ;;
     release | bench) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    package) packages+=(dpkg-dev "${install_check[@]}") ;;
     *)
-      echo "install-deps.sh: unknown set '$set' (run, test, debug, asan, tsan, release, bench, fuzz)" >&2
+      echo "install-deps.sh: unknown set '$set' (run, test, debug, asan, tsan, release, bench, fuzz, package)" >&2
       exit 2
       ;;
   esac

@@ -17,7 +17,7 @@ inline bool writeFullFile(const QString& path, int n) {
     f.channelNo = 1;
     f.channelName = "CH-" + std::to_string(n + 1);
     f.interval = 60;
-    f.unitText = "V";
+    f.unitText = std::string(1, 'V');  // not from a literal: GCC 12 at -O3 warns (-Wrestrict) on that
     f.startTime = {2026, 3, 4, 10, 0, 0, -1, 0};
     f.values.resize(kFullFileValues);
     std::uint32_t noise = 12345u + std::uint32_t(n);

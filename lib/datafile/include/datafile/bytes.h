@@ -3,6 +3,7 @@
 // fields and asks once whether they were there.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,7 +21,13 @@ public:
     void i16(std::int16_t v) { u16(static_cast<std::uint16_t>(v)); }
     void u32(std::uint32_t v);
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
-    void bytes(std::span<const std::uint8_t> v) { b_.insert(b_.end(), v.begin(), v.end()); }
+    // Grown first, then copied: GCC 12 at -O3 takes insert() of a span into an empty
+    // vector for an overflow (-Wstringop-overflow) and would stop a -Werror release build.
+    void bytes(std::span<const std::uint8_t> v) {
+        const std::size_t at = b_.size();
+        b_.resize(at + v.size());
+        std::copy(v.begin(), v.end(), b_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     // The text, then zeros up to fieldSize. The caller has checked that the text is shorter
     // than the field, so that at least one terminating zero follows it.
     void text(const std::string& s, std::size_t fieldSize);
