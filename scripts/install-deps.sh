@@ -9,7 +9,7 @@
 # command to run as root and fails.
 set -euo pipefail
 
-base=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+base=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libcli11-dev
   libqcustomplot-dev libqcustomplot2.1-qt6)
 packages=("${base[@]}")
 [ $# -eq 0 ] && set -- run test
