@@ -1,6 +1,7 @@
 #include "cli/cli_app.h"
 
 #include "cli/commands/commands.h"
+#include "cli/help_export.h"
 #include "engine/platform/settings.h"
 
 #include <cstdio>
@@ -24,6 +25,7 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App app("Configure an HXL-30M / HXL-30 logger and read it out, as the desktop program does.",
                  "hxl30-cli");
     app.set_version_flag("--version", std::string("hxl30-cli ") + HXL_VERSION);
+    addHelpExports(app, HXL_VERSION);
     app.require_subcommand(1);
     TerminalMessages messages;
     CommonOptions options;  // filled by the parse, read by the session when a command runs
