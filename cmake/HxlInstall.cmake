@@ -51,7 +51,7 @@ if(NOT HXL_RELEASE_DATE)
   message(FATAL_ERROR "packaging/changelog: no ' -- name <mail>  date' line in the newest entry")
 endif()
 
-# Debian keeps changelogs and man pages compressed; -n keeps the result the same each time.
+# Debian keeps changelogs compressed; -n keeps the result the same each time.
 function(hxl_gzip source output)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   execute_process(COMMAND gzip -9nc ${source} OUTPUT_FILE ${output} RESULT_VARIABLE failed)
@@ -127,13 +127,30 @@ install(FILES ${hxl_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 hxl_gzip(${hxl_packaging}/changelog ${hxl_generated}/changelog.Debian.gz)
 install(FILES ${hxl_generated}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-if(EXISTS ${PROJECT_SOURCE_DIR}/docs/hxl30-cli.1)
-  hxl_gzip(${PROJECT_SOURCE_DIR}/docs/hxl30-cli.1 ${hxl_generated}/hxl30-cli.1.gz)
-  install(FILES ${hxl_generated}/hxl30-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
-if(EXISTS ${PROJECT_SOURCE_DIR}/docs/hxl30-cli.bash-completion)
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/hxl30-cli.bash-completion
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME hxl30-cli)
+# The command-line tool's manual page and completion: made by its build
+# (HXL_CLI_MAN_PAGE, HXL_CLI_COMPLETION) or written in docs/.
+if(TARGET hxl30-cli)
+  set(hxl_cli_man "${HXL_CLI_MAN_PAGE}")
+  if(NOT hxl_cli_man AND EXISTS ${PROJECT_SOURCE_DIR}/docs/hxl30-cli.1)
+    set(hxl_cli_man ${PROJECT_SOURCE_DIR}/docs/hxl30-cli.1)
+  endif()
+  set(hxl_cli_completion "${HXL_CLI_COMPLETION}")
+  if(NOT hxl_cli_completion AND EXISTS ${PROJECT_SOURCE_DIR}/docs/hxl30-cli.bash-completion)
+    set(hxl_cli_completion ${PROJECT_SOURCE_DIR}/docs/hxl30-cli.bash-completion)
+  endif()
+  if(hxl_cli_man)
+    # compressed when it is made, since the page itself may be made by the build
+    add_custom_command(OUTPUT ${hxl_generated}/hxl30-cli.1.gz
+      COMMAND gzip -9nc ${hxl_cli_man} > ${hxl_generated}/hxl30-cli.1.gz
+      DEPENDS ${hxl_cli_man}
+      VERBATIM)
+    add_custom_target(hxl30_cli_man_gz ALL DEPENDS ${hxl_generated}/hxl30-cli.1.gz)
+    install(FILES ${hxl_generated}/hxl30-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+  if(hxl_cli_completion)
+    install(FILES ${hxl_cli_completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+            RENAME hxl30-cli)
+  endif()
 endif()
 
 # --- the Debian package: hxl30_<version>_<arch>.deb in <build>/package

@@ -12,7 +12,7 @@ set -euo pipefail
 
 # what the checks of an installed tree run: validators, file types, their viewers
 install_check=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl file)
-base=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+base=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libcli11-dev
   libqcustomplot-dev libqcustomplot2.1-qt6)
 packages=("${base[@]}")
 [ $# -eq 0 ] && set -- run test

@@ -54,13 +54,18 @@ for type in ovs ugd; do
     "share/icons/hicolor/48x48/mimetypes/application-x-hxl30-$type.png")
 done
 if [ "$cli" = yes ]; then
-  [ -f "$source_dir/docs/hxl30-cli.1" ] && expected+=(share/man/man1/hxl30-cli.1.gz)
-  [ -f "$source_dir/docs/hxl30-cli.bash-completion" ] && expected+=(share/bash-completion/completions/hxl30-cli)
+  expected+=(share/man/man1/hxl30-cli.1.gz share/bash-completion/completions/hxl30-cli
+    share/doc/hxl30/docs/hxl30-cli.md)
 fi
 for f in "${expected[@]}"; do
   [ -f "$prefix/$f" ] && [ -s "$prefix/$f" ] || fail "missing or empty: $f"
 done
 gzip -t "$prefix/share/doc/hxl30/changelog.Debian.gz" 2>/dev/null || fail "changelog.Debian.gz is not gzip"
+if [ "$cli" = yes ]; then
+  zcat "$prefix/share/man/man1/hxl30-cli.1.gz" 2>/dev/null | grep -q '^\.TH HXL30-CLI 1' || fail "hxl30-cli.1.gz is no manual page"
+  grep -q 'complete .*hxl30-cli' "$prefix/share/bash-completion/completions/hxl30-cli" ||
+    fail "the completion file does not complete hxl30-cli"
+fi
 for size in 16 48 256; do
   file "$prefix/share/icons/hicolor/${size}x${size}/apps/org.olvane.hxl30.png" | grep -q "PNG image data, $size x $size" ||
     fail "icon ${size}x${size} is not a PNG of that size"

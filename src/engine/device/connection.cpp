@@ -29,7 +29,19 @@ void Connection::InitialUpdate() {
     busy_ = 0;
 }
 
-bool Connection::LoadCommSettings() { return device::LoadCommSettings(state_); }
+bool Connection::LoadCommSettings() {
+    const bool loaded = device::LoadCommSettings(state_);
+    if (override_) {
+        state_.kind = override_->kind;
+        state_.portIndex = override_->portIndex;
+    }
+    return loaded;
+}
+
+void Connection::overrideLink(std::optional<LinkOverride> link) {
+    override_ = link;
+    LoadCommSettings();
+}
 
 void Connection::InitSerialLibrary() { com_.DllInitFunc(state_.portNumber(), state_.baudRate); }
 

@@ -13,6 +13,8 @@
 
 #include <loggerlink/record.h>
 
+#include <optional>
+
 class ZKRCom;
 class ZKRUSB;
 
@@ -46,7 +48,15 @@ public:
     void InitialUpdate();
 
     // Reloads the state from the settings store; false when the warning was shown.
+    // An override's kind and port win over the stored ones on every load.
     bool LoadCommSettings();
+    // One run's link instead of the stored one (the command line's --port); the speed
+    // still comes from the store. nullopt goes back to the store's choice.
+    struct LinkOverride {
+        int kind = kKindUsb;
+        int portIndex = 0;
+    };
+    void overrideLink(std::optional<LinkOverride> link);
     // DllInitFunc with the loaded port number and speed.
     void InitSerialLibrary();
     // Stores the flag, updates the cursor at once; flag 0 restores the serial speed;
@@ -115,6 +125,7 @@ private:
     ZKRUSB& usb_;
     UiHook* ui_;
     CommState state_;
+    std::optional<LinkOverride> override_;
     int busy_ = 0;
     // Its workers use the libraries only; it ends with the connection, before them.
     DownloadSession downloads_;

@@ -3,6 +3,7 @@
 #include "engine/platform/settings.h"
 #include "gui/app/controls.h"
 #include "gui/app/view.h"
+#include "engine/device/comset_store.h"
 #include "engine/device/connection.h"
 #include "engine/device/logger_search.h"
 #include "gui/platform/help.h"
@@ -273,41 +274,13 @@ void CComsetPRPDlg::SetCommunication(bool fromSetButton) {
             platform::showMessage(QString::fromUtf8(kNoPortToSet));
             return;
         }
-        // The first failed write is what the user hears about; nothing is claimed as set.
-        long failed = settings::write(settings::kComKind, kind);
-        if (!failed) failed = settings::write(settings::kComportNumber, *com);
-        if (const int speed = selectedSpeed(); speed && !failed) failed = settings::write(settings::kBaudSelect, speed);
-        if (!failed) {
-            conn.setConnectionKind(kind);
-            conn.LoadCommSettings();
-            conn.InitSerialLibrary();
-            currentMethod_->setText(QString::fromUtf8(kViaRs232cText));
-        }
-        if (!failed && state_.allTypesCom) {
-            failed = device::WriteForAllTypes(QStringLiteral("ComportNumber"), *com);
-            if (!failed) failed = device::WriteForAllTypes(QStringLiteral("ComKind"), 0);
-        }
-        if (failed)
-            platform::showMessage(settings::describeWriteFailure(failed));
-        else if (state_.allTypesCom)
-            platform::showInfo(QStringLiteral("Serial port for all types of devices set as COM%1.").arg(*com));
-        else
-            platform::showInfo(QStringLiteral("Serial port set as COM%1.").arg(*com));
-        return;
+        device::StoreSerialConnection(conn, *com, selectedSpeed(), state_.allTypesCom);
+    } else {
+        device::StoreUsbConnection(conn, state_.allTypesUsb);
     }
-
-    long failed = settings::write(settings::kComKind, kind);
-    if (!failed) {
-        conn.setConnectionKind(kind);
-        currentMethod_->setText(QString::fromUtf8(kViaUsbText));
-    }
-    if (!failed && state_.allTypesUsb) failed = device::WriteForAllTypes(QStringLiteral("ComKind"), 1);
-    if (failed)
-        platform::showMessage(settings::describeWriteFailure(failed));
-    else if (state_.allTypesUsb)
-        platform::showInfo(QStringLiteral("All devices have been set to USB Communication."));
-    else
-        platform::showInfo(QStringLiteral("%1 %2").arg(QStringLiteral("HXL-30M"), QStringLiteral("Communication has been set to USB")));
+    // The kind changes with its own write, whatever the writes after it did.
+    const bool serial = conn.connectionKind() == device::kKindRs232c;
+    currentMethod_->setText(QString::fromUtf8(serial ? kViaRs232cText : kViaUsbText));
 }
 
 void CComsetPRPDlg::OnRightDoubleClick(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {

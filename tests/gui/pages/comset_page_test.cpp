@@ -10,6 +10,7 @@
 #include "gui/platform/help.h"
 #include "gui/platform/message_box.h"
 #include "support/accessibility.h"
+#include "support/product_settings.h"
 #include "support/qt_printers.h"
 #include "support/scoped_config.h"
 
@@ -92,14 +93,7 @@ protected:
     void clickSet() { ctl<QAbstractButton>(IDC_SET)->click(); }
     QString detection() { return ctl<QPlainTextEdit>(IDC_DETECTION_TEXT)->toPlainText(); }
 
-    static int product(const char* title, const char* name) {
-        std::uint8_t data[4] = {};
-        std::uint32_t type = 0, size = 4;
-        if (ReadRegistryValue(RegistryRoot::CurrentUser, settings::productSettingsKey(QString::fromUtf8(title)),
-                              QString::fromUtf8(name), &type, data, &size) != 0)
-            return -999;  // absent
-        return int(loggerlink::getU32(data));
-    }
+    static int product(const char* title, const char* name) { return storedProductValue(title, name); }
     static int stored(const settings::IntSetting& s) { return ReadSettingInt(s.section, s.name, -999); }
 
     ScopedConfig config;

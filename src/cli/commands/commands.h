@@ -1,0 +1,25 @@
+// The subcommands. Each adds itself to the tool's parser; its callback runs the command
+// on the context's session and leaves the exit status in the context.
+#pragma once
+
+#include "cli/exit_codes.h"
+#include "cli/session.h"
+
+#include <CLI/CLI.hpp>
+
+namespace cli {
+
+struct Context {
+    CommonOptions& options;
+    TerminalMessages& messages;
+    Session& session;
+    int exitCode = kExitOk;
+};
+
+// --port, --yes and --quiet, on the tool and on each subcommand, so that they may stand
+// before or after the subcommand's name and show in its --help.
+void addCommonOptions(CLI::App& app, CommonOptions& options);
+
+void addDetectCommand(CLI::App& app, Context& ctx);
+
+}  // namespace cli

@@ -1,0 +1,33 @@
+// The tool's exit statuses; docs/hxl30-cli.md lists them for scripts.
+#pragma once
+
+namespace cli {
+
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitFailure = 1,        // anything not named below (e.g. a file that cannot be read)
+    kExitUsage = 2,          // the command line is wrong
+    kExitNoLogger = 3,       // no logger answered, or none is connected
+    kExitCommError = 4,      // the logger did not take a request, or the transfer failed
+    kExitRefused = 5,        // the input was refused by the program's checks
+    kExitCancelled = 6,      // the user said no, or Ctrl+C
+    kExitStoreFailed = 7,    // the settings store could not be written
+};
+
+struct ExitStatusText {
+    int code;
+    const char* meaning;
+};
+// What the manual page and the reference say of each status.
+inline constexpr ExitStatusText kExitStatusTexts[] = {
+    {kExitOk, "success"},
+    {kExitFailure, "any other failure, for example a file that cannot be read or written"},
+    {kExitUsage, "the command line is wrong (unknown command or option, a value that does not parse)"},
+    {kExitNoLogger, "no logger answered, or none is connected"},
+    {kExitCommError, "the logger did not take a request, or a transfer failed"},
+    {kExitRefused, "the program's checks refused an input (the message says which)"},
+    {kExitCancelled, "a question was answered No, or Ctrl+C cancelled"},
+    {kExitStoreFailed, "the settings store could not be written"},
+};
+
+}  // namespace cli

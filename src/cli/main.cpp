@@ -1,0 +1,13 @@
+#include "cli/cli_app.h"
+#include "engine/platform/runtime_dir.h"
+#include "engine/platform/settings.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    platform::ensureRuntimeDirectory();
+    QCoreApplication qapp(argc, argv);
+    // The same settings profile as the desktop program's.
+    QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kCompanyKey));
+    return cli::RunCommandLine(argc, argv);
+}

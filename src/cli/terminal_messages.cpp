@@ -1,0 +1,57 @@
+#include "cli/terminal_messages.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+namespace cli {
+
+TerminalMessages::TerminalMessages(std::FILE* in, std::FILE* err)
+    : in_(in), err_(err), interactive_(::isatty(::fileno(in)) == 1) {}
+
+void TerminalMessages::write(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), err_);
+    std::fflush(err_);
+}
+
+void TerminalMessages::show(const QString& text, platform::MsgIcon) {
+    {
+        std::lock_guard guard(m_);
+        texts_ << text;
+    }
+    write(text + u'\n');
+}
+
+bool TerminalMessages::ask(const QString& text) {
+    {
+        std::lock_guard guard(m_);
+        texts_ << text;
+    }
+    if (assumeYes_) {
+        write(text + QStringLiteral(" [y/N] y (--yes)\n"));
+        return true;
+    }
+    if (!interactive_) {
+        write(text + QStringLiteral(" [y/N] n (no terminal to answer on; --yes answers Yes)\n"));
+        return false;
+    }
+    write(text + QStringLiteral(" [y/N] "));
+    char line[64] = {};
+    if (!std::fgets(line, sizeof line, in_)) {
+        write(QStringLiteral("\n"));
+        return false;
+    }
+    return line[0] == 'y' || line[0] == 'Y';
+}
+
+QStringList TerminalMessages::texts() const {
+    std::lock_guard guard(m_);
+    return texts_;
+}
+
+bool TerminalMessages::said(const char* text) const {
+    return texts().contains(QString::fromUtf8(text));
+}
+
+}  // namespace cli
