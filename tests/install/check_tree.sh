@@ -58,7 +58,7 @@ if [ "$cli" = yes ]; then
     share/doc/hxl30/docs/hxl30-cli.md)
 fi
 for f in "${expected[@]}"; do
-  [ -f "$prefix/$f" ] && [ -s "$prefix/$f" ] || fail "missing or empty: $f"
+  [ -s "$prefix/$f" ] || fail "missing or empty: $f"
 done
 gzip -t "$prefix/share/doc/hxl30/changelog.Debian.gz" 2>/dev/null || fail "changelog.Debian.gz is not gzip"
 if [ "$cli" = yes ]; then
@@ -75,7 +75,9 @@ done
 program_dir="$prefix/lib/hxl30"
 for i in "${!programs[@]}"; do
   program=${programs[$i]} launcher=${launchers[$i]}
-  [ -f "$program_dir/$program" ] && [ -x "$program_dir/$program" ] || fail "not an executable: lib/hxl30/$program"
+  if [ ! -f "$program_dir/$program" ] || [ ! -x "$program_dir/$program" ]; then
+    fail "not an executable: lib/hxl30/$program"
+  fi
   link="$prefix/bin/$launcher"
   if [ ! -L "$link" ]; then
     fail "bin/$launcher is not a symbolic link"
@@ -86,9 +88,11 @@ for i in "${!programs[@]}"; do
   [ "$(readlink -f "$link")" = "$(readlink -f "$program_dir/$program")" ] ||
     fail "bin/$launcher leads to $(readlink -f "$link"), not lib/hxl30/$program"
 done
-# ls of the program directory: nothing else is there (no test programs, no build leftovers)
-extra=$(cd "$program_dir" && ls -A | grep -vxF -f <(printf '%s\n' "${programs[@]}") || true)
-[ -z "$extra" ] || fail "unexpected files in lib/hxl30: $extra"
+# nothing else in the program directory: no test programs, no build leftovers
+for entry in "$program_dir"/* "$program_dir"/.[!.]*; do
+  [ -e "$entry" ] || [ -L "$entry" ] || continue
+  [[ " ${programs[*]} " == *" $(basename "$entry") "* ]] || fail "unexpected in lib/hxl30: $(basename "$entry")"
+done
 
 # --version through each launcher, without a display; "<program> <version>", exit 0
 for launcher in hxl30 hxl30-chartdesk hxl30-eventlens $([ "$cli" = yes ] && echo hxl30-cli); do
@@ -159,18 +163,22 @@ xdg() {
   env -i PATH=/usr/bin:/bin HOME="$scratch/home" XDG_DATA_DIRS="$share" \
     XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" xdg-mime "$@" 2>/dev/null
 }
-for case in "no-extension application/x-hxl30-ovs" "events.dat application/x-hxl30-ugd" \
-  "empty.ovs application/x-hxl30-ovs" "empty.ugd application/x-hxl30-ugd"; do
-  set -- $case
-  got=$(xdg query filetype "$scratch/$1" || true)
-  [ "$got" = "$2" ] || fail "xdg-mime says $1 is '$got', not $2"
-done
-for case in "application/x-hxl30-ovs org.olvane.hxl30.ChartDesk.desktop" \
-  "application/x-hxl30-ugd org.olvane.hxl30.EventLens.desktop"; do
-  set -- $case
-  got=$(xdg query default "$1" || true)
-  [ "$got" = "$2" ] || fail "xdg-mime opens $1 with '$got', not $2"
-done
+while read -r name type; do
+  got=$(xdg query filetype "$scratch/$name" || true)
+  [ "$got" = "$type" ] || fail "xdg-mime says $name is '$got', not $type"
+done <<'END'
+no-extension application/x-hxl30-ovs
+events.dat application/x-hxl30-ugd
+empty.ovs application/x-hxl30-ovs
+empty.ugd application/x-hxl30-ugd
+END
+while read -r type app; do
+  got=$(xdg query default "$type" || true)
+  [ "$got" = "$app" ] || fail "xdg-mime opens $type with '$got', not $app"
+done <<'END'
+application/x-hxl30-ovs org.olvane.hxl30.ChartDesk.desktop
+application/x-hxl30-ugd org.olvane.hxl30.EventLens.desktop
+END
 
 # --- udev rule: the logger's id as the port map has it, seat access, link, no modem probing
 header="$source_dir/lib/loggerlink/include/loggerlink/portmap.h"
