@@ -4,11 +4,9 @@
 #include "cli/help_export.h"
 #include "engine/platform/settings.h"
 
-#include <cstdio>
+#include "hxl_version.h"
 
-#ifndef HXL_VERSION
-#error "HXL_VERSION must be defined by the build"
-#endif
+#include <cstdio>
 
 namespace cli {
 
