@@ -5,6 +5,7 @@
 #     test, debug, asan, tsan   build and pass the tests
 #     release, bench         the release build: program, emulator, benchmarks
 #     fuzz                   the libFuzzer targets (clang)
+#     screenshots            scripts/help-screenshots.sh: Xvfb, imagemagick, xdotool, pngquant
 # Quiet when everything is present. Uses sudo when not root; without sudo it prints the
 # command to run as root and fails.
 set -euo pipefail
@@ -19,8 +20,9 @@ for set in "$@"; do
     test | debug | asan | tsan) packages+=(libgtest-dev libgmock-dev googletest) ;;
     release | bench) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    screenshots) packages+=(xvfb imagemagick xdotool pngquant) ;;
     *)
-      echo "install-deps.sh: unknown set '$set' (run, test, debug, asan, tsan, release, bench, fuzz)" >&2
+      echo "install-deps.sh: unknown set '$set' (run, test, debug, asan, tsan, release, bench, fuzz, screenshots)" >&2
       exit 2
       ;;
   esac

@@ -7,6 +7,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -112,12 +114,15 @@ QStringList linkProblems(const QString& folder) {
 }
 
 // What a page lacks for a screen reader or a browser's tab: the language, a title, a
-// heading, and a text for each image.
+// heading, a text for each image; and image sizes that are not the pictures' own.
 QStringList accessibilityProblems(const QString& folder) {
     static const QRegularExpression lang(QStringLiteral(R"re(<html\b[^>]*\blang\s*=\s*"[a-z]{2}[^"]*")re"));
     static const QRegularExpression title(QStringLiteral(R"re(<title>\s*\S[^<]*</title>)re"));
     static const QRegularExpression h1(QStringLiteral(R"re(<h1\b[^>]*>\s*\S)re"));
     static const QRegularExpression img(QStringLiteral(R"re(<img\b[^>]*>)re"));
+    static const QRegularExpression width(QStringLiteral(R"re(\bwidth\s*=\s*"(\d+)")re"));
+    static const QRegularExpression height(QStringLiteral(R"re(\bheight\s*=\s*"(\d+)")re"));
+    static const QRegularExpression src(QStringLiteral(R"re(\bsrc\s*=\s*"([^"]*)")re"));
     static const QRegularExpression alt(QStringLiteral(R"re(\balt\s*=\s*"\s*\S[^"]*")re"));
     QStringList problems;
     for (const QString& rel : helpFiles(folder)) {
@@ -129,6 +134,13 @@ QStringList accessibilityProblems(const QString& folder) {
         for (auto it = img.globalMatch(text); it.hasNext();) {
             const QString tag = it.next().captured(0);
             if (!tag.contains(alt)) problems << rel + QStringLiteral(": image without a text: ") + tag;
+            // The size the page reserves must be the picture's, or the browser distorts it.
+            const auto w = width.match(tag), h = height.match(tag), s = src.match(tag);
+            if (w.hasMatch() && h.hasMatch() && s.hasMatch()) {
+                const QSize real = QImageReader(folder + u'/' + s.captured(1)).size();
+                if (real != QSize(w.captured(1).toInt(), h.captured(1).toInt()))
+                    problems << rel + QStringLiteral(": %1 is %2x%3").arg(s.captured(1)).arg(real.width()).arg(real.height());
+            }
         }
     }
     return problems;
@@ -164,7 +176,7 @@ TEST(HelpPagesTest, EveryLinkInsideTheHelpResolvesAndEveryFileIsReached) {
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
 
-TEST(HelpPagesTest, EveryPageHasLanguageTitleHeadingAndImageTexts) {
+TEST(HelpPagesTest, EveryPageHasLanguageTitleHeadingAndImageTextsAndSizes) {
     const QStringList problems = accessibilityProblems(kSource);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 }
@@ -177,11 +189,17 @@ TEST(HelpPagesTest, TheChecksFindBrokenLinksAndMissingTexts) {
           R"(<html><head><title>x</title></head><body><h1>x</h1>
 <a href="a.html#there">fine</a> <a href='missing.html'>gone</a> <a href="a.html#nowhere">no anchor</a>
 <a href="../outside.html">out</a> <a href="file:///etc/passwd">scheme</a> <a href="https://example.org/">web</a>
-<img src="images/shot.png" alt="a shot"> <img src="images/shot.png"></body></html>)");
+<img src="images/shot.png" alt="a shot"> <img src="images/shot.png">
+<img src="images/dot.png" width="1" height="1" alt="fits"> <img src="images/dot.png" width="2" height="1" alt="too wide"></body></html>)");
     write(d + QStringLiteral("/a.html"), R"(<html lang="en"><title>a</title><h1 id="there">a</h1>
 <link rel="stylesheet" href="style.css"></html>)");
     write(d + QStringLiteral("/style.css"), "body { background: url('images/missing.png'); }");
     write(d + QStringLiteral("/images/shot.png"), "png");
+    {
+        QImage dot(1, 1, QImage::Format_RGB32);
+        dot.fill(Qt::white);
+        ASSERT_TRUE(dot.save(d + QStringLiteral("/images/dot.png")));
+    }
     write(d + QStringLiteral("/orphan.html"), R"(<html lang="en"><title>o</title><h1>o</h1></html>)");
 
     const QString links = linkProblems(d).join(u'\n');
@@ -197,7 +215,8 @@ TEST(HelpPagesTest, TheChecksFindBrokenLinksAndMissingTexts) {
     EXPECT_TRUE(texts.contains(QStringLiteral("index.html: no language"))) << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("index.html: image without a text: <img src=\"images/shot.png\">")))
         << texts.toStdString();
-    EXPECT_EQ(accessibilityProblems(d).size(), 2) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("index.html: images/dot.png is 1x1"))) << texts.toStdString();
+    EXPECT_EQ(accessibilityProblems(d).size(), 3) << texts.toStdString();
 }
 
 TEST(HelpPagesTest, TheBuildTreeHoldsTheSamePagesBesideThePrograms) {
