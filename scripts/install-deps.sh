@@ -6,6 +6,7 @@
 #     release, bench         the release build: program, emulator, benchmarks
 #     fuzz                   the libFuzzer targets (clang)
 #     package                build and check the Debian package (scripts/package.sh)
+#     screenshots            scripts/help-screenshots.sh: Xvfb, imagemagick, xdotool, pngquant
 # Quiet when everything is present. Uses sudo when not root; without sudo it prints the
 # command to run as root and fails.
 set -euo pipefail
@@ -23,8 +24,9 @@ for set in "$@"; do
     release | bench) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     package) packages+=(dpkg-dev "${install_check[@]}") ;;
+    screenshots) packages+=(xvfb imagemagick xdotool pngquant) ;;
     *)
-      echo "install-deps.sh: unknown set '$set' (run, test, debug, asan, tsan, release, bench, fuzz, package)" >&2
+      echo "install-deps.sh: unknown set '$set' (run, test, debug, asan, tsan, release, bench, fuzz, package, screenshots)" >&2
       exit 2
       ;;
   esac

@@ -42,6 +42,8 @@ expected=(
   share/doc/hxl30/README.md
   share/doc/hxl30/docs/linux-setup.md
   share/doc/hxl30/changelog.Debian.gz
+  share/hxl30/help/index.html
+  share/hxl30/help/style.css
 )
 for app in "${apps[@]}"; do
   expected+=("share/applications/$app.desktop" "share/icons/hicolor/scalable/apps/$app.svg")

@@ -1,11 +1,13 @@
 #include "gui/platform/help.h"
 
+#include "engine/platform/messages.h"
 #include "engine/platform/program_directory.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QUrl>
 
 #include <mutex>
 
@@ -13,30 +15,87 @@ namespace platform {
 
 namespace {
 
-std::mutex g_openerMutex;
+constexpr HelpTopic kTopics[] = {
+    {0, kHelpIndexPage},
+    {10010, "start-recording.html"},
+    {10020, "download-page.html"},
+    {10030, "port-settings.html"},
+    {10040, "recording-details.html"},
+    {10050, "download-details.html"},
+    {10060, "voltage-adjustment.html"},
+    {10070, "moisture-probe.html"},
+};
+
+std::mutex g_mutex;
 HelpOpener g_opener;
+QString g_folderOverride;
+
+bool holdsHelp(const QString& dir) {
+    return QFileInfo(dir + u'/' + QLatin1String(kHelpIndexPage)).isFile();
+}
 
 }  // namespace
 
+std::span<const HelpTopic> helpTopics() { return kTopics; }
+
+QString helpPageFor(int topic) {
+    for (const HelpTopic& t : kTopics)
+        if (t.topic == topic) return QLatin1String(t.page);
+    return QLatin1String(kHelpIndexPage);
+}
+
+QStringList helpFolderCandidates() {
+    {
+        std::lock_guard guard(g_mutex);
+        if (!g_folderOverride.isEmpty()) return {QDir::cleanPath(g_folderOverride)};
+    }
+    const QString programDir = GetModuleDirectory();
+    return {QDir::cleanPath(programDir + u'/' + QLatin1String(kHelpFolderName)),
+            QDir::cleanPath(programDir + u'/' + QLatin1String(kInstalledHelpFolder))};
+}
+
+QString findHelpFolder() {
+    for (const QString& dir : helpFolderCandidates())
+        if (holdsHelp(dir)) return dir;
+    return {};
+}
+
+QString setHelpFolderOverride(QString dir) {
+    std::lock_guard guard(g_mutex);
+    std::swap(g_folderOverride, dir);
+    return dir;
+}
+
 HelpOpener setHelpOpener(HelpOpener opener) {
-    std::lock_guard guard(g_openerMutex);
+    std::lock_guard guard(g_mutex);
     std::swap(g_opener, opener);
     return opener;
 }
 
 void openHelpWithDesktop(const HelpRequest& request) {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(request.file));
-    else
-        QProcess::startDetached(QStringLiteral("xdg-open"), {request.file});
+    const bool opened = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                            ? QDesktopServices::openUrl(request.url)
+                            : QProcess::startDetached(QStringLiteral("xdg-open"), {request.url.toString()});
+    if (!opened)
+        showMessage(QStringLiteral("No web browser could be started for the help page\n%1").arg(request.file));
 }
 
 void ShowHelp(int topic, int mode) {
     if (mode != 0 && mode != 1) return;
-    const HelpRequest request{programFilePath(QLatin1String(kHelpFileName)), mode == 1 ? topic : 0};
+    const QString folder = findHelpFolder();
+    if (folder.isEmpty()) {
+        showMessage(QStringLiteral("The help was not found. It was looked for in:\n%1")
+                        .arg(helpFolderCandidates().join(u'\n')));
+        return;
+    }
+    const int shown = mode == 1 ? topic : 0;
+    QString file = folder + u'/' + helpPageFor(shown);
+    // A folder with its index but without this page still gets the user somewhere useful.
+    if (!QFileInfo(file).isFile()) file = folder + u'/' + QLatin1String(kHelpIndexPage);
+    const HelpRequest request{file, QUrl::fromLocalFile(file), shown};
     HelpOpener opener;
     {
-        std::lock_guard guard(g_openerMutex);
+        std::lock_guard guard(g_mutex);
         opener = g_opener;
     }
     if (opener)

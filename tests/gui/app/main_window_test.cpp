@@ -11,6 +11,7 @@
 #include "gui/platform/message_box.h"
 #include "gui/res/resource.h"
 #include "support/accessibility.h"
+#include "support/help_pages.h"
 #include "support/qt_printers.h"
 #include "support/scoped_config.h"
 
@@ -225,7 +226,8 @@ TEST_F(MainWindowTest, VersionInfoShowsTheAboutBox) {
     EXPECT_EQ(texts, QStringList{QStringLiteral("HXL-30M Version 2.20(US)")});
 }
 
-TEST_F(MainWindowTest, SearchByTopicOpensTheHelpFile) {
+TEST_F(MainWindowTest, SearchByTopicOpensTheHelpIndex) {
+    ScopedSourceHelp sourceHelp;
     std::vector<platform::HelpRequest> opened;
     auto previous = platform::setHelpOpener([&](const platform::HelpRequest& r) { opened.push_back(r); });
     CHXL30App app;
@@ -233,7 +235,7 @@ TEST_F(MainWindowTest, SearchByTopicOpensTheHelpFile) {
     app::findMenuAction(app.mainFrame()->menuBar(), res::ID_HELP_SEARCH_TOPIC)->trigger();
     platform::setHelpOpener(previous);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(opened[0].file.endsWith(QStringLiteral("/HXL30Help.chm")));
+    EXPECT_EQ(opened[0].file, QStringLiteral(HXL_HELP_SOURCE_DIR "/index.html"));
     EXPECT_EQ(opened[0].topic, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "gui/platform/help.h"
 #include "gui/res/resource.h"
 #include "support/accessibility.h"
+#include "support/help_pages.h"
 #include "support/qt_printers.h"
 #include "support/scoped_config.h"
 
@@ -157,6 +158,7 @@ TEST_P(MoistureProbeDialogTest, OpensClosedAndRefusesAdjustingOrSendingBeforeARe
     expectEnabled(kTransfers, true);
     expectAccessible(dialog.get());
     std::vector<int> helpTopics;
+    ScopedSourceHelp sourceHelp;
     const platform::HelpOpener previous =
         platform::setHelpOpener([&](const platform::HelpRequest& r) { helpTopics.push_back(r.topic); });
     click(IDC_HELP);

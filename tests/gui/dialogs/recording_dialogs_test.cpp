@@ -10,6 +10,7 @@
 #include "gui/platform/help.h"
 #include "gui/res/resource.h"
 #include "support/accessibility.h"
+#include "support/help_pages.h"
 #include "support/scoped_config.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,7 @@ protected:
 
     platform::ScopedScriptedMessages messages;
     std::vector<platform::HelpRequest> help;
+    ScopedSourceHelp sourceHelp;
     std::unique_ptr<CRecStartDetailDlg> dialog;
 
 private:
@@ -294,7 +296,7 @@ TEST_F(DetailDialogTest, HelpOpensItsTopic) {
     c<QPushButton>(res::recdetail::IDC_HELP)->click();
     ASSERT_EQ(help.size(), 1u);
     EXPECT_EQ(help[0].topic, 10040);
-    EXPECT_TRUE(help[0].file.endsWith(QStringLiteral("/HXL30Help.chm")));
+    EXPECT_EQ(help[0].file, QStringLiteral(HXL_HELP_SOURCE_DIR "/recording-details.html"));
     EXPECT_TRUE(dialog->isVisible());
 }
 

@@ -11,6 +11,7 @@
 #include "gui/platform/help.h"
 #include "gui/res/resource.h"
 #include "support/accessibility.h"
+#include "support/help_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,7 @@ protected:
     std::unique_ptr<CVoltageAdjustDlg> dialog;
     std::vector<int> results;  // how the dialog finished, in order
     std::vector<platform::HelpRequest> help;
+    ScopedSourceHelp sourceHelp;
     platform::HelpOpener previousHelp;
 };
 

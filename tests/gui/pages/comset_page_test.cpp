@@ -10,6 +10,7 @@
 #include "gui/platform/help.h"
 #include "gui/platform/message_box.h"
 #include "support/accessibility.h"
+#include "support/help_pages.h"
 #include "support/product_settings.h"
 #include "support/qt_printers.h"
 #include "support/scoped_config.h"
@@ -133,6 +134,7 @@ TEST_F(ComsetPageTest, ControlsTextsAndDefaults) {
 }
 
 TEST_F(ComsetPageTest, HelpOnlyWhileNotBusy) {
+    ScopedSourceHelp sourceHelp;
     std::vector<int> topics;
     auto previous = platform::setHelpOpener([&](const platform::HelpRequest& r) { topics.push_back(r.topic); });
     openPage();
