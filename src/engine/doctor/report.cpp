@@ -295,6 +295,16 @@ private:
         add(Topic::Device, Severity::Ok,
             QStringLiteral("%1 exists%2: owner %3, group %4, mode %5.")
                 .arg(q(dev), link, ownerName(st_.st_uid), groupName(st_.st_gid), modeText(st_.st_mode)));
+        // The kernel makes ttyS nodes for ports that may not be there; type 0 says none is.
+        const std::string name = std::filesystem::path(resolved_).filename().string();
+        if (name.rfind("ttyS", 0) == 0) {
+            const auto type = tree_.readFile("/sys/class/tty/" + name + "/type", 64);
+            if (type && QString::fromStdString(*type).trimmed() == QLatin1String("0"))
+                add(Topic::Device, Severity::Problem,
+                    QStringLiteral("%1 has no serial port hardware behind it.").arg(q(resolved_)),
+                    QStringLiteral("Choose the port your cable is on, or map %1 to your USB serial adapter: %2")
+                        .arg(q(mapName_), mapLinkCommand(mapName_)));
+        }
         return true;
     }
 
