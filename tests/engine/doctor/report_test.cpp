@@ -12,9 +12,12 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -303,6 +306,41 @@ INSTANTIATE_TEST_SUITE_P(
         AccessCase{"OthersMay", 0666, false, false, "", false, Severity::Ok, "may open", ""},
         AccessCase{"Root", 0600, true, false, "", false, Severity::Ok, "(as root)", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the udev rule's seat access gives: an access-list entry for the user, which the
+// mask can still take away.
+TEST_F(DoctorTest, AccessListEntryForTheUser) {
+    env.connection = {1, 1};
+    mapEntry("USB", "/dev/ttyACM0");
+    const gid_t group = tree.device("/dev/ttyACM0", 0660);
+    groupFile("dialout:x:" + std::to_string(group) + ":\n");
+    auto setAcl = [&](std::uint16_t mask) {
+        struct Entry {
+            std::uint16_t tag, perm;
+            std::uint32_t id;
+        };
+        const Entry entries[] = {{0x01, 6, 0xFFFFFFFF}, {0x02, 6, kUser}, {0x04, 6, 0xFFFFFFFF},
+                                 {0x10, mask, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}};
+        std::string value(4, '\0');
+        const std::uint32_t version = 2;
+        std::memcpy(value.data(), &version, 4);
+        for (const Entry& e : entries) {
+            char raw[8];
+            std::memcpy(raw, &e.tag, 2);
+            std::memcpy(raw + 2, &e.perm, 2);
+            std::memcpy(raw + 4, &e.id, 4);
+            value.append(raw, 8);
+        }
+        return ::setxattr(tree.real("/dev/ttyACM0").c_str(), "system.posix_acl_access", value.data(), value.size(), 0) == 0;
+    };
+    if (!setAcl(6)) GTEST_SKIP() << "no access lists on this file system";
+    const Finding a = only(doctor::runChecks(env), Topic::Access);
+    EXPECT_EQ(a.severity, Severity::Ok);
+    EXPECT_EQ(a.text, QStringLiteral("You (alice) may open /dev/ttyACM0 (granted to you by its access list)."));
+
+    ASSERT_TRUE(setAcl(4));
+    EXPECT_EQ(only(doctor::runChecks(env), Topic::Access).severity, Severity::Problem);
+}
 
 TEST_F(DoctorTest, InstalledUdevRuleTurnsTheFixIntoReplugging) {
     env.connection = {1, 1};
