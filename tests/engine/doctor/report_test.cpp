@@ -59,8 +59,8 @@ public:
     gid_t device(const std::string& path, mode_t mode) {
         file(path);
         EXPECT_EQ(::chmod(real(path).c_str(), mode), 0);
-        if (::chown(real(path).c_str(), static_cast<uid_t>(-1), 20) != 0) {
-        }  // not root: it keeps the test's own group
+        // Not as root it may fail, and the file keeps the test's own group.
+        [[maybe_unused]] const int handed = ::chown(real(path).c_str(), static_cast<uid_t>(-1), 20);
         struct stat st {};
         EXPECT_EQ(::stat(real(path).c_str(), &st), 0);
         return st.st_gid;
