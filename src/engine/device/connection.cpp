@@ -5,6 +5,7 @@
 #include "engine/device/identification.h"
 #include "engine/platform/messages.h"
 
+#include <loggerlink/errors.h>
 #include <zkrcom/zkrcom.h>
 #include <zkrusb/zkrusb.h>
 
@@ -96,28 +97,38 @@ int Connection::ReadModelClassUsb() {
 
 bool Connection::IsNewModelOnUsb() { return ReadModelClassUsb() == kClassHxl30M; }
 
-void Connection::ShowNotConnected() { platform::showMessage(QString::fromLatin1(kNotConnectedText)); }
+void Connection::ShowNotConnected(int errState) {
+    const QString text = QString::fromLatin1(kNotConnectedText);
+    switch (errState) {
+    case loggerlink::kPortAbsent:
+    case loggerlink::kPortBusy:
+    case loggerlink::kPortDenied:
+        platform::messages().showWithDetails(text, platform::MsgIcon::Warning, platform::MsgDetails::ConnectionReport);
+        break;
+    default: platform::showMessage(text); break;
+    }
+}
 
 int Connection::IdentifyModelOldFirst() {
     if (ProbeOlderSet(2) == 0) return 0;
     if (ProbeFamily() == kFamilyNone) {
-        ShowNotConnected();
+        ShowNotConnected(com_.GetLastErrState());
         return -1;
     }
     if (ReadModelClass() == kClassHxl30M) return 1;
-    ShowNotConnected();
+    ShowNotConnected(com_.GetLastErrState());
     return -1;
 }
 
 int Connection::IdentifyModelNewFirst() {
     if (ProbeFamily() == kFamilyNone) {
         if (ProbeOlderSet(2) == 0) return 0;
-        ShowNotConnected();
+        ShowNotConnected(com_.GetLastErrState());
         return -1;
     }
     const int modelClass = ReadModelClass();
     if (modelClass == kClassHxl30M || modelClass == kClassHxl30) return 1;
-    ShowNotConnected();
+    ShowNotConnected(com_.GetLastErrState());
     return -1;
 }
 

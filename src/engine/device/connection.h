@@ -92,7 +92,9 @@ public:
     // The same over USB, between SetBusy(1) and SetBusy(0): the busy flag is clear after it.
     int ReadModelClassUsb();
     bool IsNewModelOnUsb();
-    static void ShowNotConnected();
+    // "HXL-30M is not connected."; when errState (the link's last error state) says the
+    // port could not be opened, the message offers the connection report as its details.
+    static void ShowNotConnected(int errState = 1);
 
     ZKRCom& serial() { return com_; }
     ZKRUSB& usb() { return usb_; }

@@ -35,6 +35,11 @@ void ScriptedMessages::show(const QString& text, MsgIcon icon) {
     entries_.push_back({text, icon, false});
 }
 
+void ScriptedMessages::showWithDetails(const QString& text, MsgIcon icon, MsgDetails details) {
+    std::lock_guard guard(m_);
+    entries_.push_back({text, icon, false, details});
+}
+
 bool ScriptedMessages::ask(const QString& text) {
     std::lock_guard guard(m_);
     entries_.push_back({text, MsgIcon::Information, true});

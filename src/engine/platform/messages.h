@@ -15,6 +15,12 @@ inline constexpr char kMessageCaption[] = "HXL-30/HXL-30M(ENG)";
 
 enum class MsgIcon { Warning, Information };
 
+// What a message can offer behind a "Details" button.
+enum class MsgDetails {
+    None,
+    ConnectionReport,  // the connection report (engine/doctor/report.h)
+};
+
 class MessageService {
 public:
     virtual ~MessageService() = default;
@@ -22,6 +28,12 @@ public:
     virtual void show(const QString& text, MsgIcon icon) = 0;
     // A Yes/No question with the information icon; true means Yes.
     virtual bool ask(const QString& text) = 0;
+    // A message with an OK button and a "Details" button that shows what details names.
+    // A front end without such a view shows the plain message.
+    virtual void showWithDetails(const QString& text, MsgIcon icon, MsgDetails details) {
+        (void)details;
+        show(text, icon);
+    }
 };
 
 // The service in use: the installed one, else one that prints to stderr and answers No.
@@ -41,8 +53,10 @@ public:
         QString text;
         MsgIcon icon;
         bool question;
+        MsgDetails details = MsgDetails::None;
     };
     void show(const QString& text, MsgIcon icon) override;
+    void showWithDetails(const QString& text, MsgIcon icon, MsgDetails details) override;
     bool ask(const QString& text) override;
     void answer(bool yes);  // queue an answer for the next question
     std::deque<Entry> entries() const;

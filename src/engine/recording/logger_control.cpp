@@ -92,7 +92,7 @@ SettingsReadResult GetSettings(device::Connection& connection, const PageBusy& p
     std::optional<LoggerHeader> header;
     if (OverUsb(connection)) {
         if (!op.requireUsbLogger()) {
-            device::Connection::ShowNotConnected();
+            device::Connection::ShowNotConnected(connection.usb().GetLastErrState_USB());
             result.outcome = LinkOutcome::NoLogger;
             return result;
         }
@@ -156,7 +156,7 @@ StartResult StartRecording(device::Connection& connection, const StartRequest& r
         result.preheatSwitchedOff = true;
     }
     if (usb && !op.requireUsbLogger()) {
-        device::Connection::ShowNotConnected();
+        device::Connection::ShowNotConnected(connection.usb().GetLastErrState_USB());
         result.outcome = LinkOutcome::NoLogger;
         return result;
     }
@@ -197,7 +197,7 @@ LinkOutcome StopRecording(device::Connection& connection, const PageBusy& pageBu
     bool stopped = false;
     if (OverUsb(connection)) {
         if (!op.requireUsbLogger()) {
-            device::Connection::ShowNotConnected();
+            device::Connection::ShowNotConnected(connection.usb().GetLastErrState_USB());
             return LinkOutcome::NoLogger;
         }
         // The call's own result is not looked at: the error state tells.

@@ -30,6 +30,7 @@ constexpr MenuItemDef kSettings[] = {
 };
 constexpr MenuItemDef kHelp[] = {
     {ID_HELP_SEARCH_TOPIC, "Search by &Topic..."},
+    {ID_CONNECTION_TROUBLESHOOTING, "Connection &Troubleshooting..."},
     {ID_APP_ABOUT, "HXL-30M &Version Info..."},
 };
 constexpr MenuDef kMenus[] = {

@@ -3,6 +3,7 @@
 #include "gui/app/main_frame.h"
 #include "gui/app/main_sheet.h"
 #include "gui/app/property_page.h"
+#include "gui/dialogs/connection_doctor_dialog.h"
 #include "gui/dialogs/moisture_probe_dialog.h"
 #include "gui/dialogs/voltage_adjust_dialog.h"
 #include "engine/platform/companions.h"
@@ -62,6 +63,11 @@ void CHXL30View::OnCommand(int id) {
     case res::ID_START_RECORDING: sheet_->setCurrentIndex(1); break;
     case res::ID_COMM_PORT_SETTINGS: sheet_->setCurrentIndex(2); break;
     case res::ID_HELP_SEARCH_TOPIC: platform::ShowHelp(0, 0); break;
+    case res::ID_CONNECTION_TROUBLESHOOTING: {
+        ConnectionDoctorDialog dialog(&doctor::Environment::current, window());
+        dialog.exec();
+        break;
+    }
     case res::ID_REMOTE_UNIT_REGISTRATION: platform::LaunchUnitEnroll(); break;
     case res::ID_OPEN_MULTI_SCALE_GRAPH: platform::LaunchMultiChart(); break;
     case res::ID_OPEN_EVENT_VIEWER: platform::LaunchEventLens(QString()); break;

@@ -289,7 +289,7 @@ void CGetDataPRPDlg::startSerial(std::uint32_t range) {
 void CGetDataPRPDlg::startUsb(std::uint32_t range) {
     device::Connection& conn = connection();
     if (!conn.IsNewModelOnUsb()) {
-        device::Connection::ShowNotConnected();
+        device::Connection::ShowNotConnected(conn.usb().GetLastErrState_USB());
         return;
     }
     EnableDownloadControls(false);

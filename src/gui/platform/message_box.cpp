@@ -1,9 +1,11 @@
 #include "gui/platform/message_box.h"
 
 #include "engine/platform/thread_handoff.h"
+#include "gui/dialogs/connection_doctor_dialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <cstdio>
 
@@ -37,6 +39,29 @@ void BoxMessages::show(const QString& text, MsgIcon icon) {
     const auto qtIcon = icon == MsgIcon::Warning ? QMessageBox::Warning : QMessageBox::Information;
     if (!onUiThread([&] { runBox(qtIcon, text, QMessageBox::Ok, QMessageBox::Ok); }))
         std::fprintf(stderr, "%s: %s\n", kMessageCaption, qPrintable(text));
+}
+
+void BoxMessages::showWithDetails(const QString& text, MsgIcon icon, MsgDetails details) {
+    if (details != MsgDetails::ConnectionReport) {
+        show(text, icon);
+        return;
+    }
+    const auto qtIcon = icon == MsgIcon::Warning ? QMessageBox::Warning : QMessageBox::Information;
+    const bool shown = onUiThread([&] {
+        QMessageBox box(qtIcon, QString::fromLatin1(kMessageCaption), text, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setWindowModality(Qt::ApplicationModal);
+        QPushButton* more = box.addButton(QStringLiteral("Details"), QMessageBox::HelpRole);
+        more->setAccessibleName(QStringLiteral("Details"));
+        box.exec();
+        if (box.clickedButton() != more) return;
+        ConnectionDoctorDialog report(&doctor::Environment::current, QApplication::activeWindow());
+        report.setWindowModality(Qt::ApplicationModal);
+        report.exec();
+    });
+    if (!shown) std::fprintf(stderr, "%s: %s\n", kMessageCaption, qPrintable(text));
 }
 
 bool BoxMessages::ask(const QString& text) {

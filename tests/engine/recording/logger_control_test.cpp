@@ -204,8 +204,24 @@ TEST_F(LoggerControlTest, UsbLoggerOfAnotherClassIsNotConnectedForEveryOperation
     EXPECT_EQ(start(average).outcome, LinkOutcome::NoLogger);
     EXPECT_EQ(StopRecording(conn, pageBusy), LinkOutcome::NoLogger);
     EXPECT_EQ(shown(), (QStringList{Warn(kNotConnected), Warn(kNotConnected), Warn(kNotConnected)}));
+    // The port opened: the report would not tell why this logger is refused.
+    for (const auto& e : messages.entries()) EXPECT_EQ(e.details, platform::MsgDetails::None);
     for (Cmd cmd : {Cmd::HeaderGet, Cmd::InitTransfer, Cmd::StartRec, Cmd::StopRec}) EXPECT_EQ(count(cmd), 0u);
     EXPECT_EQ(conn.busy(), 0);
+}
+
+TEST_P(OverEitherLink, APortThatCannotBeOpenedOffersTheConnectionReport) {
+    map.add("USB", "/nonexistent/ttyUSBlogger");
+    store(settings::kComKind, GetParam() == Link::Usb ? device::kKindUsb : 0);
+    conn.InitialUpdate();
+    StartRequest average = Request();
+    average.page.measuringMode = 1;
+
+    EXPECT_EQ(getSettings().outcome, LinkOutcome::NoLogger);
+    EXPECT_EQ(start(average).outcome, LinkOutcome::NoLogger);
+    EXPECT_EQ(StopRecording(conn, pageBusy), LinkOutcome::NoLogger);
+    EXPECT_EQ(shown(), (QStringList{Warn(kNotConnected), Warn(kNotConnected), Warn(kNotConnected)}));
+    for (const auto& e : messages.entries()) EXPECT_EQ(e.details, platform::MsgDetails::ConnectionReport);
 }
 
 TEST_F(LoggerControlTest, UnknownIdentificationOrderEndsEveryOperationSilently) {
