@@ -31,6 +31,7 @@ int RunCommandLine(int argc, char** argv) {
     Context ctx{options, messages, session};
     addCommonOptions(app, options);
     addDetectCommand(app, ctx);
+    addDoctorCommand(app, ctx);
 
     platform::setMessageService(&messages);
     int status = kExitOk;

@@ -29,7 +29,7 @@ TEST(CliHelpExport, ReferenceInTheDocsIsTheToolsOwn) {
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_FALSE(block.isEmpty());
     EXPECT_EQ(block, r.outText()) << "docs/hxl30-cli.md is behind the tool: replace its reference block with the "
-                                     "output of hxl30-cli --print-reference";
+                                     "output of hxl30-cli --print-reference (scripts/update-cli-docs.sh)";
 }
 
 TEST(CliHelpExport, ManualPageNamesEveryCommandAndStatus) {

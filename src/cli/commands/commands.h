@@ -21,5 +21,6 @@ struct Context {
 void addCommonOptions(CLI::App& app, CommonOptions& options);
 
 void addDetectCommand(CLI::App& app, Context& ctx);
+void addDoctorCommand(CLI::App& app, Context& ctx);
 
 }  // namespace cli
