@@ -31,6 +31,10 @@ int RunCommandLine(int argc, char** argv) {
     Context ctx{options, messages, session};
     addCommonOptions(app, options);
     addDetectCommand(app, ctx);
+    addInfoCommand(app, ctx);
+    addStartCommand(app, ctx);
+    addStopCommand(app, ctx);
+    addCalibrateCommand(app, ctx);
 
     platform::setMessageService(&messages);
     int status = kExitOk;
