@@ -108,7 +108,7 @@ TEST_F(CliRecording, InfoShowsTheSettingsAndCalibrationsInBothForms) {
                  QStringLiteral("Lower Limits: 10 P"),
                  QStringLiteral("Start Wireless Communication: Forbid"),
                  QStringLiteral("Recorded Readings: 250"),
-                 QStringLiteral("Voltage Adjustment: Y = 1.25 X + -0.5 V"),
+                 QStringLiteral("Voltage Adjustment: Y = 1.25 X - 0.5 V"),
                  QStringLiteral("Calculation Equation: Y = 0.0695 X - 29.0000"),
              })
             EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n" << text.out.toStdString();

@@ -5,8 +5,10 @@
 #include "cli/commands/calibrate.h"
 
 #include "engine/calibration/memo_record.h"
+#include "engine/calibration/moisture_probe.h"
 #include "engine/device/connection.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace cli {
@@ -20,6 +22,13 @@ int CalibrateFailureStatus(const TerminalMessages& messages) {
     if (messages.said(calibration::kNoMoistureFunction)) return kExitRefused;
     if (messages.said(device::kNotConnectedText)) return kExitNoLogger;
     return kExitCommError;
+}
+
+std::string VoltageAdjustmentText(const calibration::Equation& e) {
+    const QString sign = std::signbit(e.offset) && e.offset != 0 ? QStringLiteral(" - ") : QStringLiteral(" + ");
+    return (QStringLiteral("Y = ") + calibration::ReadingText(e.slope) + QStringLiteral(" X") + sign +
+            calibration::ReadingText(std::fabs(e.offset)) + QStringLiteral(" V"))
+        .toStdString();
 }
 
 void addCalibrateCommand(CLI::App& app, Context& ctx) {

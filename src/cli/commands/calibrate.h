@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/commands/commands.h"
+#include "engine/calibration/memo_record.h"
 
 #include <string>
 
@@ -16,5 +17,8 @@ int CalibrateUsage(const std::string& text);
 // A memo transfer that did not happen, by the message it left: the model check refuses,
 // a missing logger is named as such, everything else is the link's failure.
 int CalibrateFailureStatus(const TerminalMessages& messages);
+
+// "Y = 1.25 X - 0.5 V": the voltage adjustment as calibrate and info print it.
+std::string VoltageAdjustmentText(const calibration::Equation& adjustment);
 
 }  // namespace cli

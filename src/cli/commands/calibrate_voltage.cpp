@@ -57,8 +57,7 @@ int runVoltage(Context& ctx, const VoltageOptions& o) {
     }
     switch (outcome) {
     case calibration::AdjustOutcome::Written:
-        std::printf("Voltage Adjustment: Y = %s X + %s V\n", calibration::FormatReading(written.slope).c_str(),
-                    calibration::FormatReading(written.offset).c_str());
+        std::printf("Voltage Adjustment: %s\n", VoltageAdjustmentText(written).c_str());
         std::fflush(stdout);
         return kExitOk;
     case calibration::AdjustOutcome::Refused: return kExitRefused;

@@ -1,5 +1,6 @@
 // info: the logger's settings as the Start Recording page shows them after Get Settings,
 // and the two calibrations its memo keeps; as "Label: value" lines or one JSON object.
+#include "cli/commands/calibrate.h"
 #include "cli/commands/commands.h"
 #include "cli/commands/link_status.h"
 #include "cli/commands/start_flags.h"
@@ -80,8 +81,7 @@ void PrintText(const Info& info) {
     line("Start Wireless Communication",
          !d.wirelessStartPermitted ? "?" : *d.wirelessStartPermitted ? "Permit" : "Forbid");
     line("Recorded Readings", std::to_string(h.recordedBytes() / 2));
-    line("Voltage Adjustment", "Y = " + calibration::ReadingText(info.voltage.slope).toStdString() + " X + " +
-                                   calibration::ReadingText(info.voltage.offset).toStdString() + " V");
+    line("Voltage Adjustment", VoltageAdjustmentText(info.voltage));
     if (info.moisture) line("Calculation Equation", calibration::EquationText(*info.moisture).toStdString());
 
     for (const auto& [label, value] : lines) std::printf("%s: %s\n", label.c_str(), value.c_str());
