@@ -90,7 +90,7 @@ protected:
     struct Sent {
         std::optional<loggerlink::StartCommand> command;
         std::time_t at = 0;  // when the start was made
-        QStringList messages;
+        QString messages;  // one per line, as the tool writes them
     };
 
     static Sent throughThePage(const Case& c, bool usb) {
@@ -162,7 +162,7 @@ protected:
         sent.at = std::time(nullptr);
         click(IDC_START_RECORDING);
         sent.command = lastStart(emu);
-        sent.messages = messages.texts();
+        sent.messages = messages.texts().join(u'\n');
         return sent;
     }
 
@@ -178,7 +178,7 @@ protected:
                    c.flags);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         sent.command = lastStart(emu);
-        sent.messages = r.errText().split(u'\n', Qt::SkipEmptyParts);
+        sent.messages = r.errText().trimmed();
         return sent;
     }
 };
@@ -237,8 +237,8 @@ TEST_F(StartParity, ThePageAndTheToolSendTheSameStart) {
             SCOPED_TRACE(std::string(usb ? "USB: " : "COM1: ") + c.name);
             const Sent page = throughThePage(c, usb);
             const Sent tool = throughTheTool(c, usb);
-            ASSERT_TRUE(page.command) << page.messages.join(u'|').toStdString();
-            ASSERT_TRUE(tool.command) << tool.messages.join(u'|').toStdString();
+            ASSERT_TRUE(page.command) << page.messages.toStdString();
+            ASSERT_TRUE(tool.command) << tool.messages.toStdString();
             const loggerlink::StartCommand& a = *page.command;
             const loggerlink::StartCommand& b = *tool.command;
             EXPECT_EQ(a.interval, b.interval);
