@@ -52,6 +52,14 @@ protected:
     static calibration::MemoImage memo(emulator::PtyEmulator& emu) {
         return emu.withLogger([](emulator::Logger& l) { return l.memo(); });
     }
+    // Both links' loggers, attached before the first run: under ThreadSanitizer no thread
+    // may start in a process that has started another one, so every emulator a test
+    // uses is running before its first call of the tool.
+    void attachBoth() {
+        usb_ = &logger(true);
+        serial_ = &logger(false);
+    }
+    emulator::PtyEmulator& on(const Link& link) { return link.usb ? *usb_ : *serial_; }
     static CliResult run(const Link& link, QStringList args) {
         args << QStringLiteral("--port") << q(link.port);
         return runCli(args);
@@ -59,6 +67,8 @@ protected:
 
     ScopedConfig config;
     EmulatedLoggers loggers;
+    emulator::PtyEmulator* usb_ = nullptr;
+    emulator::PtyEmulator* serial_ = nullptr;
 };
 
 std::string Describe(const CliResult& r) { return "status " + std::to_string(r.exitCode) + ", stderr: " + r.err.toStdString(); }
@@ -66,11 +76,10 @@ std::string Describe(const CliResult& r) { return "status " + std::to_string(r.e
 // ---- info ----
 
 TEST_F(CliRecording, InfoShowsTheSettingsAndCalibrationsInBothForms) {
+    attachBoth();
     for (const Link& link : kLinks) {
         SCOPED_TRACE(link.port);
-        EmulatedLoggers here;
-        emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
-        emulator::PtyEmulator& emu = link.usb ? here.usb(cfg) : here.serial(cfg);
+        emulator::PtyEmulator& emu = on(link);
         emulator::Prefill p;
         p.dataKind = 'H';
         p.interval = 60;
@@ -189,10 +198,10 @@ TEST_F(CliRecording, NoLoggerOnEitherLink) {
 }
 
 TEST_F(CliRecording, AStartOrStopTheLoggerDoesNotTakeIsACommunicationError) {
+    attachBoth();
     for (const Link& link : kLinks) {
         SCOPED_TRACE(link.port);
-        EmulatedLoggers here;
-        emulator::PtyEmulator& emu = link.usb ? here.usb() : here.serial();
+        emulator::PtyEmulator& emu = on(link);
         emulator::FaultConfig drop;
         drop.dropFrame = 1.0;
         drop.only = {loggerlink::Cmd::StartRec, loggerlink::Cmd::StopRec};
@@ -235,17 +244,15 @@ TEST_F(CliRecording, StartWithFlagsSendsWhatThePageWouldAndRemembersIt) {
           QStringLiteral("--lower"), QStringLiteral("0.5")},
          600, 'L', 0, 255, 3000, 0, 0},
     };
+    attachBoth();
     for (const Link& link : kLinks) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(link.port) + " " + c.flags.join(u' ').toStdString());
-            ScopedConfig fresh;
-            EmulatedLoggers here;
-            emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
-            cfg.eraseFullMemory = std::chrono::milliseconds(0);
-            emulator::PtyEmulator& emu = link.usb ? here.usb(cfg) : here.serial(cfg);
+            emulator::PtyEmulator& emu = on(link);
             emulator::Prefill p;
             p.dataKind = 'H';
             EmulatedLoggers::prefill(emu, p);
+            recording::SaveLastSettings({});  // every case starts from the defaults
             const CliResult r =
                 run(link, QStringList{QStringLiteral("start"), QStringLiteral("--yes"), QStringLiteral("--now"),
                                       QStringLiteral("--group"), QStringLiteral("LAB-3")} + c.flags);
@@ -359,9 +366,9 @@ TEST_F(CliRecording, RefusedAndWrongStartFlagsSendNothing) {
         {{QStringLiteral("--wireless"), QStringLiteral("maybe")}, 2, "permit, forbid"},
         {{QStringLiteral("--group"), QStringLiteral("NINECHARS")}, 2, "8 characters"},
     };
+    attachBoth();
     for (const Link& link : kLinks) {
-        EmulatedLoggers here;
-        emulator::PtyEmulator& emu = link.usb ? here.usb() : here.serial();
+        emulator::PtyEmulator& emu = on(link);
         for (const Case& c : cases) {
             const CliResult r = run(link, QStringList{QStringLiteral("start"), QStringLiteral("--yes")} + c.flags);
             const std::string what = std::string(link.port) + " " + c.flags.join(u' ').toStdString();
@@ -370,7 +377,9 @@ TEST_F(CliRecording, RefusedAndWrongStartFlagsSendNothing) {
         }
         EXPECT_EQ(requests(emu, loggerlink::Cmd::StartRec), 0u) << link.port;
     }
-    // A moisture start needs an HXL-30M.
+}
+
+TEST_F(CliRecording, MoistureStartOnAnOlderLoggerIsRefused) {
     emulator::PtyEmulator& older = logger(false, emulator::LoggerConfig::hxl30());
     const CliResult r = runCli({QStringLiteral("start"), QStringLiteral("--yes"), QStringLiteral("--kind"),
                                 QStringLiteral("moisture")});
@@ -382,9 +391,9 @@ TEST_F(CliRecording, RefusedAndWrongStartFlagsSendNothing) {
 // ---- stop ----
 
 TEST_F(CliRecording, StopOverEitherLink) {
+    attachBoth();
     for (const Link& link : kLinks) {
-        EmulatedLoggers here;
-        emulator::PtyEmulator& emu = link.usb ? here.usb() : here.serial();
+        emulator::PtyEmulator& emu = on(link);
         EmulatedLoggers::prefill(emu, emulator::Prefill{});
         const CliResult r = run(link, {QStringLiteral("stop")});
         EXPECT_EQ(r.exitCode, 0) << link.port << ": " << Describe(r);
@@ -397,12 +406,10 @@ TEST_F(CliRecording, StopOverEitherLink) {
 // ---- calibrate ----
 
 TEST_F(CliRecording, VoltageAdjustmentKeepsTheMoistureEquation) {
+    attachBoth();
     for (const Link& link : kLinks) {
         SCOPED_TRACE(link.port);
-        EmulatedLoggers here;
-        emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
-        cfg.memoWrite = std::chrono::milliseconds(0);
-        emulator::PtyEmulator& emu = link.usb ? here.usb(cfg) : here.serial(cfg);
+        emulator::PtyEmulator& emu = on(link);
         calibration::MemoImage image = memo(emu);
         calibration::EncodeMemo(calibration::Purpose::Moisture, {0.0695, -29.0}, image);
         image[40] = 0x5A;  // not ours
@@ -445,12 +452,10 @@ TEST_F(CliRecording, VoltageAdjustmentKeepsTheMoistureEquation) {
 }
 
 TEST_F(CliRecording, MoistureEquationKeepsTheVoltageAdjustment) {
+    attachBoth();
     for (const Link& link : kLinks) {
         SCOPED_TRACE(link.port);
-        EmulatedLoggers here;
-        emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
-        cfg.memoWrite = std::chrono::milliseconds(0);
-        emulator::PtyEmulator& emu = link.usb ? here.usb(cfg) : here.serial(cfg);
+        emulator::PtyEmulator& emu = on(link);
         calibration::MemoImage image = memo(emu);
         calibration::EncodeMemo(calibration::Purpose::Voltage, {1.25, -0.5}, image);
         emu.withLogger([&](emulator::Logger& l) { l.setMemo(image); });
@@ -491,9 +496,10 @@ TEST_F(CliRecording, MoistureEquationKeepsTheVoltageAdjustment) {
         }
         EXPECT_EQ(memo(emu), before);
     }
-    // Only an HXL-30M has the moisture function.
-    EmulatedLoggers here;
-    here.serial(emulator::LoggerConfig::hxl30());
+}
+
+TEST_F(CliRecording, MoistureEquationNeedsAnHxl30m) {
+    logger(false, emulator::LoggerConfig::hxl30());
     const CliResult r = runCli({QStringLiteral("calibrate"), QStringLiteral("moisture"), QStringLiteral("--ec10")});
     EXPECT_EQ(r.exitCode, 5) << Describe(r);
     EXPECT_TRUE(r.errText().contains(q(calibration::kNoMoistureFunction))) << r.err.toStdString();

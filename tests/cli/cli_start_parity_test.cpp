@@ -9,6 +9,7 @@
 // its delay (start - now) differs by the seconds between the two runs.
 #include "cli_runner.h"
 #include "engine/device/code_tables.h"
+#include "engine/device/comm_state.h"
 #include "engine/device/start_time.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
@@ -38,6 +39,7 @@
 
 #include <ctime>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -68,20 +70,28 @@ QString AheadAt() {
     return QDateTime(QDate::currentDate().addDays(2), QTime(8, 30)).toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
 }
 
+// Both loggers run for the whole test, and every start through the page comes before the
+// first through the tool: under ThreadSanitizer no thread may start in a process that has
+// started another one, and the page's device operations start threads.
 class StartParity : public ::testing::Test {
 protected:
-    static emulator::PtyEmulator& attach(EmulatedLoggers& loggers, bool usb) {
+    void SetUp() override {
         emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
         cfg.eraseFullMemory = std::chrono::milliseconds(0);
-        emulator::PtyEmulator& emu = usb ? loggers.usb(cfg) : loggers.serial(cfg);
+        usb_ = &loggers.usb(cfg);
+        serial_ = &loggers.serial(cfg);
+    }
+    // The same logger and the same store before each start.
+    emulator::PtyEmulator& prepare(const Case& c, bool usb) {
+        emulator::PtyEmulator& emu = usb ? *usb_ : *serial_;
         emulator::Prefill p;
         p.dataKind = 'H';  // the logger's own kind, kept while "Change" is unchecked
         EmulatedLoggers::prefill(emu, p);
-        return emu;
-    }
-    static void prepareStore(const Case& c) {
         recording::SaveLastSettings(c.stored);
         settings::write(settings::kConfirmRecStart, 1);  // the warning has its own tests
+        settings::write(settings::kComKind, usb ? device::kKindUsb : device::kKindRs232c);
+        settings::write(settings::kComportNumber, 1);
+        return emu;
     }
     static std::optional<loggerlink::StartCommand> lastStart(emulator::PtyEmulator& emu) {
         return emu.withLogger([](emulator::Logger& l) { return l.lastStart(); });
@@ -93,11 +103,8 @@ protected:
         QString messages;  // one per line, as the tool writes them
     };
 
-    static Sent throughThePage(const Case& c, bool usb) {
-        ScopedConfig config;
-        EmulatedLoggers loggers;
-        emulator::PtyEmulator& emu = attach(loggers, usb);
-        prepareStore(c);
+    Sent throughThePage(const Case& c, bool usb) {
+        emulator::PtyEmulator& emu = prepare(c, usb);
         recording::resetRecordingOptions();
         platform::ScopedScriptedMessages messages;
         CHXL30App app;
@@ -166,11 +173,8 @@ protected:
         return sent;
     }
 
-    static Sent throughTheTool(const Case& c, bool usb) {
-        ScopedConfig config;
-        EmulatedLoggers loggers;
-        emulator::PtyEmulator& emu = attach(loggers, usb);
-        prepareStore(c);
+    Sent throughTheTool(const Case& c, bool usb) {
+        emulator::PtyEmulator& emu = prepare(c, usb);
         Sent sent;
         sent.at = std::time(nullptr);
         const CliResult r =
@@ -181,6 +185,11 @@ protected:
         sent.messages = r.errText().trimmed();
         return sent;
     }
+
+    ScopedConfig config;
+    EmulatedLoggers loggers;
+    emulator::PtyEmulator* usb_ = nullptr;
+    emulator::PtyEmulator* serial_ = nullptr;
 };
 
 TEST_F(StartParity, ThePageAndTheToolSendTheSameStart) {
@@ -232,11 +241,18 @@ TEST_F(StartParity, ThePageAndTheToolSendTheSameStart) {
          .detailed = Detailed{nullptr, nullptr, res::recdetail::IDC_WIRELESS_FORBID}},
     };
 #pragma GCC diagnostic pop
+    std::vector<Sent> pages, tools;
+    for (const bool usb : {true, false})
+        for (const Case& c : cases) pages.push_back(throughThePage(c, usb));
+    for (const bool usb : {true, false})
+        for (const Case& c : cases) tools.push_back(throughTheTool(c, usb));
+    std::size_t run = 0;
     for (const bool usb : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(usb ? "USB: " : "COM1: ") + c.name);
-            const Sent page = throughThePage(c, usb);
-            const Sent tool = throughTheTool(c, usb);
+            const Sent& page = pages[run];
+            const Sent& tool = tools[run];
+            ++run;
             ASSERT_TRUE(page.command) << page.messages.toStdString();
             ASSERT_TRUE(tool.command) << tool.messages.toStdString();
             const loggerlink::StartCommand& a = *page.command;
