@@ -29,8 +29,13 @@ int RunCommandLine(int argc, char** argv) {
     CommonOptions options;  // filled by the parse, read by the session when a command runs
     Session session(options, messages);
     Context ctx{options, messages, session};
+    messages.followAssumeYes(&options.yes);
     addCommonOptions(app, options);
     addDetectCommand(app, ctx);
+    addInfoCommand(app, ctx);
+    addStartCommand(app, ctx);
+    addStopCommand(app, ctx);
+    addCalibrateCommand(app, ctx);
     addDoctorCommand(app, ctx);
 
     platform::setMessageService(&messages);

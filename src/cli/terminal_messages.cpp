@@ -28,7 +28,7 @@ bool TerminalMessages::ask(const QString& text) {
         std::lock_guard guard(m_);
         texts_ << text;
     }
-    if (assumeYes_) {
+    if (assumeYes_ && *assumeYes_) {
         write(text + QStringLiteral(" [y/N] y (--yes)\n"));
         return true;
     }

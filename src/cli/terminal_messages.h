@@ -16,8 +16,9 @@ public:
     // in: where answers are read when it is a terminal; err: where texts go.
     explicit TerminalMessages(std::FILE* in = stdin, std::FILE* err = stderr);
 
-    // --yes: every question is answered Yes without asking.
-    void setAssumeYes(bool yes) { assumeYes_ = yes; }
+    // --yes: every question is answered Yes without asking. The flag is read when a
+    // question comes, so the command line may set it after this service is installed.
+    void followAssumeYes(const bool* yes) { assumeYes_ = yes; }
     // Whether a question may wait for a typed answer (stdin is a terminal).
     void setInteractive(bool interactive) { interactive_ = interactive; }
 
@@ -33,7 +34,7 @@ private:
 
     std::FILE* in_;
     std::FILE* err_;
-    bool assumeYes_ = false;
+    const bool* assumeYes_ = nullptr;
     bool interactive_;
     mutable std::mutex m_;
     QStringList texts_;

@@ -21,6 +21,10 @@ struct Context {
 void addCommonOptions(CLI::App& app, CommonOptions& options);
 
 void addDetectCommand(CLI::App& app, Context& ctx);
+void addInfoCommand(CLI::App& app, Context& ctx);
+void addStartCommand(CLI::App& app, Context& ctx);
+void addStopCommand(CLI::App& app, Context& ctx);
+void addCalibrateCommand(CLI::App& app, Context& ctx);
 void addDoctorCommand(CLI::App& app, Context& ctx);
 
 }  // namespace cli

@@ -43,6 +43,12 @@ AdjustmentResult AdjustEquation(const Equation& equation, AdjustmentMode mode, c
 
 bool SlopeFitsField(double slope) { return slope >= 0 && slope <= kMaxSlope; }
 
+QString EquationRefusal(const Equation& equation) {
+    if (!SlopeFitsField(equation.slope)) return QString::fromUtf8(kSlopeOutOfRangeText);
+    if (offsetTooLarge(equation.offset)) return QString::fromUtf8(kOffsetExceedsText);
+    return {};
+}
+
 QString ReadingText(double value) {
     if (value == 0) return QStringLiteral("0");  // also for -0
     return QString::number(value, 'g', 15);

@@ -61,6 +61,10 @@ AdjustmentResult AdjustEquation(const Equation& equation, AdjustmentMode mode, c
 // Whether the slope can be stored in the memo's unsigned 16-bit slope field.
 bool SlopeFitsField(double slope);
 
+// Why an equation given as its two numbers cannot be sent: a slope that does not fit its
+// field, or an offset beyond +-100 (the bound an adjustment keeps to). Empty when it can.
+QString EquationRefusal(const Equation& equation);
+
 // A reading field's text: up to 15 significant digits, 0 as "0".
 QString ReadingText(double value);
 // The number in a reading field (spaces around it allowed); nullopt when it holds none.

@@ -51,9 +51,12 @@ private:
     const LockButtons& lock_;
 };
 
-AdjustOutcome Write(device::Connection& connection, const Equation& adjustment, MemoImage image) {
+AdjustOutcome Write(device::Connection& connection, const Equation& adjustment, MemoImage image,
+                    Equation* written) {
     EncodeMemo(Purpose::Voltage, adjustment, image);
-    return WriteMemoImage(connection, Purpose::Voltage, image) ? AdjustOutcome::Written : AdjustOutcome::Failed;
+    if (!WriteMemoImage(connection, Purpose::Voltage, image)) return AdjustOutcome::Failed;
+    if (written) *written = DecodeMemo(image, Purpose::Voltage);
+    return AdjustOutcome::Written;
 }
 
 }  // namespace
@@ -98,7 +101,7 @@ std::string FormatReading(double volts) {
 }
 
 AdjustOutcome SendAdjustment(device::Connection& connection, AdjustMode mode, const Readings& readings,
-                             const LockButtons& lock) {
+                             const LockButtons& lock, Equation* written) {
     ButtonLock locked(lock);
     const std::optional<MemoImage> image = ReadMemoImage(connection, Purpose::Voltage);
     if (!image) return AdjustOutcome::Failed;
@@ -119,16 +122,16 @@ AdjustOutcome SendAdjustment(device::Connection& connection, AdjustMode mode, co
         platform::showMessage(QString::fromLatin1(refusal));
         return AdjustOutcome::Refused;
     }
-    return Write(connection, next, *image);
+    return Write(connection, next, *image, written);
 }
 
-AdjustOutcome InitializeAdjustment(device::Connection& connection, const LockButtons& lock) {
+AdjustOutcome InitializeAdjustment(device::Connection& connection, const LockButtons& lock, Equation* written) {
     ButtonLock locked(lock);
     // Without the image just read, the write would put 0xFF or zeros over the moisture
     // equation and the bytes that are not ours.
     const std::optional<MemoImage> image = ReadMemoImage(connection, Purpose::Voltage);
     if (!image) return AdjustOutcome::Failed;
-    return Write(connection, kNeutralAdjustment, *image);
+    return Write(connection, kNeutralAdjustment, *image, written);
 }
 
 }  // namespace calibration

@@ -72,11 +72,13 @@ using LockButtons = std::function<void(bool locked)>;
 
 // Reads the stored adjustment, combines it with the readings, and writes the result into
 // the image just read, so the moisture equation and bytes 12-63 go back as they were. A
-// 1-point adjustment writes the stored slope field back unchanged.
+// 1-point adjustment writes the stored slope field back unchanged. `written`, when given,
+// receives the adjustment the logger holds after a write (as its fields decode).
 AdjustOutcome SendAdjustment(device::Connection& connection, AdjustMode mode, const Readings& readings,
-                             const LockButtons& lock);
+                             const LockButtons& lock, Equation* written = nullptr);
 // Writes the neutral adjustment (a = 1.0, b = 0 V). It reads the image first like Send,
 // so that the rest of the memo is kept; when that read fails nothing is written.
-AdjustOutcome InitializeAdjustment(device::Connection& connection, const LockButtons& lock);
+AdjustOutcome InitializeAdjustment(device::Connection& connection, const LockButtons& lock,
+                                   Equation* written = nullptr);
 
 }  // namespace calibration

@@ -102,10 +102,16 @@ std::optional<std::uint16_t> readHexId(const std::string& realPath) {
 
 }  // namespace
 
-SystemTree::SystemTree(std::string root) : root_(std::move(root)) {
-    while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
-    if (root_.empty()) root_ = "/";
+namespace {
+// "/" for an empty root; otherwise without trailing slashes.
+std::string normalRoot(const std::string& root) {
+    std::size_t end = root.find_last_not_of('/');
+    if (end == std::string::npos) return std::string(1, '/');
+    return root.substr(0, end + 1);
 }
+}  // namespace
+
+SystemTree::SystemTree(std::string root) : root_(normalRoot(root)) {}
 
 std::string SystemTree::at(const std::string& path) const { return root_ == "/" ? path : root_ + path; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
+#include "engine/recording/start_warning.h"
 #include "gui/app/controls.h"
 #include "gui/res/resource.h"
 
@@ -18,8 +19,6 @@ using app::tag;
 
 namespace {
 
-constexpr char kWarningText[] =
-    "Warning!\n\nBy starting a new recording session,\nall currently recorded data will be erased.";
 constexpr char kDoNotShowText[] = "Do not show this message\nthe next time a recording session is started.";
 
 }  // namespace
@@ -30,7 +29,7 @@ CRecStartCheckDlg::CRecStartCheckDlg(QWidget* parent) : QDialog(parent) {
     setModal(true);
 
     auto* frame = new QGroupBox(this);
-    auto* warning = new QLabel(QString::fromUtf8(kWarningText), frame);
+    auto* warning = new QLabel(QString::fromUtf8(recording::kStartWarningText), frame);
     warning->setAccessibleName(warning->text());
     (new QVBoxLayout(frame))->addWidget(warning);
 
@@ -60,7 +59,7 @@ CRecStartCheckDlg::CRecStartCheckDlg(QWidget* parent) : QDialog(parent) {
 }
 
 bool CRecStartCheckDlg::ConfirmStart(QWidget* parent) {
-    if (settings::read(settings::kConfirmRecStart) != 0) return true;
+    if (recording::StartWarningSwitchedOff()) return true;
     CRecStartCheckDlg dialog(parent);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -8,6 +8,7 @@
 #include "engine/platform/settings.h"
 #include "engine/recording/recording_options.h"
 #include "engine/recording/settings_display.h"
+#include "engine/recording/start_page_setup.h"
 #include "gui/app/controls.h"
 #include "gui/app/application.h"
 #include "gui/app/view.h"
@@ -63,25 +64,6 @@ const char* fieldName(recording::DateField which) {
     case Second: return "Start second";
     }
     return "";
-}
-
-// Measuring mode of a data kind at start-up: 'v' joins the instantaneous preheat group
-// there, while choosing "average value" later does not.
-struct InitialMode {
-    int mode;
-    bool intervalList;
-    int preheatGroup;
-};
-InitialMode initialModeOf(std::uint8_t dataKind) {
-    switch (dataKind) {
-    case 'V': return {0, true, 0};
-    case 'v': return {1, true, 0};
-    case 'H': return {3, true, 2};
-    case 'L': return {4, true, 2};
-    case 'E': return {5, false, 2};
-    case 'W': return {2, true, 1};
-    default: return {0, true, 0};
-    }
 }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
@@ -297,25 +279,9 @@ void CRecStartPRPDlg::connectHandlers() {
 }
 
 void CRecStartPRPDlg::onModeChosen(int mode) {
-    switch (mode) {
-    case 0:
-        EnableIntervalList(true);
-        SetPreheatForMode(0);
-        if (lastUsed_.dataKind == 'V') preheatList_->setCurrentIndex(device::FindPreheatIndex(lastUsed_.preheat));
-        break;
-    case 2:
-        EnableIntervalList(true);
-        SetPreheatForMode(1);
-        break;
-    case device::kEventMode:
-        EnableIntervalList(false);
-        SetPreheatForMode(2);
-        break;
-    default:
-        EnableIntervalList(true);
-        SetPreheatForMode(2);
-        break;
-    }
+    EnableIntervalList(mode != device::kEventMode);
+    SetPreheatForMode(recording::PreheatGroupOfMode(mode));
+    preheatList_->setCurrentIndex(recording::PreheatRowAfterChoosing(mode, preheatList_->currentIndex(), lastUsed_));
 }
 
 void CRecStartPRPDlg::OnCreatePage() {
@@ -335,25 +301,25 @@ void CRecStartPRPDlg::InitStartPage() {
     preheatList_->clear();
     for (const device::PreheatRow& row : device::PreheatRows())
         preheatList_->addItem(QStringLiteral("  ") + QString::fromUtf8(row.text));
-    preheatList_->setCurrentIndex(device::FindPreheatIndex(lastUsed_.preheat));
+    const recording::StartPageState initial = recording::InitialStartPage(lastUsed_, clock());
+    preheatList_->setCurrentIndex(initial.preheatIndex);
 
-    const bool programmed = lastUsed_.startMethod != 0;
-    state_.startMethod = programmed ? 0 : 1;
-    EnableDateFields(programmed);
-    state_.recordingMode = lastUsed_.recordingMode == 0 ? 1 : 0;
+    state_.startMethod = initial.programmedStart ? 0 : 1;
+    EnableDateFields(initial.programmedStart);
+    state_.recordingMode = initial.endless ? 1 : 0;
 
-    const InitialMode initial = initialModeOf(lastUsed_.dataKind);
-    state_.measuringMode = initial.mode;
-    EnableIntervalList(initial.intervalList);
-    SetPreheatForMode(initial.preheatGroup);
+    const recording::InitialMode mode = recording::InitialModeOf(lastUsed_.dataKind);
+    state_.measuringMode = initial.measuringMode;
+    EnableIntervalList(mode.intervalListEnabled);
+    SetPreheatForMode(mode.preheat);
 
-    state_.fields = recording::StartFieldsOf(recording::DefaultStartTime(clock(), 10));
+    state_.fields = initial.fields;
     timer_->start();
 
     intervalList_->clear();
     for (const device::IntervalRow& row : device::IntervalRows())
         intervalList_->addItem(QStringLiteral("  ") + QString::fromUtf8(row.text));
-    intervalList_->setCurrentIndex(std::max(0, device::FindIntervalIndex(lastUsed_.interval)));
+    intervalList_->setCurrentIndex(initial.intervalIndex);
     intervalIndex_ = intervalList_->currentIndex();
 
     memoryCapacity_ = recording::kMemoryCapacity;
@@ -416,14 +382,9 @@ void CRecStartPRPDlg::EnablePreheatList(bool on) {
     preheatGroup_->setEnabled(on);
 }
 
-void CRecStartPRPDlg::SetPreheatForMode(int group) {
-    EnablePreheatList(false);
-    if (group == 0)
-        EnablePreheatList(true);
-    else if (group == 1)
-        preheatList_->setCurrentIndex(0);  // "50 msec."
-    else
-        preheatList_->setCurrentIndex(device::FindPreheatIndex(device::kPreheatOff));
+void CRecStartPRPDlg::SetPreheatForMode(recording::PreheatGroup group) {
+    EnablePreheatList(group == recording::PreheatGroup::Choosable);
+    preheatList_->setCurrentIndex(recording::PreheatRowForGroup(group, preheatList_->currentIndex()));
 }
 
 void CRecStartPRPDlg::EnableModeRadios(bool on) {
@@ -511,7 +472,7 @@ void CRecStartPRPDlg::applyStartResult(const recording::StartResult& result) {
         lastUsed_ = c->lastUsed;
         if (c->programmedStartTime) programmedStartTime_ = c->programmedStartTime;
         if (c->outcome == recording::StartOutcome::Ready && c->measuringMode != 0 && c->measuringMode != 2)
-            SetPreheatForMode(2);
+            SetPreheatForMode(recording::PreheatGroup::Off);
         else
             preheatList_->setCurrentIndex(c->preheatIndex);
     }

@@ -9,6 +9,7 @@
 #include "engine/recording/last_used_settings.h"
 #include "engine/recording/logger_control.h"
 #include "engine/recording/start_date_time.h"
+#include "engine/recording/start_page_setup.h"
 
 #include <array>
 #include <ctime>
@@ -144,7 +145,7 @@ private:
     void EnableIntervalList(bool on);
     void EnablePreheatList(bool on);
     void EnableModeRadios(bool on);
-    void SetPreheatForMode(int group);
+    void SetPreheatForMode(recording::PreheatGroup group);
     void onModeChosen(int mode);
     void ShowPresentTime();
     void applyStartResult(const recording::StartResult& result);

@@ -1,0 +1,70 @@
+// calibrate moisture: the Moisture Probe Settings dialog's Get Settings, then a probe's
+// default values or an equation given as numbers, then Send Settings.
+#include "cli/commands/calibrate.h"
+
+#include "engine/calibration/moisture_probe.h"
+#include "engine/platform/messages.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace cli {
+namespace {
+
+struct MoistureOptions {
+    bool ec10 = false;
+    bool ec20 = false;
+    std::string slope, offset;
+    CLI::Option* slopeOpt = nullptr;
+};
+
+int runMoisture(Context& ctx, const MoistureOptions& o) {
+    const bool numbers = o.slopeOpt->count() > 0;
+    if (int(o.ec10) + int(o.ec20) + int(numbers) != 1)
+        return CalibrateUsage("calibrate moisture: give one of --ec10, --ec20, or --slope A --offset B");
+    calibration::Equation equation;
+    if (o.ec10) equation = calibration::ProbeDefaults(calibration::Probe::Ec10);
+    if (o.ec20) equation = calibration::ProbeDefaults(calibration::Probe::Ec20);
+    if (numbers) {
+        const auto slope = calibration::ParseReading(QString::fromStdString(o.slope));
+        const auto offset = calibration::ParseReading(QString::fromStdString(o.offset));
+        if (!slope) return CalibrateUsage("--slope: '" + o.slope + "' is not a number");
+        if (!offset) return CalibrateUsage("--offset: '" + o.offset + "' is not a number");
+        equation = {*slope, *offset};
+        if (const QString refusal = calibration::EquationRefusal(equation); !refusal.isEmpty()) {
+            platform::showMessage(refusal);
+            return kExitRefused;
+        }
+    }
+    device::Connection& conn = ctx.session.connection();
+    // The send writes back the image just read, as the dialog's send after Get Settings.
+    const std::optional<calibration::MoistureSettings> read = calibration::GetMoistureEquation(conn);
+    if (!read) return CalibrateFailureStatus(ctx.messages);
+    const std::optional<calibration::MemoImage> sent = calibration::SendMoistureEquation(conn, read->image, equation);
+    if (!sent) return CalibrateFailureStatus(ctx.messages);
+    const QString text = calibration::EquationText(calibration::DecodeMemo(*sent, calibration::Purpose::Moisture));
+    std::printf("Calculation Equation: %s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+    return kExitOk;
+}
+
+}  // namespace
+
+void addCalibrateMoistureCommand(CLI::App& calibrate, Context& ctx) {
+    auto m = std::make_shared<MoistureOptions>();
+    CLI::App* sub = calibrate.add_subcommand("moisture", "Moisture probe equation Y = aX + b (HXL-30M only)");
+    addCommonOptions(*sub, ctx.options);
+    auto* ec10 = sub->add_flag("--ec10", m->ec10, "The EC-10 probe's default values");
+    auto* ec20 = sub->add_flag("--ec20", m->ec20, "The EC-20 probe's default values");
+    m->slopeOpt = sub->add_option("--slope", m->slope, "The slope a, 0 to 6.5535 (with --offset)");
+    auto* offset = sub->add_option("--offset", m->offset, "The offset b in %, -100 to 100 (with --slope)");
+    m->slopeOpt->needs(offset);
+    offset->needs(m->slopeOpt);
+    ec10->excludes(ec20);
+    ec10->excludes(m->slopeOpt);
+    ec20->excludes(m->slopeOpt);
+    sub->callback([&ctx, m] { ctx.exitCode = runMoisture(ctx, *m); });
+}
+
+}  // namespace cli

@@ -1,0 +1,175 @@
+// start: Start Recording as the page sends it, from the page as it comes up (the
+// last-used settings) with the flags put into its controls and into Detailed Settings.
+// "Change" counts as checked when --kind or --preheat is given: those are the controls
+// the page lets the user set only with it checked. Otherwise the logger keeps its own
+// measuring mode, as on the page.
+#include "cli/commands/commands.h"
+#include "cli/commands/link_status.h"
+#include "cli/commands/start_flags.h"
+
+#include "engine/device/code_tables.h"
+#include "engine/device/settings_record.h"
+#include "engine/platform/messages.h"
+#include "engine/recording/detailed_settings.h"
+#include "engine/recording/last_used_settings.h"
+#include "engine/recording/logger_control.h"
+#include "engine/recording/start_page_setup.h"
+#include "engine/recording/start_warning.h"
+
+#include <cstdio>
+#include <tuple>
+
+namespace cli {
+namespace {
+
+struct StartOptions {
+    std::string interval, mode, at, kind, preheat, upper, lower, wireless, group, unit;
+    bool now = false;
+    CLI::Option* intervalOpt = nullptr;
+    CLI::Option* modeOpt = nullptr;
+    CLI::Option* atOpt = nullptr;
+    CLI::Option* kindOpt = nullptr;
+    CLI::Option* preheatOpt = nullptr;
+    CLI::Option* upperOpt = nullptr;
+    CLI::Option* wirelessOpt = nullptr;
+    CLI::Option* groupOpt = nullptr;
+    CLI::Option* unitOpt = nullptr;
+};
+
+int Usage(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return kExitUsage;
+}
+
+bool Given(const CLI::Option* o) { return o && o->count() > 0; }
+
+// The page and the options as the flags leave them, or a usage error's status.
+struct Prepared {
+    recording::StartRequest request;
+    int status = kExitOk;
+};
+
+Prepared Prepare(const StartOptions& o) {
+    Prepared p;
+    recording::StartRequest& r = p.request;
+    r.lastUsed = recording::LoadLastSettings();
+    r.page = recording::InitialStartPage(r.lastUsed, platform::systemClock());
+    recording::StartPageState& page = r.page;
+    auto fail = [&p](const std::string& text) {
+        p.status = Usage(text);
+        return p;
+    };
+
+    if (Given(o.intervalOpt)) {
+        const auto seconds = ParseIntervalName(o.interval);
+        if (!seconds) return fail("--interval: '" + o.interval + "' is not one of " + IntervalNames());
+        page.intervalIndex = device::FindIntervalIndex(*seconds);
+    }
+    if (Given(o.modeOpt)) {
+        const auto endless = ParseEndless(o.mode);
+        if (!endless) return fail("--mode: '" + o.mode + "' is not one of one-time, endless");
+        page.endless = *endless;
+    }
+    if (Given(o.atOpt)) {
+        const auto fields = ParseStartAt(o.at);
+        if (!fields) return fail("--at: '" + o.at + "' is not a local date and time YYYY-MM-DDTHH:MM[:SS]");
+        page.programmedStart = true;
+        page.fields = *fields;
+    } else if (o.now) {
+        page.programmedStart = false;
+    }
+    for (const auto& [opt, text, name] :
+         {std::tuple{o.groupOpt, &o.group, "--group"}, std::tuple{o.unitOpt, &o.unit, "--unit"}}) {
+        if (Given(opt) && text->size() > device::kNameMaxLength)
+            return fail(std::string(name) + ": at most " + std::to_string(device::kNameMaxLength) + " characters");
+    }
+    if (Given(o.groupOpt)) page.groupName = o.group;
+    if (Given(o.unitOpt)) page.unitName = o.unit;
+
+    if (Given(o.kindOpt) || Given(o.preheatOpt)) page.changeFlag = 1;
+    if (Given(o.kindOpt)) {
+        const auto mode = ParseKindName(o.kind);
+        if (!mode) return fail("--kind: '" + o.kind + "' is not one of " + KindNames());
+        page.measuringMode = *mode;
+        page.preheatIndex = recording::PreheatRowAfterChoosing(*mode, page.preheatIndex, r.lastUsed);
+    }
+    if (Given(o.preheatOpt)) {
+        const auto row = ParsePreheatName(o.preheat);
+        if (!row) return fail("--preheat: '" + o.preheat + "' is not one of " + PreheatNames());
+        if (recording::PreheatGroupOfMode(page.measuringMode) != recording::PreheatGroup::Choosable)
+            return fail("--preheat: the preheat time can be chosen only with --kind voltage-instant");
+        page.preheatIndex = *row;
+    }
+    return p;
+}
+
+// Detailed Settings, opened for the page's measuring mode and ended with OK.
+int ApplyDetailedSettings(const StartOptions& o, recording::StartRequest& r) {
+    if (!Given(o.upperOpt) && !Given(o.wirelessOpt)) return kExitOk;
+    const recording::DetailedSettingsState open = recording::OpenDetailedSettings(r.page.measuringMode, r.options);
+    recording::DetailedSettingsEntry entry{open.setLimits, open.upperText, open.lowerText, open.wirelessChoice};
+    if (Given(o.upperOpt)) {
+        if (!open.setLimitsEnabled)
+            return Usage(std::string("--upper/--lower: the ") + KindName(r.page.measuringMode) +
+                         " measuring mode has no limits");
+        entry.setLimits = true;
+        entry.upperText = o.upper;
+        entry.lowerText = o.lower;
+    }
+    if (Given(o.wirelessOpt)) {
+        if (o.wireless == "permit")
+            entry.wirelessChoice = recording::kWirelessPermit;
+        else if (o.wireless == "forbid")
+            entry.wirelessChoice = recording::kWirelessForbid;
+        else
+            return Usage("--wireless: '" + o.wireless + "' is not one of permit, forbid");
+    }
+    const recording::DetailedSettingsResult accepted =
+        recording::AcceptDetailedSettings(r.page.measuringMode, entry, r.options);
+    if (!accepted.accepted()) {
+        platform::showMessage(QString::fromStdString(accepted.refusal));
+        return kExitRefused;
+    }
+    r.options = *accepted.options;
+    return kExitOk;
+}
+
+int runStart(Context& ctx, const StartOptions& o) {
+    Prepared p = Prepare(o);
+    if (p.status != kExitOk) return p.status;
+    if (const int status = ApplyDetailedSettings(o, p.request); status != kExitOk) return status;
+
+    device::Connection& conn = ctx.session.connection();
+    if (!recording::StartWarningSwitchedOff() && !platform::askYesNo(QString::fromUtf8(recording::kStartWarningText)))
+        return kExitCancelled;
+    const recording::StartResult result =
+        recording::StartRecording(conn, p.request, platform::systemClock(), {});
+    return ExitStatusOf(result.outcome);
+}
+
+}  // namespace
+
+void addStartCommand(CLI::App& app, Context& ctx) {
+    auto o = std::make_shared<StartOptions>();
+    CLI::App* sub = app.add_subcommand(
+        "start", "Start a recording (the logger's recorded data is erased). Without flags: the last-used settings");
+    addCommonOptions(*sub, ctx.options);
+    o->intervalOpt = sub->add_option("--interval", o->interval, "Recording interval: " + IntervalNames());
+    o->modeOpt = sub->add_option("--mode", o->mode, "Recording mode: one-time or endless");
+    o->atOpt = sub->add_option("--at", o->at, "Programmed start at this local time, YYYY-MM-DDTHH:MM[:SS]");
+    auto* now = sub->add_flag("--now", o->now, "Immediate start");
+    o->atOpt->excludes(now);
+    o->kindOpt = sub->add_option("--kind", o->kind, "Measuring mode: " + KindNames());
+    o->preheatOpt = sub->add_option("--preheat", o->preheat,
+                                    "Preheat time (voltage-instant only): " + PreheatNames());
+    o->upperOpt = sub->add_option("--upper", o->upper, "Upper limit, in the measuring mode's unit (with --lower)");
+    auto* lower = sub->add_option("--lower", o->lower, "Lower limit, in the measuring mode's unit (with --upper)");
+    o->upperOpt->needs(lower);
+    lower->needs(o->upperOpt);
+    o->wirelessOpt = sub->add_option("--wireless", o->wireless, "Start by wireless communication: permit or forbid");
+    o->groupOpt = sub->add_option("--group", o->group, "Group name, up to 8 characters (default: empty)");
+    o->unitOpt = sub->add_option("--unit", o->unit, "Unit name, up to 8 characters (default: empty)");
+    sub->callback([&ctx, o] { ctx.exitCode = runStart(ctx, *o); });
+}
+
+}  // namespace cli
