@@ -31,6 +31,8 @@ int RunCommandLine(int argc, char** argv) {
     Context ctx{options, messages, session};
     addCommonOptions(app, options);
     addDetectCommand(app, ctx);
+    addDownloadCommand(app, ctx);
+    addExportCommand(app, ctx);
 
     platform::setMessageService(&messages);
     int status = kExitOk;

@@ -21,5 +21,7 @@ struct Context {
 void addCommonOptions(CLI::App& app, CommonOptions& options);
 
 void addDetectCommand(CLI::App& app, Context& ctx);
+void addDownloadCommand(CLI::App& app, Context& ctx);
+void addExportCommand(CLI::App& app, Context& ctx);
 
 }  // namespace cli

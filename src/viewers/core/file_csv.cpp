@@ -34,8 +34,8 @@ FileCsvResult write(const QString& csvPath, const CsvTable& table, const CsvForm
 }  // namespace
 
 FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int dateOrder, const CsvFormat& format,
-                            const QString& sourceName) {
-    const QString source = sourceName.isEmpty() ? dataPath : sourceName;
+                            const std::optional<QString>& sourceName) {
+    const QString source = sourceName.value_or(dataPath);
     switch (dataFileTypeOf(dataPath)) {
     case DataFileType::VoltagePulse: {
         const cfileovs::ReadResult read = cfileovs::readOvsFile(QFile::encodeName(dataPath).toStdString());

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace viewer {
 
 enum class DataFileType { VoltagePulse, Event, Unknown };
@@ -21,8 +23,8 @@ struct FileCsvResult {
 
 // Reads dataPath (its type by extension) and writes the CSV to csvPath in one piece.
 // sourceName stands for the data file where the CSV names it (the event file column, the
-// curve's name when the file has no channel name); empty: dataPath.
+// curve's name when the file has no channel name); nullopt: dataPath.
 FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int dateOrder, const CsvFormat& format,
-                            const QString& sourceName = {});
+                            const std::optional<QString>& sourceName = std::nullopt);
 
 }  // namespace viewer
