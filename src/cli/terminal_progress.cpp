@@ -48,7 +48,7 @@ std::string TerminalProgress::barText(int position, int low, int high, const std
     const int done = std::clamp(position - low, 0, span);
     const int filled = done * width / span;
     std::string text = "[" + std::string(std::size_t(filled), '#') + std::string(std::size_t(width - filled), ' ') + "]";
-    char percent[8];
+    char percent[16];
     std::snprintf(percent, sizeof percent, " %3d%%", done * 100 / span);
     text += percent;
     if (!dataCount.empty()) text += "  " + dataCount;
