@@ -28,6 +28,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 
 using namespace res::getdata;
@@ -76,9 +78,12 @@ protected:
         messages.clear();
     }
 
-    void expectSameFile(bool usb, const emulator::Prefill& prefill, const QString& last) {
+    // startFromNow: a filled Endless memory, whose start both work out from their own "now"
+    // (the header texts), so the start times may differ by the seconds between the two.
+    void expectSameFile(bool usb, const emulator::Prefill& prefill, const QString& last, bool startFromNow = false) {
         emulator::PtyEmulator& emu = usb ? loggers.usb() : loggers.serial();
         EmulatedLoggers::prefill(emu, prefill);
+        const std::time_t before = std::time(nullptr);
         pageDownload(last);
         const QString desktop = programDir.filePath(S("HXL30-Untitled0.ovs"));
         const QString mine = outDir.filePath(S("tool.ovs"));
@@ -104,15 +109,24 @@ protected:
         EXPECT_EQ(t.decimals, d.decimals);
         EXPECT_EQ(t.offset, d.offset);
         EXPECT_EQ(t.conversionFlag, d.conversionFlag);
-        EXPECT_TRUE(t.startTime == d.startTime);
-        EXPECT_TRUE(t.baseTime == d.baseTime);
+        if (startFromNow) {
+            const std::time_t apart = std::time(nullptr) - before;
+            ASSERT_TRUE(t.baseTime && d.baseTime);
+            const std::time_t start = cfileovs::toTime(t.startTime), base = cfileovs::toTime(*t.baseTime);
+            EXPECT_LE(std::abs(start - cfileovs::toTime(d.startTime)), apart);
+            EXPECT_LE(std::abs(base - cfileovs::toTime(*d.baseTime)), apart);
+            EXPECT_NE(start, -1);
+        } else {
+            EXPECT_TRUE(t.startTime == d.startTime);
+            EXPECT_TRUE(t.baseTime == d.baseTime);
+            EXPECT_EQ(fileBytes(mine), fileBytes(desktop));
+        }
         EXPECT_EQ(t.timeOffset, d.timeOffset);
         EXPECT_EQ(t.timeOffsetExtra, d.timeOffsetExtra);
         EXPECT_EQ(t.firstIndex, d.firstIndex);
         EXPECT_EQ(t.values, d.values);
         EXPECT_EQ(t.vScrollOffset, d.vScrollOffset);
         EXPECT_EQ(t.pulseState, d.pulseState);
-        EXPECT_EQ(fileBytes(mine), fileBytes(desktop));
         EXPECT_FALSE(d.values.empty());
     }
 
@@ -133,7 +147,7 @@ TEST_F(CliBesideDesktopTest, AllOfAWrappedEndlessMemoryOverUsb) {
     emulator::Prefill p;
     p.readings = 20000;  // beyond the memory: the oldest are gone, the start is worked out
     p.interval = 30;
-    expectSameFile(true, p, {});
+    expectSameFile(true, p, {}, true);
 }
 
 TEST_F(CliBesideDesktopTest, LastTwoHoursOverSerial) {

@@ -54,27 +54,26 @@ protected:
     EmulatedLoggers loggers;
 };
 
-TEST_F(CliDownloadTest, AutomaticNamesOverEitherLinkCountOnAsThePageDoes) {
-    for (const bool usb : {true, false}) {
-        SCOPED_TRACE(usb ? "USB" : "serial");
-        ScopedConfig perLink;
-        CliCopy linkTool;
-        EmulatedLoggers own;
-        emulator::PtyEmulator& emu = usb ? own.usb() : own.serial();
-        EmulatedLoggers::prefill(emu, readings(100));
-        for (int n = 0; n < 2; ++n) {
-            const CliResult r = runCli(linkTool, {S("download")});
-            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-            const QString path = linkTool.filePath(QStringLiteral("HXL30-Untitled%1.ovs").arg(n));
-            EXPECT_EQ(r.outText(), path + u'\n');
-            EXPECT_EQ(r.errText(), S("Communication was completed correctly.\n"));
-            const cfileovs::ReadResult file = cfileovs::readOvsFile(path.toStdString());
-            ASSERT_TRUE(file) << file.error;
-            EXPECT_EQ(file.file->values.size(), 100u);
-            EXPECT_EQ(file.file->interval, 60u);
-        }
-        EXPECT_EQ(linkTool.dataFiles(), (QStringList{S("HXL30-Untitled0.ovs"), S("HXL30-Untitled1.ovs")}));
+// One link per test: a thread sanitizer run allows no emulator started after the first
+// run of the tool.
+class CliDownloadLinkTest : public CliDownloadTest, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(Links, CliDownloadLinkTest, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Usb" : "Serial"); });
+
+TEST_P(CliDownloadLinkTest, AutomaticNamesCountOnAsThePageDoes) {
+    EmulatedLoggers::prefill(attach(GetParam()), readings(100));
+    for (int n = 0; n < 2; ++n) {
+        const CliResult r = runCli(tool, {S("download")});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QString path = tool.filePath(QStringLiteral("HXL30-Untitled%1.ovs").arg(n));
+        EXPECT_EQ(r.outText(), path + u'\n');
+        EXPECT_EQ(r.errText(), S("Communication was completed correctly.\n"));
+        const cfileovs::ReadResult file = cfileovs::readOvsFile(path.toStdString());
+        ASSERT_TRUE(file) << file.error;
+        EXPECT_EQ(file.file->values.size(), 100u);
+        EXPECT_EQ(file.file->interval, 60u);
     }
+    EXPECT_EQ(tool.dataFiles(), (QStringList{S("HXL30-Untitled0.ovs"), S("HXL30-Untitled1.ovs")}));
 }
 
 TEST_F(CliDownloadTest, LastHoursAndDaysOverThePortOfTheCommandLine) {
@@ -207,47 +206,38 @@ TEST_F(CliDownloadTest, ExitStatuses) {
 }
 
 // Ctrl+C once the logger has answered a few blocks of a paced transfer: the cancel's
-// text, status 6, no file anywhere, and the logger answers the next run.
-TEST_F(CliDownloadTest, CtrlCCancelsMidwayAndLeavesTheLoggerUsable) {
-    struct Case {
-        bool usb;
-        const char* output;  // empty: the automatic name
-    };
-    const Case cases[] = {{true, ""}, {false, "cancelled.csv"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.usb ? "USB" : "serial");
-        ScopedConfig perLink;
-        CliCopy linkTool;
-        EmulatedLoggers own;
-        emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
-        cfg.pacing = true;
-        cfg.usbPacingBitRate = 9600;  // 32000 bytes take half a minute; serial paces at 19200
-        emulator::PtyEmulator& emu = c.usb ? own.usb(cfg) : own.serial(cfg);
-        EmulatedLoggers::prefill(emu, readings(16000));
-        std::atomic<int> blocks{0};
-        emu.setRequestObserver([&blocks](const emulator::RequestRecord& rec) {
-            if (rec.request.cmd == static_cast<std::uint8_t>(loggerlink::Cmd::DataBlock)) ++blocks;
-        });
-        QStringList args{S("download")};
-        if (*c.output) args << S("-o") << out(c.output);
-        QProcess p;
-        startCli(p, args, {}, linkTool.path());
-        QElapsedTimer timer;
-        timer.start();
-        while (blocks < 3 && timer.elapsed() < 30000 && p.state() == QProcess::Running) QThread::msleep(10);
-        ASSERT_GE(blocks.load(), 3);
-        ::kill(static_cast<pid_t>(p.processId()), SIGINT);
-        const CliResult r = finishCli(p);
-        EXPECT_EQ(r.exitCode, 6) << r.err.toStdString();
-        EXPECT_EQ(r.errText(), S("Downloading of Data Cancelled.\n"));
-        EXPECT_LT(blocks.load(), 32);
-        EXPECT_TRUE(linkTool.dataFiles().isEmpty()) << linkTool.dataFiles().join(u' ').toStdString();
-        EXPECT_TRUE(QDir(outDir.path()).isEmpty());
+// text, status 6, no file anywhere (over serial with -o FILE.csv, whose download goes
+// through a scratch data file), and the logger answers the next run.
+TEST_P(CliDownloadLinkTest, CtrlCCancelsMidwayAndLeavesTheLoggerUsable) {
+    const bool usb = GetParam();
+    emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
+    cfg.pacing = true;
+    cfg.usbPacingBitRate = 9600;  // 32000 bytes take half a minute; serial paces at 19200
+    emulator::PtyEmulator& emu = attach(usb, cfg);
+    EmulatedLoggers::prefill(emu, readings(16000));
+    std::atomic<int> blocks{0};
+    emu.setRequestObserver([&blocks](const emulator::RequestRecord& rec) {
+        if (rec.request.cmd == static_cast<std::uint8_t>(loggerlink::Cmd::DataBlock)) ++blocks;
+    });
+    QStringList args{S("download")};
+    if (!usb) args << S("-o") << out("cancelled.csv");
+    QProcess p;
+    startCli(p, args, {}, tool.path());
+    QElapsedTimer timer;
+    timer.start();
+    while (blocks < 3 && timer.elapsed() < 30000 && p.state() == QProcess::Running) QThread::msleep(10);
+    ASSERT_GE(blocks.load(), 3);
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    const CliResult r = finishCli(p);
+    EXPECT_EQ(r.exitCode, 6) << r.err.toStdString();
+    EXPECT_EQ(r.errText(), S("Downloading of Data Cancelled.\n"));
+    EXPECT_LT(blocks.load(), 32);
+    EXPECT_TRUE(tool.dataFiles().isEmpty()) << tool.dataFiles().join(u' ').toStdString();
+    EXPECT_TRUE(QDir(outDir.path()).isEmpty());
 
-        const CliResult again = runCli(linkTool, {S("download"), S("--last"), S("1h")});
-        EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
-        EXPECT_EQ(linkTool.dataFiles(), QStringList{S("HXL30-Untitled0.ovs")});
-    }
+    const CliResult again = runCli(tool, {S("download"), S("--last"), S("1h")});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(tool.dataFiles(), QStringList{S("HXL30-Untitled0.ovs")});
 }
 
 TEST(CliProgress, BarText) {
