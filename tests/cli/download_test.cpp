@@ -159,6 +159,13 @@ TEST_F(CliDownloadTest, AnUnwritableOutputFallsBackToTheAutomaticName) {
     EXPECT_TRUE(r.errText().contains(S("The data are saved as %1 instead.").arg(kept))) << r.err.toStdString();
     EXPECT_EQ(r.outText(), kept + u'\n');
     EXPECT_TRUE(cfileovs::readOvsFile(kept.toStdString()));
+
+    // A CSV that cannot be written: its data file is kept under the next automatic name.
+    const CliResult csv = runCli(tool, {S("download"), S("-o"), out("no/such/folder/x.csv")});
+    EXPECT_EQ(csv.exitCode, 1);
+    const QString data = tool.filePath(S("HXL30-Untitled1.ovs"));
+    EXPECT_TRUE(csv.errText().contains(S("The data are saved as %1 instead.").arg(data))) << csv.err.toStdString();
+    EXPECT_EQ(cfileovs::readOvsFile(data.toStdString()).file->values.size(), 10u);
 }
 
 TEST_F(CliDownloadTest, ExitStatuses) {

@@ -197,7 +197,7 @@ int SaveDownload(device::Connection& conn, bool usb, const download::DownloadSta
             return kExitFailure;
         }
         PrintPath(output);
-        return kept ? kExitFailure : kExitOk;
+        return kExitOk;
     }
     PrintPath(file.names.path);
     return chooser.used() ? kExitFailure : kExitOk;
