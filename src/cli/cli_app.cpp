@@ -36,6 +36,8 @@ int RunCommandLine(int argc, char** argv) {
     addStartCommand(app, ctx);
     addStopCommand(app, ctx);
     addCalibrateCommand(app, ctx);
+    addDownloadCommand(app, ctx);
+    addExportCommand(app, ctx);
     addDoctorCommand(app, ctx);
 
     platform::setMessageService(&messages);

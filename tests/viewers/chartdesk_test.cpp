@@ -5,7 +5,7 @@
 #include "support/accessibility.h"
 #include "csv_parser.h"
 #include "support/scoped_config.h"
-#include "viewers/common/csv_writer.h"
+#include "viewers/core/csv_writer.h"
 
 #include <datafile/crc32.h>
 #include <gtest/gtest.h>

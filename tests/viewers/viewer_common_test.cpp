@@ -3,9 +3,9 @@
 
 #include "engine/platform/settings.h"
 #include "gui/platform/window_identity.h"
-#include "viewers/common/csv_writer.h"
+#include "viewers/core/csv_writer.h"
 #include "viewers/common/file_drop.h"
-#include "viewers/common/local_time.h"
+#include "viewers/core/local_time.h"
 #include "viewers/common/recent_files.h"
 #include "viewers/common/single_viewer.h"
 

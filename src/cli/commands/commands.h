@@ -25,6 +25,8 @@ void addInfoCommand(CLI::App& app, Context& ctx);
 void addStartCommand(CLI::App& app, Context& ctx);
 void addStopCommand(CLI::App& app, Context& ctx);
 void addCalibrateCommand(CLI::App& app, Context& ctx);
+void addDownloadCommand(CLI::App& app, Context& ctx);
+void addExportCommand(CLI::App& app, Context& ctx);
 void addDoctorCommand(CLI::App& app, Context& ctx);
 
 }  // namespace cli

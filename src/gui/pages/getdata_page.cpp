@@ -2,12 +2,11 @@
 
 #include "engine/device/comm_state.h"
 #include "engine/device/connection.h"
-#include "engine/device/settings_record.h"
-#include "engine/download/channel_record.h"
-#include "engine/download/data_files.h"
+#include "engine/download/download_link.h"
+#include "engine/download/download_outcome.h"
+#include "engine/download/downloaded_data.h"
 #include "engine/download/download_procedure.h"
 #include "engine/download/download_range.h"
-#include "engine/download/download_texts.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/companions.h"
 #include "engine/platform/messages.h"
@@ -266,14 +265,11 @@ void CGetDataPRPDlg::OnDownload() {
 
 void CGetDataPRPDlg::startSerial(std::uint32_t range) {
     device::Connection& conn = connection();
-    conn.LoadCommSettings();
-    conn.InitSerialLibrary();
-    pageState_ = PageState::Identifying;
-    EnableDownloadControls(false);
-    const int r = conn.IdentifyBySetting();
-    if (r < 0) {
-        conn.serial().GetRecvAllData()->clear();
-        conn.serial().BaudRateSetA(conn.baudRate());
+    const bool found = download::IdentifyForDownload(conn, false, [this] {
+        pageState_ = PageState::Identifying;
+        EnableDownloadControls(false);
+    });
+    if (!found) {
         EnableDownloadControls(true);
         pageState_ = PageState::Idle;
         return;
@@ -288,10 +284,7 @@ void CGetDataPRPDlg::startSerial(std::uint32_t range) {
 
 void CGetDataPRPDlg::startUsb(std::uint32_t range) {
     device::Connection& conn = connection();
-    if (!conn.IsNewModelOnUsb()) {
-        device::Connection::ShowNotConnected(conn.usb().GetLastErrState_USB());
-        return;
-    }
+    if (!download::IdentifyForDownload(conn, true)) return;
     EnableDownloadControls(false);
     view()->EnableSheetTabs(false);
     pageState_ = PageState::Downloading;
@@ -309,23 +302,19 @@ void CGetDataPRPDlg::OnDetailedSettings() {
 }
 
 void CGetDataPRPDlg::onDeviceMessage(device::DeviceMessage message, std::uint32_t wParam, std::int32_t lParam) {
-    switch (message) {
-    case device::UM_SERIAL_DOWNLOAD_DONE: onDone(false, wParam); break;
-    case device::UM_USB_DOWNLOAD_DONE: onDone(true, wParam); break;
-    case device::UM_SERIAL_DOWNLOAD_CANCELLED: onCancelled(false); break;
-    case device::UM_USB_DOWNLOAD_CANCELLED: onCancelled(true); break;
-    case device::UM_SERIAL_DOWNLOAD_FAILED: onFailed(false, lParam); break;
-    case device::UM_USB_DOWNLOAD_FAILED: onFailed(true, lParam); break;
+    const std::optional<download::WorkerOutcome> outcome = download::WorkerOutcomeOf(message);
+    if (!outcome) return;
+    switch (outcome->kind) {
+    case download::WorkerOutcome::Done: onDone(outcome->usb, wParam); break;
+    case download::WorkerOutcome::Cancelled: onCancelled(outcome->usb); break;
+    case download::WorkerOutcome::Failed: onFailed(outcome->usb, lParam); break;
     }
 }
 
 void CGetDataPRPDlg::endDownload(bool usb) {
     ResetDownloadDisplay();
     EnableDownloadControls(true);
-    if (usb)
-        connection().usb().DllEndFunc_USB();
-    else
-        connection().serial().DllEndFunc();
+    download::EndDownloadLibrary(connection(), usb);
     pageState_ = PageState::Idle;
 }
 
@@ -333,73 +322,45 @@ void CGetDataPRPDlg::onDone(bool usb, std::uint32_t wParam) {
     pageState_ = PageState::Ending;
     view()->EnableSheetTabs(true);
     if (wParam != device::kCmdDownload) return;
-    device::Connection& conn = connection();
-    const bool hasData = usb ? conn.usb().GetRecvAllData_USB()->u32(loggerlink::PC_GET_DATA_ALL_USB::kDataRef) != 0
-                             : conn.serial().GetRecvAllData()->u32(loggerlink::SerialReplyRecord::kDataRef) != 0;
-    if (!hasData) return endDownload(usb);
-    const int errorState = usb ? conn.usb().GetLastErrState_USB() : conn.CollectErrorState();
-    if (errorState != 1) {
-        platform::showMessage(QString::fromUtf8(download::kCommunicationError));
+    const bool automaticName = ReadAfterDownloadAction() == download::kActionAutomatic;
+    if (download::CheckDownloadDone(connection(), usb, automaticName) != download::DoneCheck::Complete)
         return endDownload(usb);
-    }
-    platform::showInfo(QString::fromUtf8(download::kCommunicationDone));
     saveDownloadedData(usb);
     showState();
     ResetDownloadDisplay();
     activateWindow();
     EnableDownloadControls(true);
-    if (usb) {
-        conn.usb().DllEndFunc_USB();
-    } else {
-        conn.serial().DllEndFunc();
-        conn.serial().GetRecvAllData()->clear();
-    }
+    download::EndDownloadLibrary(connection(), usb, true);
     pageState_ = PageState::Idle;
 }
 
 void CGetDataPRPDlg::onCancelled(bool usb) {
     pageState_ = PageState::Ending;
     view()->EnableSheetTabs(true);
-    platform::showMessage(QString::fromUtf8(download::kDownloadCancelled));
+    download::ShowDownloadCancelled();
     endDownload(usb);
 }
 
 void CGetDataPRPDlg::onFailed(bool usb, std::int32_t lParam) {
     pageState_ = PageState::Ending;
     view()->EnableSheetTabs(true);
-    platform::showMessage(QString::fromUtf8(download::FailureText(lParam)));
+    download::ShowDownloadFailed(lParam);
     endDownload(usb);
 }
 
 void CGetDataPRPDlg::saveDownloadedData(bool usb) {
-    const int action = ReadAfterDownloadAction();
-    device::Connection& conn = connection();
-    const loggerlink::SerialReplyRecord& serial = *conn.serial().GetRecvAllData();
-    const loggerlink::PC_GET_DATA_ALL_USB& usbRecord = *conn.usb().GetRecvAllData_USB();
-    const device::HeaderView header = usb ? device::UsbHeader(usbRecord) : device::SerialHeader(serial);
     platform::DialogFileChooser desktopChooser(this);
-    download::FileChooser& chooser = fileChooser_ ? *fileChooser_ : desktopChooser;
-    int& counter = view()->untitledCounter();
-
-    if (header.dataKind() != 'E') {
-        download::ChannelRecord& channel = document()->channel();
-        const bool built = usb ? download::BuildChannelFromUsb(channel, usbRecord)
-                               : download::BuildChannelFromSerial(channel, serial);
-        if (!built) {
-            platform::showMessage(QString::fromUtf8(download::kCommunicationError));
-            return;
-        }
-        download::DataFileNames names =
-            download::MakeDataFileNames(action, download::kVoltagePulseFile, counter, chooser);
-        if (download::WriteOvsFile(names, download::OvsChannelOf(channel), chooser) != 0)
-            platform::ShowGraphAfterDownload(names.path, action);
-        return;
-    }
-    download::DataFileNames names = download::MakeDataFileNames(action, download::kEventFile, counter, chooser);
-    const std::time_t base = downloadState_ ? downloadState_->eventBaseTime() : 0;
-    const int written = usb ? download::WriteUsbEventFile(usbRecord, action, names, base, chooser)
-                            : download::WriteSerialEventFile(serial, action, names, base, chooser);
-    if (written == 1 && action != download::kActionSaveOnly) platform::LaunchEventLens(names.path);
+    download::SaveTarget target;
+    target.action = ReadAfterDownloadAction();
+    target.untitledCounter = &view()->untitledCounter();
+    target.chooser = fileChooser_ ? fileChooser_ : &desktopChooser;
+    target.eventBaseTime = downloadState_ ? downloadState_->eventBaseTime() : 0;
+    const download::SavedFile file = download::SaveDownloadedData(connection(), usb, document()->channel(), target);
+    if (!file.saved) return;
+    if (file.kind == download::kVoltagePulseFile)
+        platform::ShowGraphAfterDownload(file.names.path, target.action);
+    else if (target.action != download::kActionSaveOnly)
+        platform::LaunchEventLens(file.names.path);
 }
 
 // The display calls come from the worker thread; the widgets are touched on this one,

@@ -3,9 +3,9 @@
 #include "engine/platform/companions.h"
 #include "engine/platform/messages.h"
 #include "viewers/chartdesk/value_table_model.h"
-#include "viewers/common/csv_writer.h"
+#include "viewers/core/csv_tables.h"
 #include "viewers/common/file_drop.h"
-#include "viewers/common/local_time.h"
+#include "viewers/core/local_time.h"
 
 #include <qcustomplot.h>
 
@@ -357,25 +357,8 @@ QString ChartWindow::timeText(double time) const {
 
 bool ChartWindow::exportCsv(const QString& path) {
     const viewer::CsvFormat format = viewer::csvFormat(csvLocale_->isChecked());
-    const ValueTable t = visibleTable();
-    QList<viewer::CsvColumn> columns = {
-        {QStringLiteral("Time"), QStringLiteral("ISO 8601")},
-        {QStringLiteral("Local time"), viewer::dateTimeFormat(dateFormat_)},
-    };
-    for (const Curve* c : t.curves) columns.append({c->name, c->unit});
-    QList<QStringList> rows;
-    rows.reserve(qsizetype(t.times.size()));
-    for (std::size_t r = 0; r < t.times.size(); ++r) {
-        const QDateTime time = QDateTime::fromSecsSinceEpoch(qint64(t.times[r]));
-        QStringList row{viewer::isoTime(time), viewer::localDateTimeText(time, dateFormat_)};
-        for (std::size_t c = 0; c < t.curves.size(); ++c) {
-            const double v = t.values[r][c];
-            row << (std::isnan(v) ? QString() : viewer::csvNumber(v, t.curves[c]->decimals, format));
-        }
-        rows.append(std::move(row));
-    }
     QString error;
-    if (!viewer::writeCsvFile(path, columns, rows, format, &error)) {
+    if (!viewer::writeCsvTable(path, viewer::curveCsvTable(visibleTable(), dateFormat_, format), format, &error)) {
         platform::showMessage(error);
         return false;
     }

@@ -3,8 +3,8 @@
 // visible range and the cursor reading, and the value table as the plot's text alternative.
 #pragma once
 
-#include "viewers/chartdesk/curve_data.h"
-#include "viewers/chartdesk/visible_table.h"
+#include "viewers/core/curve_data.h"
+#include "viewers/core/visible_table.h"
 #include "viewers/common/recent_files.h"
 #include "viewers/common/single_viewer.h"
 

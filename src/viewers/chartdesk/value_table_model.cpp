@@ -1,6 +1,6 @@
 #include "viewers/chartdesk/value_table_model.h"
 
-#include "viewers/common/local_time.h"
+#include "viewers/core/local_time.h"
 
 #include <cmath>
 

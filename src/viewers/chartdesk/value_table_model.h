@@ -3,7 +3,7 @@
 // when the visible range changes while it is.
 #pragma once
 
-#include "viewers/chartdesk/visible_table.h"
+#include "viewers/core/visible_table.h"
 
 #include <QAbstractTableModel>
 

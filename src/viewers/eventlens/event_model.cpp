@@ -1,21 +1,11 @@
 #include "viewers/eventlens/event_model.h"
 
-#include "viewers/common/local_time.h"
+#include "viewers/core/local_time.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
 namespace eventlens {
-
-QString kindName(std::uint8_t code) {
-    switch (code) {
-    case cfileugd::kKindFirst: return QStringLiteral("Kind 1");
-    case cfileugd::kKindSecond: return QStringLiteral("Kind 2");
-    case cfileugd::kKindThird: return QStringLiteral("Kind 3");
-    case cfileugd::kKindNone: return QStringLiteral("None");
-    default: return QStringLiteral("Code %1").arg(code);
-    }
-}
 
 EventModel::EventModel(QObject* parent) : QAbstractTableModel(parent) {}
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cfileugd/ugd_file.h"
+#include "viewers/core/event_kinds.h"
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -11,11 +12,6 @@
 #include <cstdint>
 
 namespace eventlens {
-
-// Kind code 0, 1, 2 are the logger's kinds 1 to 3; 255 is an entry without a kind.
-QString kindName(std::uint8_t code);
-inline constexpr std::uint8_t kKindCodes[] = {cfileugd::kKindFirst, cfileugd::kKindSecond, cfileugd::kKindThird,
-                                              cfileugd::kKindNone};
 
 // Sorting and filtering read this role: seconds since 1970, the kind code, the file's path.
 inline constexpr int kSortRole = Qt::UserRole;

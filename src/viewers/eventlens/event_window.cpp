@@ -2,9 +2,9 @@
 
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
-#include "viewers/common/csv_writer.h"
+#include "viewers/core/csv_tables.h"
 #include "viewers/common/file_drop.h"
-#include "viewers/common/local_time.h"
+#include "viewers/core/local_time.h"
 #include "viewers/eventlens/event_filter.h"
 #include "viewers/eventlens/event_model.h"
 
@@ -206,22 +206,13 @@ int EventWindow::openFiles(const QStringList& paths) {
 
 bool EventWindow::exportCsv(const QString& path) {
     const viewer::CsvFormat format = viewer::csvFormat(csvLocale_->isChecked());
-    const QList<viewer::CsvColumn> columns = {
-        {QStringLiteral("Time"), QStringLiteral("ISO 8601")},
-        {QStringLiteral("Local time"), viewer::dateTimeFormat(dateOrder_)},
-        {QStringLiteral("Kind"), {}},
-        {QStringLiteral("Kind code"), {}},
-        {QStringLiteral("File"), {}},
-    };
-    QList<QStringList> rows;
+    QList<viewer::EventCsvRow> events;
     for (int r = 0; r < filter_->rowCount(); ++r) {
         const EventModel::Row& row = model_->row(filter_->mapToSource(filter_->index(r, 0)).row());
-        const QDateTime t = QDateTime::fromSecsSinceEpoch(row.time);
-        rows.append({viewer::isoTime(t), viewer::localDateTimeText(t, dateOrder_), kindName(row.kind),
-                     QString::number(row.kind), model_->files()[row.file].path});
+        events.append({row.time, row.kind, model_->files()[row.file].path});
     }
     QString error;
-    if (!viewer::writeCsvFile(path, columns, rows, format, &error)) {
+    if (!viewer::writeCsvTable(path, viewer::eventCsvTable(events, dateOrder_), format, &error)) {
         platform::showMessage(error);
         return false;
     }

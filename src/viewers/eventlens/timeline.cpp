@@ -1,6 +1,6 @@
 #include "viewers/eventlens/timeline.h"
 
-#include "viewers/common/local_time.h"
+#include "viewers/core/local_time.h"
 
 #include <QDateTime>
 #include <QPainter>

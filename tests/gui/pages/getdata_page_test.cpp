@@ -290,6 +290,28 @@ TEST_F(GetDataPageTest, AutomaticFilesAndTheirViewersInOneRun) {
     EXPECT_EQ(cfileovs::readOvsFile(first.toStdString()).file->values.size(), 100u);  // the first one kept
 }
 
+TEST_F(GetDataPageTest, FallbackDataFolderIsToldOncePerUser) {
+    emulator::PtyEmulator& emu = usbLogger();
+    emulator::Prefill p;
+    p.readings = 10;
+    prefill(emu, p);
+    // A program folder that is no writable folder: automatic files go to the user's data folder.
+    const QString programFolder = programDir.path() + QStringLiteral("/gone");
+    const QString previous = platform::setModuleDirectoryOverride(programFolder);
+    openPage();
+    const QString fallback = config.dataDir() + QStringLiteral("/HXL-30");
+    download();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Communication was completed correctly.\n"
+                                                           "The program folder %1 cannot be written: data files are "
+                                                           "saved in %2.").arg(programFolder, fallback)});
+    EXPECT_TRUE(QFileInfo::exists(fallback + QStringLiteral("/HXL30-Untitled0.ovs")));
+    messages.clear();
+    download();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Communication was completed correctly.")});
+    EXPECT_TRUE(QFileInfo::exists(fallback + QStringLiteral("/HXL30-Untitled1.ovs")));
+    platform::setModuleDirectoryOverride(previous);
+}
+
 TEST_F(GetDataPageTest, LastHoursOverSerial) {
     emulator::PtyEmulator& emu = serialLogger();
     emulator::Prefill p;

@@ -1,4 +1,4 @@
-#include "viewers/chartdesk/visible_table.h"
+#include "viewers/core/visible_table.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "viewers/chartdesk/curve_data.h"
+#include "viewers/core/curve_data.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 // The value table and the CSV export both show it, each with its own number texts.
 #pragma once
 
-#include "viewers/chartdesk/curve_data.h"
+#include "viewers/core/curve_data.h"
 
 #include <QString>
 

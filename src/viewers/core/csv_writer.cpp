@@ -1,4 +1,4 @@
-#include "viewers/common/csv_writer.h"
+#include "viewers/core/csv_writer.h"
 
 #include <QSaveFile>
 

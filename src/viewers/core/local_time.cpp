@@ -1,4 +1,4 @@
-#include "viewers/common/local_time.h"
+#include "viewers/core/local_time.h"
 
 #include "engine/platform/settings.h"
 

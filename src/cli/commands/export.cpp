@@ -1,0 +1,70 @@
+// export: a saved data file as the viewers' CSV, with the same code: a voltage/pulse
+// file as the graph viewer exports its whole curve, an event file as the event viewer
+// exports its list. Always the plain format (decimal point, ","), not the system's.
+#include "cli/commands/commands.h"
+
+#include "engine/platform/messages.h"
+#include "viewers/core/file_csv.h"
+#include "viewers/core/local_time.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace cli {
+namespace {
+
+struct ExportOptions {
+    std::string input;
+    std::string output;  // empty: the input's name with .csv
+    bool csv = false;
+};
+
+int RunExport(const ExportOptions& opts) {
+    const QString input = QString::fromStdString(opts.input);
+    const QFileInfo info(input);
+    if (!info.isFile() || !info.isReadable()) {
+        platform::showMessage(QStringLiteral("The file %1 could not be read.").arg(input));
+        return kExitFailure;
+    }
+    const QString output = opts.output.empty()
+                               ? info.path() + u'/' + info.completeBaseName() + QStringLiteral(".csv")
+                               : QString::fromStdString(opts.output);
+    const viewer::FileCsvResult r =
+        viewer::exportFileCsv(input, output, viewer::storedDateOrder(), viewer::csvFormat(false));
+    switch (r.status) {
+    case viewer::FileCsvResult::Written:
+        std::printf("%s\n", QFile::encodeName(output).constData());
+        std::fflush(stdout);
+        return kExitOk;
+    case viewer::FileCsvResult::Unreadable:
+        platform::showMessage(r.error);
+        return kExitRefused;
+    case viewer::FileCsvResult::NotWritten:
+        platform::showMessage(r.error);
+        return kExitFailure;
+    }
+    return kExitFailure;
+}
+
+}  // namespace
+
+void addExportCommand(CLI::App& app, Context& ctx) {
+    auto opts = std::make_shared<ExportOptions>();
+    CLI::App* sub = app.add_subcommand("export", "Write a saved .ovs or .ugd file as the viewers' CSV");
+    addCommonOptions(*sub, ctx.options);
+    sub->add_option("FILE", opts->input, "The voltage/pulse (.ovs) or event (.ugd) file")
+        ->required()
+        ->check([](const std::string& text) {
+            return viewer::dataFileTypeOf(QString::fromStdString(text)) != viewer::DataFileType::Unknown
+                       ? std::string()
+                       : "expected a file name ending in .ovs or .ugd, not '" + text + "'";
+        });
+    sub->add_flag("--csv", opts->csv, "Write CSV (the only format): UTF-8, decimal point, \",\" between fields")
+        ->required();
+    sub->add_option("-o,--output", opts->output, "The CSV file; default: FILE with .csv in place of its extension");
+    sub->callback([&ctx, opts] { ctx.exitCode = RunExport(*opts); });
+}
+
+}  // namespace cli

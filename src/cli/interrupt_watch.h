@@ -1,0 +1,36 @@
+// Ctrl+C while a command runs: SIGINT only writes a byte into a pipe (all a signal handler
+// may do); the pipe's notifier then runs the command's reaction on the main thread, the
+// next time its event loop runs. The previous disposition comes back with the object.
+#pragma once
+
+#include <QObject>
+
+#include <csignal>
+#include <functional>
+
+class QSocketNotifier;
+
+namespace cli {
+
+class InterruptWatch : public QObject {
+public:
+    InterruptWatch();
+    ~InterruptWatch() override;
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+    // Runs on the main thread for every SIGINT seen while an event loop runs.
+    void onInterrupt(std::function<void()> reaction) { reaction_ = std::move(reaction); }
+    // Whether SIGINT came since the object was made.
+    bool interrupted() const;
+
+private:
+    void drain();
+
+    int fds_[2] = {-1, -1};
+    QSocketNotifier* notifier_ = nullptr;
+    struct sigaction previous_ {};
+    std::function<void()> reaction_;
+};
+
+}  // namespace cli

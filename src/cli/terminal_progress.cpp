@@ -1,0 +1,66 @@
+#include "cli/terminal_progress.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace cli {
+
+bool ProgressShown(bool quiet) { return !quiet && ::isatty(STDERR_FILENO) == 1; }
+
+TerminalProgress::TerminalProgress(bool shown, std::FILE* out) : shown_(shown), out_(out) {}
+
+void TerminalProgress::showHeader(const download::HeaderTexts& t) {
+    if (!shown_) return;
+    std::lock_guard guard(m_);
+    std::fprintf(out_, "%s / %s, %s\n", t.groupName.c_str(), t.unitName.c_str(), t.interval.c_str());
+    std::fflush(out_);
+}
+
+void TerminalProgress::setProgressRange(int low, int high) {
+    std::lock_guard guard(m_);
+    low_ = low;
+    high_ = high;
+}
+
+void TerminalProgress::setProgress(int position) {
+    std::lock_guard guard(m_);
+    position_ = position;
+    draw();
+}
+
+void TerminalProgress::setDataCount(const std::string& text) {
+    std::lock_guard guard(m_);
+    dataCount_ = text;
+    draw();
+}
+
+void TerminalProgress::finish() {
+    std::lock_guard guard(m_);
+    if (!drawn_) return;
+    std::fputc('\n', out_);
+    std::fflush(out_);
+    drawn_ = false;
+}
+
+std::string TerminalProgress::barText(int position, int low, int high, const std::string& dataCount, int width) {
+    const int span = std::max(high - low, 1);
+    const int done = std::clamp(position - low, 0, span);
+    const int filled = done * width / span;
+    std::string text = "[" + std::string(std::size_t(filled), '#') + std::string(std::size_t(width - filled), ' ') + "]";
+    char percent[16];
+    std::snprintf(percent, sizeof percent, " %3d%%", done * 100 / span);
+    text += percent;
+    if (!dataCount.empty()) text += "  " + dataCount;
+    return text;
+}
+
+void TerminalProgress::draw() {
+    if (!shown_) return;
+    // \r and clear to the end of the line: a shorter text leaves nothing of the last one.
+    std::fprintf(out_, "\r%s\033[K", barText(position_, low_, high_, dataCount_).c_str());
+    std::fflush(out_);
+    drawn_ = true;
+}
+
+}  // namespace cli

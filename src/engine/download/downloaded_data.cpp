@@ -1,0 +1,52 @@
+#include "engine/download/downloaded_data.h"
+
+#include "engine/device/connection.h"
+#include "engine/device/settings_record.h"
+#include "engine/download/data_files.h"
+#include "engine/download/download_texts.h"
+#include "engine/platform/messages.h"
+#include "engine/platform/program_directory.h"
+
+#include <zkrcom/zkrcom.h>
+#include <zkrusb/zkrusb.h>
+
+namespace download {
+
+int DownloadedFileKind(device::Connection& conn, bool usb) {
+    const device::HeaderView header =
+        usb ? device::UsbHeader(*conn.usb().GetRecvAllData_USB()) : device::SerialHeader(*conn.serial().GetRecvAllData());
+    return header.dataKind() == 'E' ? kEventFile : kVoltagePulseFile;
+}
+
+SavedFile SaveDownloadedData(device::Connection& conn, bool usb, ChannelRecord& channel, const SaveTarget& target) {
+    const loggerlink::SerialReplyRecord& serial = *conn.serial().GetRecvAllData();
+    const loggerlink::PC_GET_DATA_ALL_USB& usbRecord = *conn.usb().GetRecvAllData_USB();
+    const QString directory = target.directory.isEmpty() ? platform::dataFileDirectory() : target.directory;
+    const bool given = !target.path.isEmpty();
+    int ownCounter = 0;
+    int& counter = target.untitledCounter ? *target.untitledCounter : ownCounter;
+    FileChooser& chooser = *target.chooser;
+    SavedFile result;
+    result.kind = DownloadedFileKind(conn, usb);
+
+    if (result.kind == kVoltagePulseFile) {
+        const bool built = usb ? BuildChannelFromUsb(channel, usbRecord) : BuildChannelFromSerial(channel, serial);
+        if (!built) {
+            platform::showMessage(QString::fromUtf8(kCommunicationError));
+            return result;
+        }
+        result.names = given ? NamesOf(target.path)
+                             : MakeDataFileNames(target.action, kVoltagePulseFile, counter, chooser, directory);
+        result.saved = WriteOvsFile(result.names, OvsChannelOf(channel), chooser) != 0;
+        return result;
+    }
+    // A given path is written as an automatic one is: no dialog before.
+    const int action = given ? kActionAutomatic : target.action;
+    result.names = given ? NamesOf(target.path) : MakeDataFileNames(action, kEventFile, counter, chooser, directory);
+    const int written = usb ? WriteUsbEventFile(usbRecord, action, result.names, target.eventBaseTime, chooser)
+                            : WriteSerialEventFile(serial, action, result.names, target.eventBaseTime, chooser);
+    result.saved = written == 1;
+    return result;
+}
+
+}  // namespace download

@@ -1,0 +1,36 @@
+// What the viewers' CSV exports hold: the columns and the rows of the graph viewer's
+// value table and of the event viewer's list, with the number and time texts of a format.
+#pragma once
+
+#include "viewers/core/csv_writer.h"
+#include "viewers/core/visible_table.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace viewer {
+
+struct CsvTable {
+    QList<CsvColumn> columns;
+    QList<QStringList> rows;
+};
+
+// Time (ISO 8601), local time in the date order, then one column per curve: the value
+// with the curve's decimals, empty where the curve has no sample at that time.
+CsvTable curveCsvTable(const chartdesk::ValueTable& table, int dateOrder, const CsvFormat& format);
+
+struct EventCsvRow {
+    qint64 time = 0;  // seconds since 1970
+    std::uint8_t kind = 0;
+    QString file;     // the file the event came from
+};
+// Time (ISO 8601), local time, kind name, kind code and file, one row per event in order.
+CsvTable eventCsvTable(const QList<EventCsvRow>& events, int dateOrder);
+
+bool writeCsvTable(const QString& path, const CsvTable& table, const CsvFormat& format, QString* error);
+
+}  // namespace viewer

@@ -1,0 +1,73 @@
+#include "viewers/core/file_csv.h"
+
+#include "viewers/core/csv_tables.h"
+#include "viewers/core/curve_data.h"
+#include "viewers/core/visible_table.h"
+
+#include <cfileugd/ugd_file.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <limits>
+
+namespace viewer {
+
+DataFileType dataFileTypeOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QStringLiteral("ovs")) return DataFileType::VoltagePulse;
+    if (suffix == QStringLiteral("ugd")) return DataFileType::Event;
+    return DataFileType::Unknown;
+}
+
+namespace {
+
+FileCsvResult unreadable(QString error) { return {FileCsvResult::Unreadable, std::move(error)}; }
+
+FileCsvResult write(const QString& csvPath, const CsvTable& table, const CsvFormat& format) {
+    FileCsvResult r;
+    if (!writeCsvTable(csvPath, table, format, &r.error)) r.status = FileCsvResult::NotWritten;
+    return r;
+}
+
+}  // namespace
+
+FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int dateOrder, const CsvFormat& format,
+                            const std::optional<QString>& sourceName) {
+    const QString source = sourceName.value_or(dataPath);
+    switch (dataFileTypeOf(dataPath)) {
+    case DataFileType::VoltagePulse: {
+        const cfileovs::ReadResult read = cfileovs::readOvsFile(QFile::encodeName(dataPath).toStdString());
+        if (!read) {
+            QString error = QString::fromLocal8Bit(read.error);
+            if (!error.startsWith(dataPath)) error = dataPath + QStringLiteral(": ") + error;
+            return unreadable(error);
+        }
+        const chartdesk::LoadResult loaded = chartdesk::curveOf(*read.file, source);
+        if (!loaded.curve) return unreadable(loaded.error);
+        // The whole curve: the graph viewer's export of a view that shows all of it.
+        constexpr double kAll = std::numeric_limits<double>::infinity();
+        const chartdesk::ValueTable table = chartdesk::valueTable({&*loaded.curve}, -kAll, kAll);
+        return write(csvPath, curveCsvTable(table, dateOrder, format), format);
+    }
+    case DataFileType::Event: {
+        const cfileugd::ReadResult read = cfileugd::readUgdFile(QFile::encodeName(dataPath).toStdString());
+        if (!read) {
+            QString error = QString::fromLocal8Bit(read.error);
+            if (!error.startsWith(dataPath)) error = dataPath + QStringLiteral(": ") + error;
+            return unreadable(error);
+        }
+        QList<EventCsvRow> events;
+        for (const cfileugd::Event& e : read.file->events) events.append({e.time, e.kind, source});
+        // The event list's default order: by time, the file's order among equal times.
+        std::stable_sort(events.begin(), events.end(),
+                         [](const EventCsvRow& a, const EventCsvRow& b) { return a.time < b.time; });
+        return write(csvPath, eventCsvTable(events, dateOrder), format);
+    }
+    case DataFileType::Unknown: break;
+    }
+    return unreadable(dataPath + QStringLiteral(": not a voltage/pulse (.ovs) or event (.ugd) file"));
+}
+
+}  // namespace viewer

@@ -1,0 +1,30 @@
+// One data file as the viewers export it when it is the only one open, shown whole: a
+// voltage/pulse file as the graph viewer's CSV of its curve, an event file as the event
+// viewer's CSV of its events in time order. For the command line's export.
+#pragma once
+
+#include "viewers/core/csv_writer.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace viewer {
+
+enum class DataFileType { VoltagePulse, Event, Unknown };
+// By the name's extension, in any case: .ovs, .ugd.
+DataFileType dataFileTypeOf(const QString& path);
+
+struct FileCsvResult {
+    enum Status { Written, Unreadable, NotWritten };
+    Status status = Written;
+    QString error;  // names the file and the reason
+};
+
+// Reads dataPath (its type by extension) and writes the CSV to csvPath in one piece.
+// sourceName stands for the data file where the CSV names it (the event file column, the
+// curve's name when the file has no channel name); nullopt: dataPath.
+FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int dateOrder, const CsvFormat& format,
+                            const std::optional<QString>& sourceName = std::nullopt);
+
+}  // namespace viewer

@@ -1,0 +1,289 @@
+// download and export run as the built tool against emulated loggers, each test with the
+// tool in a program directory of its own where its automatic files go.
+#include "cli/cli_app.h"
+#include "cli/terminal_progress.h"
+#include "cli_runner.h"
+#include "engine/device/comm_state.h"
+#include "engine/download/data_folder_notice.h"
+#include "engine/platform/program_directory.h"
+#include "engine/platform/settings.h"
+#include "support/emulated_loggers.h"
+#include "support/scoped_config.h"
+
+#include <cfileovs/ovs_file.h>
+#include <cfileugd/ugd_file.h>
+#include <emulator/pty_emulator.h>
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <atomic>
+#include <csignal>
+#include <vector>
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+emulator::Prefill readings(std::uint32_t n, std::uint16_t interval = 60, char kind = 'V') {
+    emulator::Prefill p;
+    p.readings = n;
+    p.interval = interval;
+    p.dataKind = kind;
+    return p;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class CliDownloadTest : public ::testing::Test {
+protected:
+    emulator::PtyEmulator& attach(bool usb, emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m()) {
+        return usb ? loggers.usb(cfg) : loggers.serial(cfg);
+    }
+    QString out(const char* name) const { return outDir.filePath(S(name)); }
+
+    ScopedConfig config;
+    CliCopy tool;
+    QTemporaryDir outDir;
+    EmulatedLoggers loggers;
+};
+
+// One link per test: a thread sanitizer run allows no emulator started after the first
+// run of the tool.
+class CliDownloadLinkTest : public CliDownloadTest, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(Links, CliDownloadLinkTest, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Usb" : "Serial"); });
+
+TEST_P(CliDownloadLinkTest, AutomaticNamesCountOnAsThePageDoes) {
+    EmulatedLoggers::prefill(attach(GetParam()), readings(100));
+    for (int n = 0; n < 2; ++n) {
+        const CliResult r = runCli(tool, {S("download")});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QString path = tool.filePath(QStringLiteral("HXL30-Untitled%1.ovs").arg(n));
+        EXPECT_EQ(r.outText(), path + u'\n');
+        EXPECT_EQ(r.errText(), S("Communication was completed correctly.\n"));
+        const cfileovs::ReadResult file = cfileovs::readOvsFile(path.toStdString());
+        ASSERT_TRUE(file) << file.error;
+        EXPECT_EQ(file.file->values.size(), 100u);
+        EXPECT_EQ(file.file->interval, 60u);
+    }
+    EXPECT_EQ(tool.dataFiles(), (QStringList{S("HXL30-Untitled0.ovs"), S("HXL30-Untitled1.ovs")}));
+}
+
+TEST_F(CliDownloadTest, LastHoursAndDaysOverThePortOfTheCommandLine) {
+    EmulatedLoggers::prefill(attach(false), readings(3000));
+    settings::write(settings::kComKind, device::kKindUsb);  // the stored link is not the logger's
+    struct Case {
+        const char* last;
+        std::size_t values;
+    };
+    const Case cases[] = {{"2h", 120}, {"1d", 1440}, {"0h", 3000}, {"99999d", 3000}};
+    for (const Case& c : cases) {
+        const QString path = out("last.ovs");
+        const CliResult r =
+            runCli(tool, {S("download"), S("--port"), S("COM1"), S("--last"), S(c.last), S("-o"), path});
+        ASSERT_EQ(r.exitCode, 0) << c.last << r.err.toStdString();
+        const cfileovs::ReadResult file = cfileovs::readOvsFile(path.toStdString());
+        ASSERT_TRUE(file) << file.error;
+        EXPECT_EQ(file.file->values.size(), c.values) << c.last;
+    }
+    EXPECT_EQ(settings::read(settings::kComKind), device::kKindUsb);
+    EXPECT_TRUE(tool.dataFiles().isEmpty());
+}
+
+TEST_F(CliDownloadTest, CsvOfADownloadIsTheExportOfItsFileAndLeavesNoDataFile) {
+    emulator::PtyEmulator& emu = attach(true);
+    EmulatedLoggers::prefill(emu, readings(500));
+    const CliResult viaFile = runCli(tool, {S("download"), S("-o"), out("data.ovs")});
+    ASSERT_EQ(viaFile.exitCode, 0) << viaFile.err.toStdString();
+    const CliResult exported = runCli(tool, {S("export"), out("data.ovs"), S("--csv")});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_EQ(exported.outText(), out("data.csv") + u'\n');
+    const CliResult direct = runCli(tool, {S("download"), S("-o"), out("direct.csv")});
+    ASSERT_EQ(direct.exitCode, 0) << direct.err.toStdString();
+    EXPECT_EQ(direct.outText(), out("direct.csv") + u'\n');
+
+    const QByteArray csv = fileBytes(out("direct.csv"));
+    EXPECT_EQ(csv, fileBytes(out("data.csv")));
+    const QList<QByteArray> lines = csv.split('\n');
+    ASSERT_EQ(lines.size(), 502);  // heading, 500 rows, nothing after the last CRLF
+    EXPECT_EQ(lines[0], QByteArray("Time [ISO 8601],Local time [MM/dd/yyyy HH:mm:ss],PLANT-A  / UNIT-01  [V]\r"));
+    EXPECT_TRUE(tool.dataFiles().isEmpty());
+    EXPECT_EQ(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+    // An event log: the viewer's columns, the File column empty, as no file held the events.
+    EmulatedLoggers::prefill(emu, readings(20, 1, 'E'));
+    const CliResult events = runCli(tool, {S("download"), S("-o"), out("events.csv")});
+    ASSERT_EQ(events.exitCode, 0) << events.err.toStdString();
+    const QList<QByteArray> rows = fileBytes(out("events.csv")).split('\n');
+    ASSERT_EQ(rows.size(), 22);
+    EXPECT_EQ(rows[0], QByteArray("Time [ISO 8601],Local time [MM/dd/yyyy HH:mm:ss],Kind,Kind code,File\r"));
+    EXPECT_TRUE(rows[1].endsWith(",\r")) << rows[1].toStdString();
+    EXPECT_TRUE(tool.dataFiles().isEmpty());
+}
+
+TEST_F(CliDownloadTest, AFileNameOfTheOtherKindIsRefusedAndTheDataKept) {
+    emulator::PtyEmulator& emu = attach(true);
+    EmulatedLoggers::prefill(emu, readings(20, 1, 'E'));
+    const CliResult events = runCli(tool, {S("download"), S("-o"), out("x.ovs")});
+    EXPECT_EQ(events.exitCode, 5);
+    const QString ugd = tool.filePath(S("HXL30.ugd"));
+    EXPECT_TRUE(events.errText().contains(S("%1 is no name for an event log: the data are saved as %2.")
+                                              .arg(out("x.ovs"), ugd)))
+        << events.err.toStdString();
+    EXPECT_EQ(events.outText(), ugd + u'\n');
+    const cfileugd::ReadResult log = cfileugd::readUgdFile(ugd.toStdString());
+    ASSERT_TRUE(log) << log.error;
+    EXPECT_EQ(log.file->events.size(), 20u);
+
+    EmulatedLoggers::prefill(emu, readings(10));
+    const CliResult sampled = runCli(tool, {S("download"), S("-o"), out("y.ugd")});
+    EXPECT_EQ(sampled.exitCode, 5);
+    EXPECT_TRUE(QFileInfo::exists(tool.filePath(S("HXL30-Untitled0.ovs"))));
+    EXPECT_TRUE(QDir(outDir.path()).isEmpty());
+}
+
+TEST_F(CliDownloadTest, AnUnwritableOutputFallsBackToTheAutomaticName) {
+    EmulatedLoggers::prefill(attach(true), readings(10));
+    const QString nowhere = out("no/such/folder/x.ovs");
+    const CliResult r = runCli(tool, {S("download"), S("-o"), nowhere});
+    EXPECT_EQ(r.exitCode, 1);
+    const QString kept = tool.filePath(S("HXL30-Untitled0.ovs"));
+    EXPECT_TRUE(r.errText().contains(nowhere)) << r.err.toStdString();
+    EXPECT_TRUE(r.errText().contains(S("The data are saved as %1 instead.").arg(kept))) << r.err.toStdString();
+    EXPECT_EQ(r.outText(), kept + u'\n');
+    EXPECT_TRUE(cfileovs::readOvsFile(kept.toStdString()));
+
+    // A CSV that cannot be written: its data file is kept under the next automatic name.
+    const CliResult csv = runCli(tool, {S("download"), S("-o"), out("no/such/folder/x.csv")});
+    EXPECT_EQ(csv.exitCode, 1);
+    const QString data = tool.filePath(S("HXL30-Untitled1.ovs"));
+    EXPECT_TRUE(csv.errText().contains(S("The data are saved as %1 instead.").arg(data))) << csv.err.toStdString();
+    EXPECT_EQ(cfileovs::readOvsFile(data.toStdString()).file->values.size(), 10u);
+}
+
+TEST_F(CliDownloadTest, ExitStatuses) {
+    settings::write(settings::kComKind, device::kKindUsb);
+    const CliResult none = runCli(tool, {S("download")});
+    EXPECT_EQ(none.exitCode, 3);
+    EXPECT_EQ(none.errText(), S("HXL-30M is not connected.\n"));
+    QFile damaged(out("damaged.ovs"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a voltage/pulse file");
+    damaged.close();
+    struct Case {
+        QStringList args;
+        int status;
+    };
+    const Case usage[] = {
+        {{S("download"), S("--last"), S("2w")}, 2},
+        {{S("download"), S("--last"), S("123456h")}, 2},
+        {{S("download"), S("--last"), S("-1h")}, 2},
+        {{S("download"), S("-o"), out("x.txt")}, 2},
+        {{S("download"), S("--help")}, 0},
+        {{S("export"), S("--help")}, 0},
+        {{S("export"), out("damaged.ovs")}, 2},       // --csv is required
+        {{S("export"), out("a.txt"), S("--csv")}, 2},
+        {{S("export"), out("missing.ugd"), S("--csv")}, 1},
+        {{S("export"), out("damaged.ovs"), S("--csv")}, 5},
+    };
+    for (const Case& c : usage) EXPECT_EQ(runCli(tool, c.args).exitCode, c.status) << c.args.join(u' ').toStdString();
+    EXPECT_TRUE(runCli(tool, {S("download"), S("--help")}).outText().contains(S("--last")));
+
+    // Nothing recorded; then every block reply lost.
+    emulator::PtyEmulator& emu = attach(true);
+    CliResult r = runCli(tool, {S("download")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errText(), S("There is no saved data.\n"));
+    EmulatedLoggers::prefill(emu, readings(100));
+    emulator::FaultConfig lose;
+    lose.dropFrame = 1.0;
+    lose.only = {loggerlink::Cmd::DataBlock};
+    emu.setFaults(lose);
+    r = runCli(tool, {S("download")});
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_EQ(r.errText(), S("Failure to Download Recorded Data.\n"));
+    EXPECT_TRUE(tool.dataFiles().isEmpty());
+}
+
+// Ctrl+C once the logger has answered a few blocks of a paced transfer: the cancel's
+// text, status 6, no file anywhere (over serial with -o FILE.csv, whose download goes
+// through a scratch data file), and the logger answers the next run.
+TEST_P(CliDownloadLinkTest, CtrlCCancelsMidwayAndLeavesTheLoggerUsable) {
+    const bool usb = GetParam();
+    emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
+    cfg.pacing = true;
+    cfg.usbPacingBitRate = 9600;  // 32000 bytes take half a minute; serial paces at 19200
+    emulator::PtyEmulator& emu = attach(usb, cfg);
+    EmulatedLoggers::prefill(emu, readings(16000));
+    std::atomic<int> blocks{0};
+    emu.setRequestObserver([&blocks](const emulator::RequestRecord& rec) {
+        if (rec.request.cmd == static_cast<std::uint8_t>(loggerlink::Cmd::DataBlock)) ++blocks;
+    });
+    QStringList args{S("download")};
+    if (!usb) args << S("-o") << out("cancelled.csv");
+    QProcess p;
+    startCli(p, args, {}, tool.path());
+    QElapsedTimer timer;
+    timer.start();
+    while (blocks < 3 && timer.elapsed() < 30000 && p.state() == QProcess::Running) QThread::msleep(10);
+    ASSERT_GE(blocks.load(), 3);
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    const CliResult r = finishCli(p);
+    EXPECT_EQ(r.exitCode, 6) << r.err.toStdString();
+    EXPECT_EQ(r.errText(), S("Downloading of Data Cancelled.\n"));
+    EXPECT_LT(blocks.load(), 32);
+    EXPECT_TRUE(tool.dataFiles().isEmpty()) << tool.dataFiles().join(u' ').toStdString();
+    EXPECT_TRUE(QDir(outDir.path()).isEmpty());
+
+    const CliResult again = runCli(tool, {S("download"), S("--last"), S("1h")});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(tool.dataFiles(), QStringList{S("HXL30-Untitled0.ovs")});
+}
+
+TEST(CliProgress, BarText) {
+    using cli::TerminalProgress;
+    EXPECT_EQ(TerminalProgress::barText(0, 0, 1000, {}, 10), "[          ]   0%");
+    EXPECT_EQ(TerminalProgress::barText(500, 0, 1000, "8000 / 16000 Data", 10), "[#####     ]  50%  8000 / 16000 Data");
+    EXPECT_EQ(TerminalProgress::barText(1000, 0, 1000, {}, 10), "[##########] 100%");
+    EXPECT_EQ(TerminalProgress::barText(2000, 0, 1000, {}, 4), "[####] 100%");
+    EXPECT_EQ(TerminalProgress::barText(5, 5, 5, {}, 4), "[    ]   0%");
+}
+
+// In this process, where the program directory can be one that is no writable folder:
+// automatic files go to the user's data folder, and the first download says so.
+TEST(CliDataFolder, TheFirstAutomaticFileThereIsToldOnStderr) {
+    ScopedConfig config;
+    EmulatedLoggers loggers;
+    EmulatedLoggers::prefill(loggers.usb(), readings(10));
+    const QTemporaryDir programDir;
+    const QString gone = programDir.filePath(S("gone"));
+    const QString previous = platform::setModuleDirectoryOverride(gone);
+    const QString folder = config.dataDir() + S("/HXL-30");
+    const auto run = [] {
+        char name[] = "hxl30-cli", command[] = "download", quiet[] = "--quiet";
+        char* argv[] = {name, command, quiet, nullptr};
+        testing::internal::CaptureStderr();
+        const int status = cli::RunCommandLine(3, argv);
+        return std::make_pair(status, QString::fromStdString(testing::internal::GetCapturedStderr()));
+    };
+    const auto [first, firstErr] = run();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(firstErr, S("Communication was completed correctly.\n") +
+                            download::DataFolderNoticeText(gone, folder) + u'\n');
+    EXPECT_EQ(settings::read(download::kDataFolderNoticeGiven), 1);
+    const auto [second, secondErr] = run();
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(secondErr, S("Communication was completed correctly.\n"));
+    EXPECT_TRUE(QFileInfo::exists(folder + S("/HXL30-Untitled0.ovs")));
+    EXPECT_TRUE(QFileInfo::exists(folder + S("/HXL30-Untitled1.ovs")));
+    platform::setModuleDirectoryOverride(previous);
+}
+
+}  // namespace
