@@ -9,6 +9,7 @@
 #include "gui/app/main_sheet.h"
 #include "gui/app/view.h"
 #include "gui/pages/getdata_page.h"
+#include "support/wait_for.h"
 #include "support/emulated_loggers.h"
 #include "support/fake_companions.h"
 #include "support/scoped_config.h"
@@ -43,12 +44,6 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 class CliBesideDesktopTest : public ::testing::Test {
 protected:
@@ -73,7 +68,7 @@ protected:
             qobject_cast<QComboBox*>(page->control(IDC_UNIT))->setCurrentIndex(last.endsWith(u'h') ? 0 : 1);
         }
         qobject_cast<QAbstractButton*>(page->control(IDC_DOWNLOAD))->click();
-        ASSERT_TRUE(waitFor([this] { return page->pageState() == CGetDataPRPDlg::PageState::Idle; }));
+        ASSERT_TRUE(waitFor([this] { return page->pageState() == CGetDataPRPDlg::PageState::Idle; }, 60000));
         ASSERT_EQ(messages.texts().value(0), S("Communication was completed correctly."));
         messages.clear();
     }

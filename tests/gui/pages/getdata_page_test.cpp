@@ -12,6 +12,7 @@
 #include "gui/app/view.h"
 #include "gui/dialogs/getdata_detail_dialog.h"
 #include "gui/pages/getdata_page.h"
+#include "support/wait_for.h"
 #include "support/accessibility.h"
 #include "support/qt_printers.h"
 #include "support/emulated_loggers.h"
@@ -47,14 +48,6 @@ namespace {
 
 QString plain(QString text) { return text.remove(QLatin1Char('&')); }
 
-// Handles events until the condition holds or 30 seconds have passed: a block that fails
-// three times takes about 5 s alone, longer on a loaded machine.
-bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 class GetDataPageTest : public ::testing::Test {
 protected:
