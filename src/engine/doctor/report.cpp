@@ -371,6 +371,21 @@ private:
             }
             return;
         }
+        // A mode without read and write for the owner locks out everyone but root.
+        const bool ownerMay = (st_.st_mode & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR);
+        if (!ownerMay) {
+            const bool yours = st_.st_uid == env_.uid;
+            add(Topic::Access, Severity::Problem,
+                QStringLiteral("You (%1) may not open %2: its mode %3 lets no one but root read and write it "
+                               "(owner %4, group %5).")
+                    .arg(user, q(dev), modeText(st_.st_mode), ownerName(st_.st_uid), group),
+                yours ? QStringLiteral("It is yours: give yourself read and write access with \"chmod u+rw %1\".")
+                            .arg(q(dev))
+                      : QStringLiteral("Give it back read and write access with \"sudo chmod 660 %1\", or unplug "
+                                       "the device and plug it in again so that udev sets its mode anew.")
+                            .arg(q(dev)));
+            return;
+        }
         add(Topic::Access, Severity::Problem,
             QStringLiteral("You (%1) may not open %2: only its owner %3 may (group %4, mode %5).")
                 .arg(user, q(dev), ownerName(st_.st_uid), group, modeText(st_.st_mode)),

@@ -303,6 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "does not have it yet", "Log out and in again"},
         AccessCase{"OwnerOnly", 0600, false, true, "alice", false, Severity::Problem, "only its owner",
                    "/lib/udev/rules.d/60-hxl30.rules"},
+        AccessCase{"NoOneButRoot", 0000, false, true, "alice", false, Severity::Problem,
+                   "lets no one but root read and write it", "sudo chmod 660 /dev/ttyACM0"},
         AccessCase{"OthersMay", 0666, false, false, "", false, Severity::Ok, "may open", ""},
         AccessCase{"Root", 0600, true, false, "", false, Severity::Ok, "(as root)", ""}),
     [](const auto& info) { return std::string(info.param.name); });
