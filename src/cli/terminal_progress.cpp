@@ -47,7 +47,12 @@ std::string TerminalProgress::barText(int position, int low, int high, const std
     const int span = std::max(high - low, 1);
     const int done = std::clamp(position - low, 0, span);
     const int filled = done * width / span;
-    std::string text = "[" + std::string(std::size_t(filled), '#') + std::string(std::size_t(width - filled), ' ') + "]";
+    std::string text;
+    text.reserve(std::size_t(width) + 48);
+    text.push_back('[');
+    text.append(std::size_t(filled), '#');
+    text.append(std::size_t(width - filled), ' ');
+    text.push_back(']');
     char percent[16];
     std::snprintf(percent, sizeof percent, " %3d%%", done * 100 / span);
     text += percent;
