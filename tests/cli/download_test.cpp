@@ -111,6 +111,9 @@ TEST_F(CliDownloadTest, CsvOfADownloadIsTheExportOfItsFileAndLeavesNoDataFile) {
 
     const QByteArray csv = fileBytes(out("direct.csv"));
     EXPECT_EQ(csv, fileBytes(out("data.csv")));
+    const CliResult piped = runCli(tool, {S("export"), out("data.ovs"), S("--csv"), S("-o"), S("-")});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    EXPECT_EQ(piped.out, csv);
     const QList<QByteArray> lines = csv.split('\n');
     ASSERT_EQ(lines.size(), 502);  // heading, 500 rows, nothing after the last CRLF
     EXPECT_EQ(lines[0], QByteArray("Time [ISO 8601],Local time [MM/dd/yyyy HH:mm:ss],PLANT-A  / UNIT-01  [V]\r"));

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -28,14 +29,32 @@ int RunExport(const ExportOptions& opts) {
         platform::showMessage(QStringLiteral("The file %1 could not be read.").arg(input));
         return kExitFailure;
     }
-    const QString output = opts.output.empty()
-                               ? info.path() + u'/' + info.completeBaseName() + QStringLiteral(".csv")
-                               : QString::fromStdString(opts.output);
+    // "-o -": the CSV on stdout, for a pipe; it is made in a scratch file first, so a
+    // reader never gets half a table from a file that turns out to be damaged.
+    const bool toStdout = opts.output == "-";
+    QTemporaryDir scratch;
+    if (toStdout && !scratch.isValid()) {
+        platform::showMessage(QStringLiteral("No temporary folder for the CSV: %1").arg(scratch.errorString()));
+        return kExitFailure;
+    }
+    const QString output = toStdout             ? scratch.filePath(QStringLiteral("export.csv"))
+                           : opts.output.empty() ? info.path() + u'/' + info.completeBaseName() + QStringLiteral(".csv")
+                                                 : QString::fromStdString(opts.output);
     const viewer::FileCsvResult r =
         viewer::exportFileCsv(input, output, viewer::storedDateOrder(), viewer::csvFormat(false));
     switch (r.status) {
     case viewer::FileCsvResult::Written:
-        std::printf("%s\n", QFile::encodeName(output).constData());
+        if (toStdout) {
+            QFile csv(output);
+            if (!csv.open(QIODevice::ReadOnly)) {
+                platform::showMessage(QStringLiteral("The CSV could not be read back: %1").arg(csv.errorString()));
+                return kExitFailure;
+            }
+            const QByteArray bytes = csv.readAll();
+            std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+        } else {
+            std::printf("%s\n", QFile::encodeName(output).constData());
+        }
         std::fflush(stdout);
         return kExitOk;
     case viewer::FileCsvResult::Unreadable:
@@ -63,7 +82,7 @@ void addExportCommand(CLI::App& app, Context& ctx) {
         });
     sub->add_flag("--csv", opts->csv, "Write CSV (the only format): UTF-8, decimal point, \",\" between fields")
         ->required();
-    sub->add_option("-o,--output", opts->output, "The CSV file; default: FILE with .csv in place of its extension");
+    sub->add_option("-o,--output", opts->output, "The CSV file, - for standard output; default: FILE with .csv in place of its extension");
     sub->callback([&ctx, opts] { ctx.exitCode = RunExport(*opts); });
 }
 
