@@ -1,6 +1,7 @@
 #include "gui/dialogs/connection_doctor_dialog.h"
 
 #include "engine/doctor/report.h"
+#include "gui/platform/help.h"
 #include "gui/res/resource.h"
 
 #include <QClipboard>
@@ -24,6 +25,8 @@ ConnectionDoctorDialog::ConnectionDoctorDialog(std::function<doctor::Environment
     runAgain_ = new QPushButton(QStringLiteral("&Run Again"), this);
     copy_ = new QPushButton(QStringLiteral("&Copy"), this);
     close_ = new QPushButton(QStringLiteral("Close"), this);
+    help_ = new QPushButton(QStringLiteral("&Help"), this);
+    help_->setAccessibleName(QStringLiteral("Help"));
     runAgain_->setAccessibleName(QStringLiteral("Run Again"));
     copy_->setAccessibleName(QStringLiteral("Copy"));
     close_->setAccessibleName(QStringLiteral("Close"));
@@ -31,12 +34,14 @@ ConnectionDoctorDialog::ConnectionDoctorDialog(std::function<doctor::Environment
     connect(runAgain_, &QPushButton::clicked, this, &ConnectionDoctorDialog::runChecks);
     connect(copy_, &QPushButton::clicked, this, &ConnectionDoctorDialog::copyReport);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(help_, &QPushButton::clicked, this, [] { platform::ShowHelp(platform::kTroubleshootingTopic, 1); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(runAgain_);
     buttons->addWidget(copy_);
     buttons->addStretch();
     buttons->addWidget(close_);
+    buttons->addWidget(help_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_, 1);
     layout->addLayout(buttons);

@@ -27,6 +27,7 @@ public:
     QPushButton* runAgainButton() const { return runAgain_; }
     QPushButton* copyButton() const { return copy_; }
     QPushButton* closeButton() const { return close_; }
+    QPushButton* helpButton() const { return help_; }
 
 private:
     std::function<doctor::Environment()> environment_;
@@ -34,4 +35,5 @@ private:
     QPushButton* runAgain_ = nullptr;
     QPushButton* copy_ = nullptr;
     QPushButton* close_ = nullptr;
+    QPushButton* help_ = nullptr;
 };

@@ -24,6 +24,7 @@ constexpr HelpTopic kTopics[] = {
     {10050, "download-details.html"},
     {10060, "voltage-adjustment.html"},
     {10070, "moisture-probe.html"},
+    {kTroubleshootingTopic, "troubleshooting.html"},
 };
 
 std::mutex g_mutex;

@@ -14,6 +14,9 @@
 namespace platform {
 
 inline constexpr char kHelpFileName[] = "HXL30Help.chm";
+// The connection report's Help: the troubleshooting page, beside the topics of the pages
+// and dialogs.
+inline constexpr int kTroubleshootingTopic = 10080;
 
 // The folder that kHelpFileName stands for beside the program: the name without ".chm".
 inline constexpr char kHelpFolderName[] = "HXL30Help";

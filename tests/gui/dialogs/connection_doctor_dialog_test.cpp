@@ -12,6 +12,7 @@
 #include "gui/pages/recstart_page.h"
 #include "gui/platform/message_box.h"
 #include "gui/res/resource.h"
+#include "support/help_pages.h"
 #include "support/accessibility.h"
 #include "support/scoped_config.h"
 
@@ -69,6 +70,10 @@ protected:
 
 TEST_F(ConnectionDoctorDialogTest, HelpMenuItemShowsTheReportAndRunsItAgain) {
     platform::ScopedScriptedMessages messages;
+    ScopedSourceHelp sourceHelp;
+    std::vector<platform::HelpRequest> helpOpened;
+    const platform::HelpOpener previousOpener =
+        platform::setHelpOpener([&](const platform::HelpRequest& r) { helpOpened.push_back(r); });
     CHXL30App app;
     ASSERT_TRUE(app.InitInstance());
     QMenuBar* bar = app.mainFrame()->menuBar();
@@ -96,16 +101,20 @@ TEST_F(ConnectionDoctorDialogTest, HelpMenuItemShowsTheReportAndRunsItAgain) {
         second = dlg->reportText();
         dlg->copyButton()->click();
         copied = QGuiApplication::clipboard()->text();
+        dlg->helpButton()->click();
         dlg->closeButton()->click();
         return false;
     });
     item->trigger();
 
+    platform::setHelpOpener(previousOpener);
     EXPECT_EQ(title, QStringLiteral("Connection Troubleshooting"));
     EXPECT_TRUE(first.contains(QStringLiteral("The port map entry COM1 points at /nonexistent/ttyCOM1, which does not exist.")))
         << first.toStdString();
     EXPECT_TRUE(second.contains(QStringLiteral("The configured connection is USB"))) << second.toStdString();
     EXPECT_EQ(copied, second);
+    ASSERT_EQ(helpOpened.size(), 1u);
+    EXPECT_TRUE(helpOpened[0].file.endsWith(QStringLiteral("/troubleshooting.html"))) << helpOpened[0].file.toStdString();
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 

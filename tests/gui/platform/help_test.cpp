@@ -72,6 +72,7 @@ TEST_F(HelpTest, EachCallersTopicOpensItsOwnPageBesideTheProgram) {
         {10050, 1, "download-details.html", 10050},
         {10060, 1, "voltage-adjustment.html", 10060},
         {10070, 1, "moisture-probe.html", 10070},
+        {10080, 1, "troubleshooting.html", 10080},
         {4711, 1, "index.html", 4711},  // unknown topics land on the index
     };
     for (const auto& c : cases) {
