@@ -157,7 +157,7 @@ void write(const QString& path, const QByteArray& text) {
 
 TEST(HelpPagesTest, EveryTopicOfTheCallersHasAPageOfItsOwn) {
     // The topics the pages' and dialogs' Help buttons and F1 ask for.
-    const int callerTopics[] = {0, 10010, 10020, 10030, 10040, 10050, 10060, 10070, 10080};
+    const int callerTopics[] = {0, 10010, 10020, 10030, 10040, 10050, 10060, 10070, 10080, 10090, 10100};
     QSet<QString> pages;
     for (int topic : callerTopics) {
         const QString page = platform::helpPageFor(topic);

@@ -2,6 +2,7 @@
 
 #include "cfileovs/ovs_file.h"
 #include "engine/platform/messages.h"
+#include "support/help_pages.h"
 #include "support/accessibility.h"
 #include "csv_parser.h"
 #include "support/scoped_config.h"
@@ -444,6 +445,10 @@ TEST(ChartDeskTicks, DayTicksFallOnLocalMidnight) {
     if (oldTz.isNull()) qunsetenv("TZ");
     else qputenv("TZ", oldTz);
     tzset();
+}
+
+TEST_F(ChartDeskTest, F1OpensTheViewersHelpPage) {
+    EXPECT_EQ(pageOpenedByF1(window_.menuBar()), QStringLiteral(HXL_HELP_SOURCE_DIR "/chartdesk.html"));
 }
 
 TEST_F(ChartDeskTest, EveryControlIsNamed) {

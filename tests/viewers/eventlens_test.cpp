@@ -1,4 +1,5 @@
 #include "csv_parser.h"
+#include "support/help_pages.h"
 #include "support/scoped_config.h"
 
 #include "cfileugd/cfileugd.h"
@@ -317,6 +318,11 @@ TEST_F(EventLensTest, DroppedAndRecentFilesOpen) {
     ASSERT_TRUE(first);
     first->trigger();
     EXPECT_EQ(w.model()->rowCount(), 2);
+}
+
+TEST_F(EventLensTest, F1OpensTheViewersHelpPage) {
+    eventlens::EventWindow w;
+    EXPECT_EQ(pageOpenedByF1(w.menuBar()), QStringLiteral(HXL_HELP_SOURCE_DIR "/eventlens.html"));
 }
 
 TEST_F(EventLensTest, EveryControlHasAnAccessibleNameAndEveryMenuAMnemonic) {

@@ -25,6 +25,8 @@ constexpr HelpTopic kTopics[] = {
     {10060, "voltage-adjustment.html"},
     {10070, "moisture-probe.html"},
     {kTroubleshootingTopic, "troubleshooting.html"},
+    {kChartDeskTopic, "chartdesk.html"},
+    {kEventLensTopic, "eventlens.html"},
 };
 
 std::mutex g_mutex;

@@ -17,6 +17,9 @@ inline constexpr char kHelpFileName[] = "HXL30Help.chm";
 // The connection report's Help: the troubleshooting page, beside the topics of the pages
 // and dialogs.
 inline constexpr int kTroubleshootingTopic = 10080;
+// The viewers' Help menus.
+inline constexpr int kChartDeskTopic = 10090;
+inline constexpr int kEventLensTopic = 10100;
 
 // The folder that kHelpFileName stands for beside the program: the name without ".chm".
 inline constexpr char kHelpFolderName[] = "HXL30Help";

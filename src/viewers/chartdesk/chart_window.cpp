@@ -2,6 +2,8 @@
 
 #include "engine/platform/companions.h"
 #include "engine/platform/messages.h"
+#include "gui/platform/help.h"
+#include "viewers/common/viewer_help.h"
 #include "viewers/chartdesk/value_table_model.h"
 #include "viewers/core/csv_tables.h"
 #include "viewers/common/file_drop.h"
@@ -178,6 +180,9 @@ void ChartWindow::buildMenus() {
         if (const int i = currentCurve(); i >= 0) setCurveShown(i, !isCurveShown(i));
     });
     curve->addAction(QStringLiteral("&Colour..."), this, &ChartWindow::onChooseColour);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    viewer::addViewerHelp(help, QStringLiteral("ChartDesk"), platform::kChartDeskTopic);
 }
 
 int ChartWindow::openFiles(const QStringList& paths) {

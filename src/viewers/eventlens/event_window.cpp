@@ -1,6 +1,8 @@
 #include "viewers/eventlens/event_window.h"
 
 #include "engine/platform/messages.h"
+#include "gui/platform/help.h"
+#include "viewers/common/viewer_help.h"
 #include "engine/platform/settings.h"
 #include "viewers/core/csv_tables.h"
 #include "viewers/common/file_drop.h"
@@ -116,6 +118,7 @@ void EventWindow::buildMenus() {
     quit->setShortcut(QKeySequence::Quit);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    viewer::addViewerHelp(help, QStringLiteral("EventLens"), platform::kEventLensTopic);
     help->addAction(QStringLiteral("&About EventLens"), this, [this] {
         QMessageBox::about(this, QStringLiteral("About EventLens"),
                            QStringLiteral("EventLens shows the event files (.ugd) saved after a download."));

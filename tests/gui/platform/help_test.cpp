@@ -73,6 +73,8 @@ TEST_F(HelpTest, EachCallersTopicOpensItsOwnPageBesideTheProgram) {
         {10060, 1, "voltage-adjustment.html", 10060},
         {10070, 1, "moisture-probe.html", 10070},
         {10080, 1, "troubleshooting.html", 10080},
+        {10090, 1, "chartdesk.html", 10090},
+        {10100, 1, "eventlens.html", 10100},
         {4711, 1, "index.html", 4711},  // unknown topics land on the index
     };
     for (const auto& c : cases) {

@@ -1,0 +1,18 @@
+#include "viewers/common/viewer_help.h"
+
+#include "gui/platform/help.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+
+namespace viewer {
+
+QAction* addViewerHelp(QMenu* menu, const QString& viewerName, int topic) {
+    QAction* action = menu->addAction(viewerName + QStringLiteral(" &Help"));
+    action->setShortcut(QKeySequence(Qt::Key_F1));
+    QObject::connect(action, &QAction::triggered, menu, [topic] { platform::ShowHelp(topic, 1); });
+    return action;
+}
+
+}  // namespace viewer
