@@ -107,7 +107,7 @@ std::optional<PageRun> pageDownload(Sandbox& box, bool usbLink, int bps, int run
     const double identifying = took.nsecsElapsed() / 1e6;
     sinceTick.start();
     ticker.start();
-    while (page->pageState() != CGetDataPRPDlg::PageState::Idle)
+    while (page->downloading())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double seconds = took.nsecsElapsed() / 1e9;
     ticker.stop();

@@ -1,22 +1,27 @@
-// Full-memory download through the download procedure and the download worker against the
-// emulator, beside the same download through the libraries alone.
+// Full-memory download through the download job (identification, the procedure on the
+// download worker, the checks and the saved file) against the emulator, beside the same
+// download through the libraries alone.
 //   procedure_download [repeats of the unpaced USB runs (default 10)]
 // Serial, paced at 19200 and 4800 bit/s: both as a ratio to the payload's own time on the
 // line (32000 x 10 / bit rate); the procedure's goal is 1.05 at most.
 // USB, unpaced: the procedure's time as a ratio to the fixed waits first specified (the
 // worker's 100 ms and 10 ms before each of the 32 blocks); the goal is 1.2 at most. The
 // look at the cancel event before a block no longer waits (download_procedure.h).
-// The procedure's time runs from the worker's start to the done message on this thread:
-// header, preparation, header texts, the blocks and the report.
+// The job's time runs from its start to its end on this thread: identification, header,
+// preparation, header texts, the blocks, the report and the file.
 #include "../link/library_download.h"
 
+#include "engine/device/comm_state.h"
 #include "engine/device/connection.h"
-#include "engine/device/settings_record.h"
-#include "engine/download/download_procedure.h"
-#include "engine/platform/clock.h"
+#include "engine/download/download_job.h"
+#include "engine/platform/messages.h"
+#include "engine/platform/settings.h"
+
+#include <cfileovs/ovs_file.h>
 
 #include <QCoreApplication>
-#include <QObject>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -28,19 +33,6 @@ using namespace bench;
 
 constexpr double kWorkerWait = 0.100;
 constexpr double kBlockWait = 0.010;
-
-class Page : public QObject, public device::MessageTarget {
-public:
-    QObject* messageContext() override { return this; }
-    void onDeviceMessage(device::DeviceMessage message, std::uint32_t, std::int32_t) override {
-        this->message = message;
-        at = SteadyClock::now();
-        arrived = true;
-    }
-    bool arrived = false;
-    device::DeviceMessage message{};
-    SteadyClock::time_point at;
-};
 
 // Shows the progress of a long run on stderr, from the worker thread.
 class ProgressDisplay : public download::DownloadDisplay {
@@ -57,31 +49,72 @@ private:
     const char* what_;
 };
 
-// Seconds from the worker's start to its done message; nothing when it did not end done.
+// The job's front end: files into a scratch folder, the outcome and when it came.
+class BenchHost : public download::DownloadJob::Host {
+public:
+    BenchHost(const char* what, QString folder) : display_(what), folder_(std::move(folder)) {}
+    download::DownloadDisplay& display() override { return display_; }
+    void stateChanged(download::JobState) override {}
+    download::SaveTarget saveTarget(int) override {
+        download::SaveTarget target;
+        target.chooser = &chooser_;
+        target.directory = folder_;
+        return target;
+    }
+    void finished(const download::JobOutcome& o) override {
+        outcome = o;
+        at = SteadyClock::now();
+    }
+    download::JobOutcome outcome;
+    SteadyClock::time_point at;
+
+private:
+    struct NoDialog : download::FileChooser {
+        std::optional<QString> askSavePath(const QString&, const QString&, const QString&, bool) override {
+            return std::nullopt;
+        }
+    };
+    ProgressDisplay display_;
+    QString folder_;
+    NoDialog chooser_;
+};
+
+// The settings store and the data folder of the job's runs, out of the user's way.
+struct Sandbox {
+    Sandbox() {
+        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
+        qputenv("XDG_RUNTIME_DIR", (dir.path() + QStringLiteral("/runtime")).toUtf8());
+        QDir(dir.path()).mkpath(QStringLiteral("files"));
+        platform::setMessageService(&messages);
+    }
+    ~Sandbox() { platform::setMessageService(nullptr); }
+    QTemporaryDir dir;
+    platform::ScriptedMessages messages;
+};
+
+// Seconds from the job's start to its end with the file saved; nothing when it did not
+// end so. The logger's map names it COM3 (or USB), as the stored settings say.
 std::optional<double> procedureDownload(EmulatedLogger& logger, bool usbLink, int bps, const char* what = nullptr) {
+    Sandbox box;
+    settings::write(settings::kComKind, usbLink ? device::kKindUsb : device::kKindRs232c);
+    settings::write(settings::kComportNumber, 3);
+    settings::write(settings::kBaudSelect, bps);
     ZKRCom com(*logger.map);
     ZKRUSB usb(*logger.map);
-    com.DllInitFunc(3, bps);
     device::Connection conn(com, usb);
-    Page page;
-    ProgressDisplay display(what);
-    auto state = std::make_shared<download::DownloadState>();
-    const platform::Clock& clock = platform::systemClock();
-    const device::DeviceCommandBlock block{&page, device::kCmdDownload, 0};
+    conn.InitialUpdate();
+    BenchHost host(what, box.dir.path() + QStringLiteral("/files"));
+    download::DownloadJob job(conn, host);
 
     const auto t0 = SteadyClock::now();
-    const bool started = usbLink ? conn.StartUsbDownload(block, download::MakeUsbDownloadStep(usb, display, 0, clock, state))
-                                 : conn.StartSerialDownload(block, download::MakeSerialDownloadStep(com, display, 0, clock, state));
-    if (!started) return std::nullopt;
-    while (!page.arrived) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    const double took = seconds(page.at - t0);
-
-    const bool done = page.message == (usbLink ? device::UM_USB_DOWNLOAD_DONE : device::UM_SERIAL_DOWNLOAD_DONE);
-    // The USB record counts no sampled bytes: its header holds the transfer's size.
-    const std::uint32_t received = usbLink ? device::UsbHeader(*usb.GetRecvAllData_USB()).transferBytes()
-                                           : com.GetRecvAllData()->u32(loggerlink::SerialReplyRecord::kRecvBytes);
-    if (!done || received != kMemory) {
-        std::fprintf(stderr, "procedure download: message 0x%x, %u bytes\n", page.message, received);
+    if (!job.start({})) return std::nullopt;
+    job.waitFinished();
+    const double took = seconds(host.at - t0);
+    const std::uint32_t values = host.outcome.kind == download::JobOutcome::Kind::Saved
+                                     ? cfileovs::readOvsFile(host.outcome.file.names.path.toStdString()).file->values.size()
+                                     : 0;
+    if (values * 2 != kMemory) {
+        std::fprintf(stderr, "job download: outcome %d, %u values\n", static_cast<int>(host.outcome.kind), values);
         return std::nullopt;
     }
     return took;
@@ -105,7 +138,7 @@ void serial(int bps) {
     if (!library || !procedure) std::exit(1);
     const double line = kMemory * 10.0 / bps;
     std::printf("serial %5d bit/s: payload on the line %.2f s; libraries %.2f s, ratio %.3f; "
-                "procedure and worker %.2f s, ratio %.3f (goal <= 1.05)\n",
+                "download job %.2f s, ratio %.3f (goal <= 1.05)\n",
                 bps, line, *library, *library / line, *procedure, *procedure / line);
 }
 
@@ -135,7 +168,7 @@ void usb(int repeats) {
     progressDone();
     const double waits = kWorkerWait + kBlockWait * kMemoryBlocks;
     const double p = median(procedure);
-    std::printf("USB unpaced, median of %d: libraries %.2f ms; procedure and worker %.1f ms "
+    std::printf("USB unpaced, median of %d: libraries %.2f ms; download job %.1f ms "
                 "(min %.1f, max %.1f), ratio %.3f to the %.0f ms of waits first specified (goal <= 1.2)\n",
                 repeats, median(library) * 1e3, p * 1e3, *std::min_element(procedure.begin(), procedure.end()) * 1e3,
                 *std::max_element(procedure.begin(), procedure.end()) * 1e3, p / waits, waits * 1e3);

@@ -68,7 +68,7 @@ protected:
             qobject_cast<QComboBox*>(page->control(IDC_UNIT))->setCurrentIndex(last.endsWith(u'h') ? 0 : 1);
         }
         qobject_cast<QAbstractButton*>(page->control(IDC_DOWNLOAD))->click();
-        ASSERT_TRUE(waitFor([this] { return page->pageState() == CGetDataPRPDlg::PageState::Idle; }, 60000));
+        ASSERT_TRUE(waitFor([this] { return !page->downloading(); }, 60000));
         ASSERT_EQ(messages.texts().value(0), S("Communication was completed correctly."));
         messages.clear();
     }

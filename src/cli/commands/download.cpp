@@ -1,37 +1,28 @@
-// download: the Download page's download with the same engine calls: the range of "All
-// Data" or "Select Download", identification, the worker, its outcome and the save. The
-// file gets the program's automatic name, or the path of -o; -o FILE.csv saves the
-// viewers' CSV of the data instead. Ctrl+C cancels as "Cancel Downloading" does.
+// download: the Download page's download job: the range of "All Data" or "Select
+// Download", then the job finds the logger, transfers and saves. The file gets the
+// program's automatic name, or the path of -o; -o FILE.csv saves the viewers' CSV of the
+// data instead. Ctrl+C cancels as "Cancel Downloading" does.
 #include "cli/commands/commands.h"
 #include "cli/interrupt_watch.h"
 #include "cli/terminal_progress.h"
 
-#include "engine/device/connection.h"
 #include "engine/download/data_file_names.h"
-#include "engine/download/download_link.h"
-#include "engine/download/download_outcome.h"
-#include "engine/download/download_procedure.h"
+#include "engine/download/download_job.h"
 #include "engine/download/download_range.h"
 #include "engine/download/download_texts.h"
-#include "engine/download/downloaded_data.h"
-#include "engine/platform/clock.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/program_directory.h"
 #include "engine/platform/settings.h"
 #include "viewers/core/file_csv.h"
 #include "viewers/core/local_time.h"
 
-#include <zkrcom/zkrcom.h>
-#include <zkrusb/zkrusb.h>
-
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QObject>
 #include <QTemporaryDir>
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 
 namespace cli {
 namespace {
@@ -70,27 +61,6 @@ OutputType OutputTypeOf(const std::string& path) {
     return OutputType::Csv;
 }
 
-// The worker's outcome, taken on the main thread; the loop ends with it.
-class OutcomeTarget : public QObject, public device::MessageTarget {
-public:
-    explicit OutcomeTarget(QEventLoop& loop) : loop_(loop) {}
-    QObject* messageContext() override { return this; }
-    void onDeviceMessage(device::DeviceMessage message, std::uint32_t wParam, std::int32_t lParam) override {
-        const std::optional<download::WorkerOutcome> o = download::WorkerOutcomeOf(message);
-        if (!o || outcome) return;
-        outcome = o;
-        this->wParam = wParam;
-        this->lParam = lParam;
-        loop_.quit();
-    }
-    std::optional<download::WorkerOutcome> outcome;
-    std::uint32_t wParam = 0;
-    std::int32_t lParam = 0;
-
-private:
-    QEventLoop& loop_;
-};
-
 // The Save dialog the engine offers after a failed write has no terminal form: a file
 // that could not go where -o said goes under its automatic name instead, once, so the
 // downloaded data are not lost. Without -o there is nowhere else to try.
@@ -122,72 +92,104 @@ void PrintPath(const QString& path) {
     std::fflush(stdout);
 }
 
-// The save of a complete download, after the done message. Returns the exit status.
-int SaveDownload(device::Connection& conn, bool usb, const download::DownloadState& state, OutputType type,
-                 const QString& output) {
-    const int kind = download::DownloadedFileKind(conn, usb);
-    const bool mismatch = (type == OutputType::Ovs && kind == download::kEventFile) ||
-                          (type == OutputType::Ugd && kind == download::kVoltagePulseFile);
-    const bool automatic = type == OutputType::Automatic || mismatch;
-    const download::DoneCheck check = download::CheckDownloadDone(conn, usb, automatic);
-    if (check != download::DoneCheck::Complete) {
-        download::EndDownloadLibrary(conn, usb);
-        if (check == download::DoneCheck::CommunicationError) return kExitCommError;
-        platform::showMessage(QString::fromUtf8(download::kNoSavedData));
+// The tool's side of the download job: the progress bar, where the file goes, and the
+// exit status of how the job ended.
+class ToolDownload final : public download::DownloadJob::Host {
+public:
+    ToolDownload(TerminalProgress& progress, OutputType type, QString output)
+        : progress_(progress), type_(type), output_(std::move(output)) {}
+
+    download::DownloadDisplay& display() override { return progress_; }
+    void stateChanged(download::JobState) override {}
+
+    download::SaveTarget saveTarget(int kind) override {
+        kind_ = kind;
+        mismatch_ = (type_ == OutputType::Ovs && kind == download::kEventFile) ||
+                    (type_ == OutputType::Ugd && kind == download::kVoltagePulseFile);
+        chooser_.emplace(type_ != OutputType::Automatic && !mismatch_);  // -o, and scratch for a CSV
+        download::SaveTarget target;
+        target.chooser = &*chooser_;
+        if (type_ == OutputType::Csv) {
+            if (scratch_.isValid()) {
+                target.path = scratch_.filePath(kind == download::kEventFile ? QLatin1String(download::kEventFileName)
+                                                                               : QLatin1String(download::kFallbackOvsName));
+            } else {
+                // No CSV without its data file; the data still go where an automatic file would.
+                platform::showMessage(QStringLiteral("No temporary folder for the data: %1").arg(scratch_.errorString()));
+                noScratch_ = true;
+            }
+        } else if (type_ != OutputType::Automatic && !mismatch_) {
+            target.path = output_;
+        }
+        return target;
+    }
+
+    void finished(const download::JobOutcome& outcome) override { outcome_ = outcome; }
+
+    // The exit status, once the job is at rest; prints the written file's path.
+    int exitStatus() {
+        using Kind = download::JobOutcome::Kind;
+        progress_.finish();
+        switch (outcome_.kind) {
+        case Kind::Saved: break;
+        case Kind::NoLogger: return kExitNoLogger;
+        case Kind::Cancelled: return kExitCancelled;
+        case Kind::TransferFailed:
+        case Kind::CommunicationError: return kExitCommError;
+        case Kind::NoDataArea: platform::showMessage(QString::fromUtf8(download::kNoSavedData)); return kExitFailure;
+        case Kind::NoRecordedData:
+        case Kind::NotSaved:
+        case Kind::NotStarted: return kExitFailure;
+        }
+        const QString path = outcome_.file.names.path;
+        if (mismatch_) {
+            platform::showMessage(QStringLiteral("%1 is no name for %2: the data are saved as %3.")
+                                      .arg(output_, QLatin1String(KindName(kind_)), path));
+            PrintPath(path);
+            return kExitRefused;
+        }
+        if (noScratch_) {
+            PrintPath(path);
+            return kExitFailure;
+        }
+        if (type_ == OutputType::Csv) return writeCsv(path);
+        PrintPath(path);
+        return chooser_->used() ? kExitFailure : kExitOk;
+    }
+
+private:
+    int writeCsv(const QString& dataFile) {
+        const bool kept = chooser_->used();  // the data file went beside the program, not to scratch
+        const viewer::FileCsvResult csv = viewer::exportFileCsv(dataFile, output_, viewer::storedDateOrder(),
+                                                                viewer::csvFormat(false), QString());
+        if (csv.status == viewer::FileCsvResult::Written) {
+            PrintPath(output_);
+            return kExitOk;
+        }
+        platform::showMessage(csv.error);
+        if (!kept) {
+            // Nothing lost: the data file goes where an automatic one would.
+            int counter = 0;
+            const QString dir = platform::dataFileDirectory();
+            const QString keep = kind_ == download::kEventFile
+                                     ? download::FreePathFor(dir, QLatin1String(download::kEventFileName))
+                                     : download::NextUntitledPath(dir, counter);
+            if (QFile::copy(dataFile, keep))
+                platform::showMessage(QStringLiteral("The data are saved as %1 instead.").arg(keep));
+        }
         return kExitFailure;
     }
 
-    QTemporaryDir scratch;  // -o FILE.csv: the data file the CSV is made from, removed after
-    download::SaveTarget target;
-    FallbackChooser chooser(type != OutputType::Automatic && !mismatch);  // -o, and scratch for a CSV
-    target.chooser = &chooser;
-    target.eventBaseTime = state.eventBaseTime();
-    if (type == OutputType::Csv) {
-        if (!scratch.isValid()) {
-            platform::showMessage(QStringLiteral("No temporary folder for the data: %1").arg(scratch.errorString()));
-            download::EndDownloadLibrary(conn, usb, false);
-            return kExitFailure;
-        }
-        target.path = scratch.filePath(kind == download::kEventFile ? QLatin1String(download::kEventFileName)
-                                                                      : QLatin1String(download::kFallbackOvsName));
-    } else if (!automatic) {
-        target.path = output;
-    }
-    download::ChannelRecord channel;
-    const download::SavedFile file = download::SaveDownloadedData(conn, usb, channel, target);
-    download::EndDownloadLibrary(conn, usb, true);
-    if (!file.saved) return kExitFailure;
-
-    if (mismatch) {
-        platform::showMessage(QStringLiteral("%1 is no name for %2: the data are saved as %3.")
-                                  .arg(output, QLatin1String(KindName(kind)), file.names.path));
-        PrintPath(file.names.path);
-        return kExitRefused;
-    }
-    if (type == OutputType::Csv) {
-        const bool kept = chooser.used();  // the data file went beside the program, not to scratch
-        const viewer::FileCsvResult csv = viewer::exportFileCsv(file.names.path, output, viewer::storedDateOrder(),
-                                                                viewer::csvFormat(false), QString());
-        if (csv.status != viewer::FileCsvResult::Written) {
-            platform::showMessage(csv.error);
-            if (!kept) {
-                // Nothing lost: the data file goes where an automatic one would.
-                int counter = 0;
-                const QString dir = platform::dataFileDirectory();
-                const QString keep = kind == download::kEventFile
-                                         ? download::FreePathFor(dir, QLatin1String(download::kEventFileName))
-                                         : download::NextUntitledPath(dir, counter);
-                if (QFile::copy(file.names.path, keep))
-                    platform::showMessage(QStringLiteral("The data are saved as %1 instead.").arg(keep));
-            }
-            return kExitFailure;
-        }
-        PrintPath(output);
-        return kExitOk;
-    }
-    PrintPath(file.names.path);
-    return chooser.used() ? kExitFailure : kExitOk;
-}
+    TerminalProgress& progress_;
+    const OutputType type_;
+    const QString output_;
+    QTemporaryDir scratch_;  // -o FILE.csv: the data file the CSV is made from, removed after
+    std::optional<FallbackChooser> chooser_;
+    int kind_ = download::kVoltagePulseFile;
+    bool mismatch_ = false;
+    bool noScratch_ = false;
+    download::JobOutcome outcome_;
+};
 
 int RunDownload(Context& ctx, const DownloadOptions& opts) {
     std::uint32_t range = 0;
@@ -201,44 +203,18 @@ int RunDownload(Context& ctx, const DownloadOptions& opts) {
         }
         range = *seconds;
     }
-    const OutputType type = OutputTypeOf(opts.output);
-    const QString output = QString::fromStdString(opts.output);
 
-    InterruptWatch interrupts;  // Ctrl+C from here on cancels; the loop below reacts to it
-    device::Connection& conn = ctx.session.connection();
-    const bool usb = conn.connectionKind() == device::kKindUsb;
-    if (!download::IdentifyForDownload(conn, usb)) return kExitNoLogger;
-
-    QEventLoop loop;
-    OutcomeTarget target(loop);
+    InterruptWatch interrupts;  // Ctrl+C from here on cancels; the job takes it as soon as it can
     TerminalProgress progress(ProgressShown(ctx.options.quiet));
-    auto state = std::make_shared<download::DownloadState>();
-    const device::DeviceCommandBlock block{&target, device::kCmdDownload, range};
-    const int dateFormat = settings::readDateFormat();
-    const platform::Clock& clock = platform::systemClock();
-    const bool started =
-        usb ? conn.StartUsbDownload(block, download::MakeUsbDownloadStep(conn.usb(), progress, dateFormat, clock, state))
-            : conn.StartSerialDownload(block,
-                                       download::MakeSerialDownloadStep(conn.serial(), progress, dateFormat, clock, state));
-    if (!started) return kExitFailure;
-    // A Ctrl+C during the identification is in the pipe already: it cancels at once.
-    interrupts.onInterrupt([&conn] { conn.CancelDownload(); });
-    loop.exec();
-    progress.finish();
-
-    switch (target.outcome->kind) {
-    case download::WorkerOutcome::Cancelled:
-        download::ShowDownloadCancelled();
-        download::EndDownloadLibrary(conn, usb);
-        return kExitCancelled;
-    case download::WorkerOutcome::Failed:
-        download::ShowDownloadFailed(target.lParam);
-        download::EndDownloadLibrary(conn, usb);
-        return target.lParam == 1 ? kExitFailure : kExitCommError;
-    case download::WorkerOutcome::Done: break;
-    }
-    if (target.wParam != device::kCmdDownload) return kExitFailure;
-    return SaveDownload(conn, usb, *state, type, output);
+    ToolDownload tool(progress, OutputTypeOf(opts.output), QString::fromStdString(opts.output));
+    download::DownloadJob job(ctx.session.connection(), tool);
+    interrupts.onInterrupt([&job] { job.cancel(); });
+    download::DownloadJob::Request request;
+    request.range = range;
+    request.dateFormat = settings::readDateFormat();
+    job.start(request);
+    job.waitFinished();
+    return tool.exitStatus();
 }
 
 }  // namespace

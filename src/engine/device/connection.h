@@ -2,8 +2,10 @@
 // loading the state, the busy state, and identifying the logger on either link.
 //
 // The view owns one Connection for the whole run, together with the two library
-// instances it refers to. Everything here runs on the UI thread; identification commands
-// run on a short-lived thread each, which this thread waits for without handling events.
+// instances it refers to. It is used from one thread at a time: the UI thread, or a thread
+// the UI thread hands a question to and waits for (platform/off_thread.h); the window hook
+// is always called on the UI thread. Identification commands run on a short-lived thread
+// each.
 // Downloads run in the connection's session, which ends with it, before the libraries.
 #pragma once
 
@@ -13,6 +15,8 @@
 
 #include <loggerlink/record.h>
 
+#include <atomic>
+#include <functional>
 #include <optional>
 
 class ZKRCom;
@@ -67,7 +71,7 @@ public:
     int connectionKind() const { return state_.kind; }
     int baudRate() const { return state_.baudRate; }
     int portIndex() const { return state_.portIndex; }
-    int busy() const { return busy_; }
+    int busy() const { return busy_.load(); }
     // The port settings page and its search change the state directly until the next load.
     void setConnectionKind(int kind) { state_.kind = kind; }
     void setBaudRate(int bitsPerSecond) { state_.baudRate = bitsPerSecond; }
@@ -122,13 +126,14 @@ private:
     };
 
     void runSerial(std::uint8_t code);
+    void onWindowThread(const std::function<void()>& f);
 
     ZKRCom& com_;
     ZKRUSB& usb_;
     UiHook* ui_;
     CommState state_;
     std::optional<LinkOverride> override_;
-    int busy_ = 0;
+    std::atomic<int> busy_{0};
     // Its workers use the libraries only; it ends with the connection, before them.
     DownloadSession downloads_;
     ForgetWorkerOnDone defaultTarget_;

@@ -2,9 +2,7 @@
 
 #include "engine/device/comm_state.h"
 #include "engine/device/connection.h"
-#include "engine/download/download_link.h"
-#include "engine/download/download_outcome.h"
-#include "engine/download/downloaded_data.h"
+#include "engine/download/download_job.h"
 #include "engine/download/download_procedure.h"
 #include "engine/download/download_range.h"
 #include "engine/platform/clock.h"
@@ -20,9 +18,6 @@
 #include "gui/platform/file_chooser.h"
 #include "gui/platform/help.h"
 #include "gui/res/resource.h"
-
-#include <zkrcom/zkrcom.h>
-#include <zkrusb/zkrusb.h>
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -160,7 +155,7 @@ void CGetDataPRPDlg::buildControls() {
 void CGetDataPRPDlg::OnCreatePage() {
     buildControls();
     displayRecipient_ = platform::Recipient(this);
-    block_.target = this;
+    job_ = std::make_unique<download::DownloadJob>(connection(), static_cast<download::DownloadJob::Host&>(*this));
     state_.rangeChoice = 0;
     unit_->setCurrentIndex(0);
     state_.count = 1;
@@ -247,120 +242,61 @@ bool CGetDataPRPDlg::computeRange(std::uint32_t& range) {
     return true;
 }
 
-device::DeviceCommandBlock CGetDataPRPDlg::downloadBlock(std::uint32_t range) {
-    block_.target = this;
-    block_.code = device::kCmdDownload;
-    block_.range = range;
-    return block_;
-}
-
 void CGetDataPRPDlg::OnDownload() {
+    if (job_->running()) return;
     std::uint32_t range = 0;
     if (!computeRange(range)) return;
-    if (connection().connectionKind() == device::kKindUsb)
-        startUsb(range);
-    else
-        startSerial(range);
+    download::DownloadJob::Request request;
+    request.range = range;
+    request.dateFormat = app::dateFormatPreference();
+    request.clock = &clock();
+    job_->start(request);
 }
 
-void CGetDataPRPDlg::startSerial(std::uint32_t range) {
-    device::Connection& conn = connection();
-    const bool found = download::IdentifyForDownload(conn, false, [this] {
-        pageState_ = PageState::Identifying;
-        EnableDownloadControls(false);
-    });
-    if (!found) {
-        EnableDownloadControls(true);
-        pageState_ = PageState::Idle;
-        return;
-    }
-    view()->EnableSheetTabs(false);
-    pageState_ = PageState::Downloading;
-    downloadState_ = std::make_shared<download::DownloadState>();
-    conn.StartSerialDownload(downloadBlock(range),
-                             download::MakeSerialDownloadStep(conn.serial(), *this, app::dateFormatPreference(),
-                                                              clock(), downloadState_));
-}
-
-void CGetDataPRPDlg::startUsb(std::uint32_t range) {
-    device::Connection& conn = connection();
-    if (!download::IdentifyForDownload(conn, true)) return;
-    EnableDownloadControls(false);
-    view()->EnableSheetTabs(false);
-    pageState_ = PageState::Downloading;
-    downloadState_ = std::make_shared<download::DownloadState>();
-    conn.StartUsbDownload(downloadBlock(range),
-                          download::MakeUsbDownloadStep(conn.usb(), *this, app::dateFormatPreference(), clock(),
-                                                        downloadState_));
-}
-
-void CGetDataPRPDlg::OnCancelDownloading() { connection().CancelDownload(); }
+void CGetDataPRPDlg::OnCancelDownloading() { job_->cancel(); }
 
 void CGetDataPRPDlg::OnDetailedSettings() {
     CGetDataDetailDlg dialog(ReadAfterDownloadAction(), this);
     dialog.exec();
 }
 
-void CGetDataPRPDlg::onDeviceMessage(device::DeviceMessage message, std::uint32_t wParam, std::int32_t lParam) {
-    const std::optional<download::WorkerOutcome> outcome = download::WorkerOutcomeOf(message);
-    if (!outcome) return;
-    switch (outcome->kind) {
-    case download::WorkerOutcome::Done: onDone(outcome->usb, wParam); break;
-    case download::WorkerOutcome::Cancelled: onCancelled(outcome->usb); break;
-    case download::WorkerOutcome::Failed: onFailed(outcome->usb, lParam); break;
-    }
+// The page's controls and the sheet's tabs by the job's state: the serial link locks the
+// page while it asks for the logger, both links lock it from the transfer to the end of
+// the save; the tabs are locked while the transfer runs.
+void CGetDataPRPDlg::updateState() {
+    using enum download::JobState;
+    const download::JobState s = job_->state();
+    const bool transferring = s == Transferring || s == Cancelling;
+    const bool locked = (s == Identifying && !job_->overUsb()) || transferring || s == Saving;
+    EnableDownloadControls(!locked);
+    if (view()) view()->EnableSheetTabs(!transferring);
 }
 
-void CGetDataPRPDlg::endDownload(bool usb) {
-    ResetDownloadDisplay();
-    EnableDownloadControls(true);
-    download::EndDownloadLibrary(connection(), usb);
-    pageState_ = PageState::Idle;
-}
+void CGetDataPRPDlg::stateChanged(download::JobState) { updateState(); }
 
-void CGetDataPRPDlg::onDone(bool usb, std::uint32_t wParam) {
-    pageState_ = PageState::Ending;
-    view()->EnableSheetTabs(true);
-    if (wParam != device::kCmdDownload) return;
-    const bool automaticName = ReadAfterDownloadAction() == download::kActionAutomatic;
-    if (download::CheckDownloadDone(connection(), usb, automaticName) != download::DoneCheck::Complete)
-        return endDownload(usb);
-    saveDownloadedData(usb);
-    showState();
-    ResetDownloadDisplay();
-    activateWindow();
-    EnableDownloadControls(true);
-    download::EndDownloadLibrary(connection(), usb, true);
-    pageState_ = PageState::Idle;
-}
-
-void CGetDataPRPDlg::onCancelled(bool usb) {
-    pageState_ = PageState::Ending;
-    view()->EnableSheetTabs(true);
-    download::ShowDownloadCancelled();
-    endDownload(usb);
-}
-
-void CGetDataPRPDlg::onFailed(bool usb, std::int32_t lParam) {
-    pageState_ = PageState::Ending;
-    view()->EnableSheetTabs(true);
-    download::ShowDownloadFailed(lParam);
-    endDownload(usb);
-}
-
-void CGetDataPRPDlg::saveDownloadedData(bool usb) {
-    platform::DialogFileChooser desktopChooser(this);
+download::SaveTarget CGetDataPRPDlg::saveTarget(int) {
+    if (!desktopChooser_) desktopChooser_ = std::make_unique<platform::DialogFileChooser>(this);
     download::SaveTarget target;
     target.action = ReadAfterDownloadAction();
     target.untitledCounter = &view()->untitledCounter();
-    target.chooser = fileChooser_ ? fileChooser_ : &desktopChooser;
-    target.eventBaseTime = downloadState_ ? downloadState_->eventBaseTime() : 0;
-    const download::SavedFile file = download::SaveDownloadedData(connection(), usb, document()->channel(), target);
-    if (!file.saved) return;
+    target.chooser = fileChooser_ ? fileChooser_ : desktopChooser_.get();
+    return target;
+}
+
+download::ChannelRecord* CGetDataPRPDlg::channel() { return &document()->channel(); }
+
+void CGetDataPRPDlg::fileSaved(const download::SavedFile& file, const download::SaveTarget& target) {
     if (file.kind == download::kVoltagePulseFile)
         platform::ShowGraphAfterDownload(file.names.path, target.action);
     else if (target.action != download::kActionSaveOnly)
         platform::LaunchEventLens(file.names.path);
+}
+
+void CGetDataPRPDlg::finished(const download::JobOutcome& outcome) {
+    if (!outcome.transferred()) return;
+    ResetDownloadDisplay();
+    using Kind = download::JobOutcome::Kind;
+    if (outcome.kind == Kind::Saved || outcome.kind == Kind::NotSaved) activateWindow();
 }
 
 // The display calls come from the worker thread; the widgets are touched on this one,

@@ -4,8 +4,8 @@
 // naming and the saving live in the engine (download/); the page presents them.
 #pragma once
 
-#include "engine/device/command_block.h"
 #include "engine/download/download_display.h"
+#include "engine/download/download_job.h"
 #include "engine/platform/thread_handoff.h"
 #include "gui/app/property_page.h"
 
@@ -26,8 +26,10 @@ namespace platform {
 class Clock;
 }
 namespace download {
-class DownloadState;
 class FileChooser;
+}
+namespace platform {
+class DialogFileChooser;
 }
 
 // Controls of template 133.
@@ -57,11 +59,9 @@ inline constexpr int IDC_PULSE_TOTAL = 1029;
 inline constexpr int IDC_DATA_COUNT = 1314;
 }  // namespace res::getdata
 
-class CGetDataPRPDlg : public PropertyPage, private device::MessageTarget, private download::DownloadDisplay {
+class CGetDataPRPDlg : public PropertyPage, private download::DownloadJob::Host, private download::DownloadDisplay {
     Q_OBJECT
 public:
-    enum class PageState { Idle, Identifying, Downloading, Ending };
-
     // The members exchanged with the controls. The display calls of a running download
     // write the controls, not these, so pushing the members empties the status area.
     struct State {
@@ -86,7 +86,8 @@ public:
     void ResetDownloadDisplay();
 
     const State& state() const { return state_; }
-    PageState pageState() const { return pageState_; }
+    download::JobState jobState() const { return job_->state(); }
+    bool downloading() const { return job_->running(); }
     QWidget* control(int id) const;
 
 protected:
@@ -99,18 +100,16 @@ private:
     void showState();
     void chooseRange(int choice);
     bool computeRange(std::uint32_t& range);
-    void startSerial(std::uint32_t range);
-    void startUsb(std::uint32_t range);
-    device::DeviceCommandBlock downloadBlock(std::uint32_t range);
+    // The controls and tabs by the job's state.
+    void updateState();
 
-    // Worker outcomes, on the UI thread.
-    QObject* messageContext() override { return this; }
-    void onDeviceMessage(device::DeviceMessage message, std::uint32_t wParam, std::int32_t lParam) override;
-    void onDone(bool usb, std::uint32_t wParam);
-    void onCancelled(bool usb);
-    void onFailed(bool usb, std::int32_t lParam);
-    void saveDownloadedData(bool usb);
-    void endDownload(bool usb);
+    // The download job's host, on the UI thread.
+    download::DownloadDisplay& display() override { return *this; }
+    void stateChanged(download::JobState state) override;
+    download::SaveTarget saveTarget(int fileKind) override;
+    download::ChannelRecord* channel() override;
+    void fileSaved(const download::SavedFile& file, const download::SaveTarget& target) override;
+    void finished(const download::JobOutcome& outcome) override;
 
     // The download's display, called on the worker thread: queued to this page's thread.
     void showHeader(const download::HeaderTexts& texts) override;
@@ -122,11 +121,10 @@ private:
     const platform::Clock& clock() const;
 
     State state_;
-    PageState pageState_ = PageState::Idle;
-    device::DeviceCommandBlock block_;
     platform::Recipient displayRecipient_;  // where the worker's display calls go
-    std::shared_ptr<download::DownloadState> downloadState_;
+    std::unique_ptr<download::DownloadJob> job_;
     download::FileChooser* fileChooser_ = nullptr;
+    std::unique_ptr<platform::DialogFileChooser> desktopChooser_;
     const platform::Clock* clock_ = nullptr;
 
     QRadioButton* allData_ = nullptr;

@@ -2,6 +2,7 @@
 // a temporary settings store and program directory, scripted message boxes and Save
 // dialogs, companions that are recorded instead of started, and emulated loggers on ptys.
 #include "engine/device/comm_state.h"
+#include "engine/device/connection.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/shell_open.h"
@@ -91,10 +92,10 @@ protected:
     // Presses Download and waits until the page is idle again.
     void download() {
         click(IDC_DOWNLOAD);
-        ASSERT_TRUE(waitFor([this] { return page->pageState() == CGetDataPRPDlg::PageState::Idle; }));
+        ASSERT_TRUE(waitFor([this] { return !page->downloading(); }));
     }
     void expectIdleAndEmpty() {
-        EXPECT_EQ(page->pageState(), CGetDataPRPDlg::PageState::Idle);
+        EXPECT_FALSE(page->downloading());
         for (int id : {IDC_DOWNLOAD, IDC_DETAILED_SETTINGS, IDC_HELP, IDC_ALL_DATA, IDC_SELECT_DOWNLOAD})
             EXPECT_TRUE(ctl(id)->isEnabled()) << id;
         EXPECT_FALSE(ctl(IDC_CANCEL_DOWNLOADING)->isEnabled());
@@ -229,10 +230,28 @@ TEST_F(GetDataPageTest, CancelPartWay) {
     EXPECT_FALSE(ctl(IDC_DOWNLOAD)->isEnabled());
     EXPECT_FALSE(app.mainFrame()->view()->closeButton()->isEnabled());
     click(IDC_CANCEL_DOWNLOADING);
-    ASSERT_TRUE(waitFor([this] { return page->pageState() == CGetDataPRPDlg::PageState::Idle; }));
+    ASSERT_TRUE(waitFor([this] { return !page->downloading(); }));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Downloading of Data Cancelled.")});
     EXPECT_LT(emu.withLogger([](emulator::Logger& l) { return l.requestCount(loggerlink::Cmd::DataBlock); }), 32u);
     expectIdleAndEmpty();
+}
+
+TEST_F(GetDataPageTest, AWorkerThatCannotStartLeavesThePageUsable) {
+    usbLogger();
+    openPage();
+    // Another download of the view's connection still holds the worker's place.
+    device::Connection& conn = app.mainFrame()->view()->connection();
+    const device::DeviceCommandBlock other{nullptr, device::kCmdDownload, 0};
+    ASSERT_TRUE(conn.StartUsbDownload(other, [](const device::DeviceCommandBlock&, device::CancelEvent& cancel) {
+        cancel.waitFor(std::chrono::seconds(10));
+        return device::StepResult::Cancelled;
+    }));
+    download();
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(download::kDownloadNotStarted)});
+    EXPECT_EQ(page->jobState(), download::JobState::Failed);
+    expectIdleAndEmpty();
+    EXPECT_TRUE(app.mainFrame()->view()->sheet()->tabBar()->isEnabled());
+    conn.CancelDownload();
 }
 
 TEST_F(GetDataPageTest, AutomaticFilesAndTheirViewersInOneRun) {
