@@ -2,7 +2,7 @@
 #include "engine/platform/runtime_dir.h"
 #include "gui/app/application.h"
 #include "gui/app/main_frame.h"
-#include "gui/platform/message_box.h"
+#include "desktop/message_box.h"
 #include "quit_on_first_paint.h"
 
 #include <QApplication>

@@ -18,7 +18,7 @@
 #include "../engine/download/scripted_chooser.h"
 
 #include <cfileovs/ovs_file.h>
-#include <emulator/clock.h>
+#include <emulator/logger_clock.h>
 #include <emulator/pty_emulator.h>
 
 #include <gtest/gtest.h>

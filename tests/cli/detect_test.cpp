@@ -1,4 +1,4 @@
-#include "cli/session.h"
+#include "cli/tool_session.h"
 #include "cli_runner.h"
 #include "engine/device/comm_state.h"
 #include "engine/device/comset_rules.h"

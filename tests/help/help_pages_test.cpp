@@ -1,5 +1,5 @@
 // The help as shipped: the pages of docs/help, read as files the way a browser follows them.
-#include "gui/platform/help.h"
+#include "desktop/help.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // library tests. The logger's clock is set by the test.
 #pragma once
 
-#include <emulator/clock.h>
+#include <emulator/logger_clock.h>
 #include <emulator/config.h>
 #include <emulator/logger.h>
 #include <emulator/pty_emulator.h>

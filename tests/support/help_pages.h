@@ -2,7 +2,7 @@
 // a Help button in a test finds a page wherever the test program lies.
 #pragma once
 
-#include "gui/platform/help.h"
+#include "desktop/help.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #include "support/scoped_config.h"
 
 #include "engine/platform/settings.h"
-#include "gui/platform/window_identity.h"
+#include "desktop/window_listener.h"
 #include "viewers/core/csv_writer.h"
 #include "viewers/common/file_drop.h"
 #include "viewers/core/local_time.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cli/exit_codes.h"
-#include "cli/session.h"
+#include "cli/tool_session.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,6 +1,6 @@
 #include "engine/device/code_tables.h"
 
-#include <loggerlink/code_tables.h>
+#include <loggerlink/accepted_codes.h>
 
 namespace device {
 

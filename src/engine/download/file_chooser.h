@@ -1,5 +1,5 @@
 // The Save dialog of a data file, as the engine asks for it. The desktop program shows a
-// file dialog (gui/platform/file_chooser.h); tests script the answers.
+// file dialog (desktop/save_dialog.h); tests script the answers.
 #pragma once
 
 #include <QString>

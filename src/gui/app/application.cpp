@@ -5,7 +5,8 @@
 #include "gui/app/main_frame.h"
 #include "engine/platform/settings.h"
 #include "gui/app/view.h"
-#include "gui/platform/message_box.h"
+#include "gui/dialogs/connection_doctor_dialog.h"
+#include "desktop/message_box.h"
 #include "engine/platform/registry_file.h"
 #include "gui/res/strings.h"
 
@@ -34,6 +35,14 @@ bool CHXL30App::InitInstance() {
     // They are not handed to Qt as the application name: the title holds a "/", which
     // would turn Qt's default temporary and data paths into subfolders that do not exist.
     QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kCompanyKey));
+
+    // The messages' Details button opens the connection report, one of this program's
+    // dialogs; the message boxes only offer it.
+    platform::setDetailsView(platform::MsgDetails::ConnectionReport, [](QWidget* parent) {
+        ConnectionDoctorDialog report(&doctor::Environment::current, parent);
+        report.setWindowModality(Qt::ApplicationModal);
+        report.exec();
+    });
 
     doc_ = std::make_unique<CHXL30Doc>();
     frame_ = std::make_unique<CMainFrame>(doc_.get());

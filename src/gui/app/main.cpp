@@ -1,7 +1,7 @@
 #include "engine/platform/runtime_dir.h"
 #include "engine/platform/version_option.h"
 #include "gui/app/application.h"
-#include "gui/platform/message_box.h"
+#include "desktop/message_box.h"
 
 #include <QApplication>
 

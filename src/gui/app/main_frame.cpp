@@ -3,7 +3,7 @@
 #include "gui/app/main_menu.h"
 #include "gui/app/view.h"
 #include "gui/app/window_placement.h"
-#include "gui/platform/window_identity.h"
+#include "desktop/window_listener.h"
 #include "gui/res/app_icon.h"
 #include "gui/res/resource.h"
 #include "gui/res/strings.h"

@@ -8,8 +8,8 @@
 #include "gui/dialogs/voltage_adjust_dialog.h"
 #include "engine/platform/companions.h"
 #include "engine/recording/recording_options.h"
-#include "gui/platform/help.h"
-#include "gui/platform/message_box.h"
+#include "desktop/help.h"
+#include "desktop/message_box.h"
 #include "gui/res/resource.h"
 #include "gui/res/strings.h"
 

@@ -1,7 +1,7 @@
 #include "gui/dialogs/connection_doctor_dialog.h"
 
 #include "engine/doctor/report.h"
-#include "gui/platform/help.h"
+#include "desktop/help.h"
 #include "gui/res/resource.h"
 
 #include <QClipboard>

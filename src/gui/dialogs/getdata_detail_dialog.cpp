@@ -3,7 +3,7 @@
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
 #include "gui/app/controls.h"
-#include "gui/platform/help.h"
+#include "desktop/help.h"
 #include "gui/res/resource.h"
 
 #include <QButtonGroup>

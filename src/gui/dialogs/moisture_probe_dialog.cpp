@@ -2,7 +2,7 @@
 
 #include "engine/platform/messages.h"
 #include "gui/app/controls.h"
-#include "gui/platform/help.h"
+#include "desktop/help.h"
 #include "gui/res/resource.h"
 
 #include <QButtonGroup>

@@ -4,7 +4,7 @@
 #include "engine/recording/detailed_settings.h"
 #include "engine/recording/recording_options.h"
 #include "gui/app/controls.h"
-#include "gui/platform/help.h"
+#include "desktop/help.h"
 #include "gui/res/resource.h"
 
 #include <QButtonGroup>

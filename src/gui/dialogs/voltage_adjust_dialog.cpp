@@ -3,7 +3,7 @@
 #include "engine/calibration/voltage_adjustment.h"
 #include "engine/platform/messages.h"
 #include "gui/app/controls.h"
-#include "gui/platform/help.h"
+#include "desktop/help.h"
 #include "gui/res/resource.h"
 
 #include <QApplication>

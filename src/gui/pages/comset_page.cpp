@@ -6,8 +6,8 @@
 #include "engine/device/comset_store.h"
 #include "engine/device/connection.h"
 #include "engine/device/logger_search.h"
-#include "gui/platform/help.h"
-#include "gui/platform/message_box.h"
+#include "desktop/help.h"
+#include "desktop/message_box.h"
 #include "gui/res/resource.h"
 
 #include <zkrcom/zkrcom.h>

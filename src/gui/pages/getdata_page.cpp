@@ -15,8 +15,8 @@
 #include "gui/app/document.h"
 #include "gui/app/view.h"
 #include "gui/dialogs/getdata_detail_dialog.h"
-#include "gui/platform/file_chooser.h"
-#include "gui/platform/help.h"
+#include "desktop/save_dialog.h"
+#include "desktop/help.h"
 #include "gui/res/resource.h"
 
 #include <QButtonGroup>

@@ -14,7 +14,7 @@
 #include "gui/app/view.h"
 #include "gui/dialogs/rec_start_check_dialog.h"
 #include "gui/dialogs/rec_start_detail_dialog.h"
-#include "gui/platform/help.h"
+#include "desktop/help.h"
 #include "gui/res/resource.h"
 
 #include <QButtonGroup>

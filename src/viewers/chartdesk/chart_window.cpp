@@ -2,7 +2,7 @@
 
 #include "engine/platform/companions.h"
 #include "engine/platform/messages.h"
-#include "gui/platform/help.h"
+#include "desktop/help.h"
 #include "viewers/common/viewer_help.h"
 #include "viewers/chartdesk/value_table_model.h"
 #include "viewers/core/csv_tables.h"

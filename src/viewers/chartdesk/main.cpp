@@ -1,6 +1,6 @@
 #include "engine/platform/runtime_dir.h"
 #include "engine/platform/version_option.h"
-#include "gui/platform/message_box.h"
+#include "desktop/message_box.h"
 #include "viewers/chartdesk/chart_window.h"
 
 #include <QApplication>

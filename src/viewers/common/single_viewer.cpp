@@ -1,7 +1,7 @@
 #include "viewers/common/single_viewer.h"
 
 #include "engine/platform/window_identity.h"
-#include "gui/platform/window_identity.h"
+#include "desktop/window_listener.h"
 
 #include <QFileInfo>
 #include <QWidget>

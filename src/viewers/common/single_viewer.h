@@ -3,7 +3,7 @@
 // and receives the files of later starts.
 #pragma once
 
-#include "gui/platform/window_identity.h"
+#include "desktop/window_listener.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "viewers/common/viewer_help.h"
 
-#include "gui/platform/help.h"
+#include "desktop/help.h"
 
 #include <QAction>
 #include <QKeySequence>

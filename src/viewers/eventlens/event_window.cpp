@@ -1,7 +1,7 @@
 #include "viewers/eventlens/event_window.h"
 
 #include "engine/platform/messages.h"
-#include "gui/platform/help.h"
+#include "desktop/help.h"
 #include "viewers/common/viewer_help.h"
 #include "engine/platform/settings.h"
 #include "viewers/core/csv_tables.h"

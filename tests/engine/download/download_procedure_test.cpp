@@ -16,7 +16,7 @@
 #include "engine/download/recording_display.h"
 #include "support/scoped_config.h"
 
-#include <emulator/clock.h>
+#include <emulator/logger_clock.h>
 #include <emulator/pty_emulator.h>
 #include <loggerlink/errors.h>
 #include <loggerlink/portmap.h>

@@ -10,7 +10,7 @@
 #include "engine/platform/settings.h"
 #include "support/scoped_config.h"
 
-#include <emulator/clock.h>
+#include <emulator/logger_clock.h>
 #include <emulator/pty_emulator.h>
 #include <loggerlink/portmap.h>
 #include <zkrcom/zkrcom.h>

@@ -6,7 +6,7 @@
 #include "gui/app/application.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/main_menu.h"
-#include "gui/platform/window_identity.h"
+#include "desktop/window_listener.h"
 #include "gui/res/resource.h"
 #include "support/fake_companions.h"
 #include "support/qt_printers.h"

@@ -10,7 +10,7 @@
 #include "gui/app/main_sheet.h"
 #include "gui/app/view.h"
 #include "gui/pages/recstart_page.h"
-#include "gui/platform/message_box.h"
+#include "desktop/message_box.h"
 #include "gui/res/resource.h"
 #include "support/help_pages.h"
 #include "support/accessibility.h"

@@ -7,7 +7,7 @@
 #include "engine/platform/settings.h"
 #include "engine/recording/recording_options.h"
 #include "engine/recording/start_command.h"
-#include "gui/platform/help.h"
+#include "desktop/help.h"
 #include "gui/res/resource.h"
 #include "support/accessibility.h"
 #include "support/help_pages.h"

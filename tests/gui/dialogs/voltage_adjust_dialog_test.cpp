@@ -8,7 +8,7 @@
 #include "gui/app/application.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/view.h"
-#include "gui/platform/help.h"
+#include "desktop/help.h"
 #include "gui/res/resource.h"
 #include "support/accessibility.h"
 #include "support/help_pages.h"

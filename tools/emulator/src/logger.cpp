@@ -2,7 +2,7 @@
 
 #include "signal.h"
 
-#include <loggerlink/code_tables.h>
+#include <loggerlink/accepted_codes.h>
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // and is applied lazily: every request first brings the logger up to the clock's now.
 #pragma once
 
-#include "emulator/clock.h"
+#include "emulator/logger_clock.h"
 #include "emulator/config.h"
 #include "loggerlink/protocol.h"
 #include "loggerlink/record.h"

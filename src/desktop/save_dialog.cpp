@@ -1,4 +1,4 @@
-#include "gui/platform/file_chooser.h"
+#include "desktop/save_dialog.h"
 
 #include <QApplication>
 #include <QFileDialog>

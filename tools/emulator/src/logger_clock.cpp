@@ -1,4 +1,4 @@
-#include "emulator/clock.h"
+#include "emulator/logger_clock.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "cli/session.h"
+#include "cli/tool_session.h"
 
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"

@@ -1,4 +1,4 @@
-#include "gui/platform/message_box.h"
+#include "desktop/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,52 @@ void answerNextBox(SeenBox* seen, QMessageBox::StandardButton click) {
     timer->start(10);
 }
 
+// Waits for the next message box, notes its buttons' texts and clicks Details, or OK when
+// details is false.
+void answerNextBoxWithDetails(QStringList* buttons, bool details) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        timer->deleteLater();
+        QAbstractButton* click = box->button(QMessageBox::Ok);
+        buttons->clear();
+        for (QAbstractButton* b : box->buttons()) {
+            buttons->append(b->text());
+            if (details && b->text() == QStringLiteral("Details")) click = b;
+        }
+        click->click();
+    });
+    timer->start(10);
+}
+
 }  // namespace
+
+TEST(QtMessages, DetailsOfferTheViewRegisteredForThem) {
+    platform::installMessageBoxes();
+    const auto report = platform::MsgDetails::ConnectionReport;
+    const QString text = QStringLiteral("HXL-30M is not connected.");
+    QStringList buttons;
+
+    // Nothing registered: a plain box.
+    platform::setDetailsView(report, {});
+    answerNextBoxWithDetails(&buttons, false);
+    platform::messages().showWithDetails(text, platform::MsgIcon::Warning, report);
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
+
+    int opened = 0;
+    platform::setDetailsView(report, [&](QWidget*) { ++opened; });
+    answerNextBoxWithDetails(&buttons, false);
+    platform::messages().showWithDetails(text, platform::MsgIcon::Warning, report);
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Details"))) << buttons.join(',').toStdString();
+    EXPECT_EQ(opened, 0);  // OK closes the box only
+
+    answerNextBoxWithDetails(&buttons, true);
+    platform::messages().showWithDetails(text, platform::MsgIcon::Warning, report);
+    EXPECT_EQ(opened, 1);
+
+    platform::setDetailsView(report, {});
+}
 
 TEST(QtMessages, PlainMessagesAreModalWarningsWithTheProgramsCaption) {
     platform::installMessageBoxes();

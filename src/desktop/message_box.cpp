@@ -1,17 +1,27 @@
-#include "gui/platform/message_box.h"
+#include "desktop/message_box.h"
 
 #include "engine/platform/thread_handoff.h"
-#include "gui/dialogs/connection_doctor_dialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 namespace platform {
 
 namespace {
+
+std::mutex gViewsMutex;
+std::map<MsgDetails, DetailsView> gViews;
+
+DetailsView detailsView(MsgDetails details) {
+    std::lock_guard lock(gViewsMutex);
+    const auto it = gViews.find(details);
+    return it == gViews.end() ? DetailsView{} : it->second;
+}
 
 // Runs f on the application object's thread and waits for it. False when there is no
 // widget application to show anything with, or its thread no longer runs.
@@ -42,7 +52,8 @@ void BoxMessages::show(const QString& text, MsgIcon icon) {
 }
 
 void BoxMessages::showWithDetails(const QString& text, MsgIcon icon, MsgDetails details) {
-    if (details != MsgDetails::ConnectionReport) {
+    const DetailsView view = detailsView(details);
+    if (!view) {
         show(text, icon);
         return;
     }
@@ -57,9 +68,7 @@ void BoxMessages::showWithDetails(const QString& text, MsgIcon icon, MsgDetails 
         more->setAccessibleName(QStringLiteral("Details"));
         box.exec();
         if (box.clickedButton() != more) return;
-        ConnectionDoctorDialog report(&doctor::Environment::current, QApplication::activeWindow());
-        report.setWindowModality(Qt::ApplicationModal);
-        report.exec();
+        view(QApplication::activeWindow());
     });
     if (!shown) std::fprintf(stderr, "%s: %s\n", kMessageCaption, qPrintable(text));
 }
@@ -71,6 +80,14 @@ bool BoxMessages::ask(const QString& text) {
               QMessageBox::Yes;
     });
     return yes;
+}
+
+void setDetailsView(MsgDetails details, DetailsView view) {
+    std::lock_guard lock(gViewsMutex);
+    if (view)
+        gViews[details] = std::move(view);
+    else
+        gViews.erase(details);
 }
 
 void installMessageBoxes() {

@@ -1,4 +1,4 @@
-#include "gui/platform/window_identity.h"
+#include "desktop/window_listener.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

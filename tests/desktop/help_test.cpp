@@ -1,4 +1,4 @@
-#include "gui/platform/help.h"
+#include "desktop/help.h"
 
 #include "engine/platform/messages.h"
 #include "engine/platform/program_directory.h"
