@@ -6,6 +6,9 @@
 
 #include <cfileovs/cfileovs.h>
 #include <cfileugd/cfileugd.h>
+#include <cfileugd/ugd_file.h>
+#include <datafile/atomic_file.h>
+#include <datafile/whole_file.h>
 
 #include <QFile>
 
@@ -264,6 +267,31 @@ int WriteUsbEventFile(const loggerlink::PC_GET_DATA_ALL_USB& record, int action,
     using Rec = loggerlink::PC_GET_DATA_ALL_USB;
     const EventLog log{device::UsbHeader(record), dataArea(record), record.u16(Rec::kEventBytes)};
     return writeEventFile(log, action, names, eventBaseTime, chooser, fallbackDirectory);
+}
+
+QString CopyUnderAutomaticName(const QString& file, int kind, const QString& directory, QString* error) {
+    std::string why;
+    const std::size_t limit = std::max(cfileovs::kMaxFileBytes, cfileugd::kMaxFileBytes);
+    const auto bytes = datafile::readWholeFile(nativePath(file), limit, why);
+    if (!bytes) {
+        if (error) *error = QString::fromLocal8Bit(why);
+        return {};
+    }
+    QString path = kind == kEventFile ? automaticUgdPath(directory) : automaticOvsPath(directory);
+    for (int taken = 0; taken < 1000; ++taken) {
+        datafile::AtomicFile copy;
+        if (copy.open(nativePath(path), datafile::Replace::Never) && copy.commit(*bytes)) {
+            if (!copy.warning().empty()) platform::showMessage(QString::fromLocal8Bit(copy.warning()));
+            return path;
+        }
+        if (!copy.nameTaken()) {
+            if (error) *error = QString::fromLocal8Bit(copy.error());
+            return {};
+        }
+        path = NextAutomaticPath(path);
+    }
+    if (error) *error = QString::fromLocal8Bit(datafile::writeError(nativePath(path), "no free name"));
+    return {};
 }
 
 }  // namespace download

@@ -77,4 +77,9 @@ int WriteSerialEventFile(const loggerlink::SerialReplyRecord& record, int action
 int WriteUsbEventFile(const loggerlink::PC_GET_DATA_ALL_USB& record, int action, DataFileNames& names,
                       std::time_t eventBaseTime, FileChooser& chooser, const QString& fallbackDirectory = {});
 
+// A copy of a saved data file under the automatic name of its kind (kVoltagePulseFile,
+// kEventFile) in directory, never over a file: the next free name when one was taken
+// meanwhile. The path of the copy, or empty with *error (the path and the reason).
+QString CopyUnderAutomaticName(const QString& file, int kind, const QString& directory, QString* error = nullptr);
+
 }  // namespace download

@@ -443,3 +443,21 @@ TEST(AutomaticSaves, AFileInPlaceWhoseFolderCannotBeFlushedIsSavedWithAWarning) 
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"HXL30-Untitled0.ovs"});
 }
+
+TEST(AutomaticSaves, ACopyUnderTheAutomaticNameTakesAFreeOne) {
+    QTemporaryDir dir;
+    const std::int16_t value = 11;
+    const QString source = dir.filePath("scratch.ovs");
+    ASSERT_TRUE(WriteOvsFileAt(source, {.values = {&value, 1}}));
+    QFile(dir.filePath("HXL30-Untitled0.ovs")).open(QIODevice::WriteOnly);
+    QFile(dir.filePath("HXL30.ugd")).open(QIODevice::WriteOnly);
+    QString error;
+    const QString copy = CopyUnderAutomaticName(source, kVoltagePulseFile, dir.path(), &error);
+    EXPECT_EQ(copy, dir.filePath("HXL30-Untitled1.ovs")) << error.toStdString();
+    EXPECT_EQ(cfileovs::readOvsFile(native(copy)).file->values, std::vector<std::int16_t>{11});
+    EXPECT_EQ(CopyUnderAutomaticName(source, kEventFile, dir.path(), &error), dir.filePath("HXL30-1.ugd"));
+    EXPECT_EQ(QFile(dir.filePath("HXL30.ugd")).size(), 0);
+
+    EXPECT_EQ(CopyUnderAutomaticName(dir.filePath("missing.ovs"), kVoltagePulseFile, dir.path(), &error), QString());
+    EXPECT_EQ(error, "Cannot read " + dir.filePath("missing.ovs") + ": No such file or directory");
+}
