@@ -4,6 +4,7 @@
 #include "cli/terminal_progress.h"
 #include "cli_runner.h"
 #include "engine/device/comm_state.h"
+#include "engine/download/data_files.h"
 #include "engine/download/data_folder_notice.h"
 #include "engine/platform/program_directory.h"
 #include "engine/platform/settings.h"
@@ -23,6 +24,9 @@
 #include <atomic>
 #include <csignal>
 #include <vector>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -248,6 +252,57 @@ TEST_P(CliDownloadLinkTest, CtrlCCancelsMidwayAndLeavesTheLoggerUsable) {
     const CliResult again = runCli(tool, {S("download"), S("--last"), S("1h")});
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(tool.dataFiles(), QStringList{S("HXL30-Untitled0.ovs")});
+}
+
+// A voltage/pulse file of n values whose CSV is about 50 bytes a row.
+QString bigOvs(const QTemporaryDir& dir, std::size_t n) {
+    const QString path = dir.filePath(S("big.ovs"));
+    std::vector<std::int16_t> values(n);
+    for (std::size_t i = 0; i < n; ++i) values[i] = std::int16_t(i % 3000);
+    download::OvsChannel c;
+    c.channelName = "PLANT / UNIT";
+    c.interval = 60;
+    c.startTime = 1700000000;
+    c.unitText = "V";
+    c.values = values;
+    EXPECT_TRUE(download::WriteOvsFileAt(path, c));
+    return path;
+}
+
+TEST(CliExport, ACsvThatCannotBeWrittenWholeFailsAndKeepsTheEarlierFile) {
+    ScopedConfig config;
+    QTemporaryDir dir;
+    const QString ovs = bigOvs(dir, 20000);  // about 1 MB of CSV
+
+    // Standard output on a full disk.
+    QProcess p;
+    p.setStandardOutputFile(S("/dev/full"));
+    startCli(p, {S("export"), ovs, S("--csv"), S("-o"), S("-")});
+    const CliResult piped = finishCli(p);
+    EXPECT_EQ(piped.exitCode, 1);
+    EXPECT_EQ(piped.errText(), S("The CSV could not be written to standard output: No space left on device\n"));
+
+    // A file on a small disk that fills up part-way (needs root for the mount).
+    QTemporaryDir mountPoint;
+    const QByteArray target = QFile::encodeName(mountPoint.path());
+    if (::geteuid() != 0 || ::mount("tmpfs", target.constData(), "tmpfs", 0, "size=48k") != 0)
+        GTEST_SKIP() << "no small tmpfs here (needs root)";
+    struct Unmount {
+        const QByteArray& target;
+        ~Unmount() { EXPECT_EQ(::umount(target.constData()), 0); }
+    } unmount{target};
+    const QString csv = mountPoint.filePath(S("d.csv"));
+    {
+        QFile earlier(csv);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier\r\n");
+    }
+    const CliResult full = runCli({S("export"), ovs, S("--csv"), S("-o"), csv});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.errText(), S("The file %1 could not be written: No space left on device.\n").arg(csv));
+    EXPECT_TRUE(full.out.isEmpty());
+    EXPECT_EQ(fileBytes(csv), QByteArray("earlier\r\n"));
+    EXPECT_EQ(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden), QStringList{S("d.csv")});
 }
 
 TEST(CliProgress, BarText) {

@@ -37,6 +37,7 @@ struct CFileOVS::Impl {
         }
         return true;
     }
+    int open(const std::string& path, datafile::Replace replace);
     int commit() {
         if (const std::string why = cfileovs::validate(content); !why.empty()) return fail(why);
         if (!file.commit(cfileovs::encode(content))) {
@@ -53,15 +54,20 @@ CFileOVS::CFileOVS() : d_(std::make_unique<Impl>()) {}
 CFileOVS::~CFileOVS() = default;
 
 const std::string& CFileOVS::lastError() const { return d_->error; }
+bool CFileOVS::nameTaken() const { return d_->file.nameTaken(); }
+const std::string& CFileOVS::lastWarning() const { return d_->file.warning(); }
 
-int CFileOVS::WriteOpen(const std::string& path) {
-    if (!d_->ready(Stage::Fresh, "WriteOpen")) return 0;
-    if (!d_->file.open(path)) {
-        d_->error = d_->file.error();
-        d_->failed = true;
+int CFileOVS::WriteOpen(const std::string& path) { return d_->open(path, datafile::Replace::Allowed); }
+int CFileOVS::WriteOpenNew(const std::string& path) { return d_->open(path, datafile::Replace::Never); }
+
+int CFileOVS::Impl::open(const std::string& path, datafile::Replace replace) {
+    if (!ready(Stage::Fresh, "WriteOpen")) return 0;
+    if (!file.open(path, replace)) {
+        error = file.error();
+        failed = true;
         return 0;
     }
-    d_->stage = Stage::Opened;
+    stage = Stage::Opened;
     return 1;
 }
 

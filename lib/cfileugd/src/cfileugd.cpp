@@ -33,6 +33,7 @@ struct CFileUgd::Impl {
         file.discard();
         return 0;
     }
+    int open(const std::string& target, datafile::Replace replace);
     bool ready(Stage needed, const char* call) {
         if (failed) return false;
         if (stage != needed) {
@@ -47,6 +48,8 @@ CFileUgd::CFileUgd() : d_(std::make_unique<Impl>()) {}
 CFileUgd::~CFileUgd() = default;
 
 const std::string& CFileUgd::lastError() const { return d_->error; }
+bool CFileUgd::nameTaken() const { return d_->file.nameTaken(); }
+const std::string& CFileUgd::lastWarning() const { return d_->file.warning(); }
 
 int CFileUgd::StartSetHeader() {
     if (!d_->ready(Stage::Fresh, "StartSetHeader")) return 0;
@@ -164,20 +167,23 @@ int CFileUgd::EndSetRecord() {
     return 1;
 }
 
-int CFileUgd::WriteOpen(const std::string& path) {
-    d_->path = path;
-    if (d_->failed) {
+int CFileUgd::WriteOpen(const std::string& path) { return d_->open(path, datafile::Replace::Allowed); }
+int CFileUgd::WriteOpenNew(const std::string& path) { return d_->open(path, datafile::Replace::Never); }
+
+int CFileUgd::Impl::open(const std::string& target, datafile::Replace replace) {
+    path = target;
+    if (failed) {
         // A failure before the path was known: name it now.
-        if (!d_->what.empty()) d_->error = datafile::writeError(path, d_->what);
+        if (!what.empty()) error = datafile::writeError(target, what);
         return 0;
     }
-    if (!d_->ready(Stage::RecordEnded, "WriteOpen")) return 0;
-    if (!d_->file.open(path)) {
-        d_->error = d_->file.error();
-        d_->failed = true;
+    if (!ready(Stage::RecordEnded, "WriteOpen")) return 0;
+    if (!file.open(target, replace)) {
+        error = file.error();
+        failed = true;
         return 0;
     }
-    d_->stage = Stage::Opened;
+    stage = Stage::Opened;
     return 1;
 }
 

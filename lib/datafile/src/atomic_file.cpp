@@ -5,6 +5,8 @@
 #include <chrono>
 #include <system_error>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +54,11 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
             if (errno == EINTR) continue;
             return false;
         }
+        if (n == 0) {
+            // Nothing taken and no reason given: as good as a full disk.
+            errno = ENOSPC;
+            return false;
+        }
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
     return true;
@@ -72,11 +79,14 @@ bool AtomicFile::fail(const std::string& step, int err) {
     return false;
 }
 
-bool AtomicFile::open(const std::string& target) {
+bool AtomicFile::open(const std::string& target, Replace replace) {
     discard();
     target_ = target;
+    replace_ = replace;
     committed_ = false;
+    nameTaken_ = false;
     error_.clear();
+    warning_.clear();
     if (target.empty() || target.back() == '/') {
         error_ = writeError(target, "no file name");
         return false;
@@ -92,7 +102,8 @@ bool AtomicFile::open(const std::string& target) {
             temp_ = std::move(candidate);
             // A file that is replaced keeps its permissions.
             struct stat st {};
-            if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::fchmod(fd_, st.st_mode & 07777);
+            if (replace == Replace::Allowed && ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                (void)::fchmod(fd_, st.st_mode & 07777);
             return true;
         }
         if (errno != EEXIST) return fail("cannot create a file in " + folder, errno);
@@ -121,24 +132,64 @@ bool AtomicFile::commit(std::span<const std::uint8_t> bytes) {
         return fail("closing failed", err);
     }
     if (const CommitHook hook = g_hook.load()) hook(temp_);
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        const int err = errno;
+    int err = 0;
+    if (!putInPlace(err)) {
         ::unlink(temp_.c_str());
         temp_.clear();
+        if (err == EEXIST && replace_ == Replace::Never) {
+            nameTaken_ = true;
+            return fail("the name was taken meanwhile", err);
+        }
         return fail("replacing the file failed", err);
     }
     temp_.clear();
     committed_ = true;
-    // The rename itself is durable only once the folder is flushed. Some file systems
+    // The rename itself is durable only once the folder is flushed. The file is in place
+    // all the same, so a failure here is a warning, not a failed save. Some file systems
     // cannot flush a folder (EINVAL); the file is then as safe as they make it.
     const std::string folder = folderOf(target_);
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return fail("flushing the folder failed", errno);
-    const bool synced = ::fsync(dirFd) == 0 || errno == EINVAL;
-    const int err = errno;
-    ::close(dirFd);
-    if (!synced) return fail("flushing the folder failed", err);
+    bool synced = false;
+    err = errno;
+    if (dirFd >= 0) {
+        synced = ::fsync(dirFd) == 0 || errno == EINVAL;
+        err = errno;
+        ::close(dirFd);
+    }
+    if (!synced)
+        warning_ = "Saved " + target_ + ", but its folder could not be flushed to disk (" + reason(err) +
+                   "): the file may be lost if the system stops before it is written out";
     return true;
+}
+
+bool AtomicFile::putInPlace(int& err) {
+    if (replace_ == Replace::Allowed) {
+        if (::rename(temp_.c_str(), target_.c_str()) == 0) return true;
+        err = errno;
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) return true;
+    err = errno;
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return false;
+    // A file system without the no-replace rename: a second link fails just as surely on
+    // a taken name; the temporary name is then dropped.
+    if (::link(temp_.c_str(), target_.c_str()) == 0) {
+        (void)::unlink(temp_.c_str());
+        return true;
+    }
+    err = errno;
+    if (err != EPERM && err != ENOTSUP && err != EMLINK) return false;
+    // Nor links (FAT): take the name with an exclusive create, then replace only that.
+    const int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    ::close(fd);
+    if (::rename(temp_.c_str(), target_.c_str()) == 0) return true;
+    err = errno;
+    (void)::unlink(target_.c_str());
+    return false;
 }
 
 void AtomicFile::discard() {

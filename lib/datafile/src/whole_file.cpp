@@ -8,6 +8,17 @@
 #include <unistd.h>
 
 namespace datafile {
+namespace {
+
+const char* kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+}  // namespace
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::size_t maxBytes,
                                                        std::string& error) {
@@ -17,7 +28,9 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, 
     };
     auto failErrno = [&](int err) { return fail(std::error_code(err, std::generic_category()).message()); };
 
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never blocking: opening a FIFO waits for a writer, and a device may wait for its
+    // line. Only a regular file is read, and reading one does not block.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return failErrno(errno);
     struct Closer {
         int fd;
@@ -26,7 +39,7 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, 
 
     struct stat st {};
     if (::fstat(fd, &st) != 0) return failErrno(errno);
-    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+    if (!S_ISREG(st.st_mode)) return fail(std::string(kindOf(st.st_mode)) + ", not a data file");
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
         return fail("larger than " + std::to_string(maxBytes) + " bytes, not a data file");
 

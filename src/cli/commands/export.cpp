@@ -11,7 +11,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace cli {
 namespace {
@@ -21,6 +24,57 @@ struct ExportOptions {
     std::string output;  // empty: the input's name with .csv
     bool csv = false;
 };
+
+QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// Writes bytes whole to stdout and flushes it; false with the system's reason otherwise
+// (a closed pipe, a full disk behind a redirection).
+bool WriteStdout(const char* data, std::size_t size, QString* why) {
+    errno = 0;
+    if (std::fwrite(data, 1, size, stdout) != size) {
+        *why = SystemReason(errno ? errno : EIO);
+        return false;
+    }
+    return true;
+}
+
+bool FlushStdout(QString* why) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        *why = SystemReason(errno ? errno : EIO);
+        return false;
+    }
+    return true;
+}
+
+bool PrintLine(const QByteArray& text, QString* why) {
+    const QByteArray line = text + '\n';
+    return WriteStdout(line.constData(), std::size_t(line.size()), why) && FlushStdout(why);
+}
+
+// The finished CSV to stdout in pieces, so it is never all in memory. False with the
+// message to show.
+bool CopyToStdout(const QString& path, QString* message) {
+    QFile csv(path);
+    if (!csv.open(QIODevice::ReadOnly)) {
+        *message = QStringLiteral("The CSV could not be read back: %1").arg(csv.errorString());
+        return false;
+    }
+    std::vector<char> piece(64 * 1024);
+    QString why;
+    for (;;) {
+        const qint64 n = csv.read(piece.data(), qint64(piece.size()));
+        if (n < 0) {
+            *message = QStringLiteral("The CSV could not be read back: %1").arg(csv.errorString());
+            return false;
+        }
+        if (n == 0) break;
+        if (!WriteStdout(piece.data(), std::size_t(n), &why)) break;
+    }
+    if (why.isEmpty() && FlushStdout(&why)) return true;
+    *message = QStringLiteral("The CSV could not be written to standard output: %1").arg(why);
+    return false;
+}
 
 int RunExport(const ExportOptions& opts) {
     const QString input = QString::fromStdString(opts.input);
@@ -43,20 +97,15 @@ int RunExport(const ExportOptions& opts) {
     const viewer::FileCsvResult r =
         viewer::exportFileCsv(input, output, viewer::storedDateOrder(), viewer::csvFormat(false));
     switch (r.status) {
-    case viewer::FileCsvResult::Written:
-        if (toStdout) {
-            QFile csv(output);
-            if (!csv.open(QIODevice::ReadOnly)) {
-                platform::showMessage(QStringLiteral("The CSV could not be read back: %1").arg(csv.errorString()));
-                return kExitFailure;
-            }
-            const QByteArray bytes = csv.readAll();
-            std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-        } else {
-            std::printf("%s\n", QFile::encodeName(output).constData());
+    case viewer::FileCsvResult::Written: {
+        QString message;
+        if (toStdout ? !CopyToStdout(output, &message) : !PrintLine(QFile::encodeName(output), &message)) {
+            if (!toStdout) message = QStringLiteral("The CSV %1 is written, but standard output failed: %2").arg(output, message);
+            platform::showMessage(message);
+            return kExitFailure;
         }
-        std::fflush(stdout);
         return kExitOk;
+    }
     case viewer::FileCsvResult::Unreadable:
         platform::showMessage(r.error);
         return kExitRefused;

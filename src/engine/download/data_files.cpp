@@ -6,6 +6,9 @@
 
 #include <cfileovs/cfileovs.h>
 #include <cfileugd/cfileugd.h>
+#include <cfileugd/ugd_file.h>
+#include <datafile/atomic_file.h>
+#include <datafile/whole_file.h>
 
 #include <QFile>
 
@@ -26,14 +29,21 @@ std::tm brokenDown(std::time_t t) {
     return tm;
 }
 
+QString automaticOvsPath(const QString& directory) {
+    int counter = 0;
+    return NextUntitledPath(directory, counter);
+}
+QString automaticUgdPath(const QString& directory) { return FreePathFor(directory, QLatin1String(kEventFileName)); }
+
 struct DialogTexts {
     const char* description;
     const char* extension;
     const char* defaultExtension;
     bool confirmOverwrite;
+    QString (*automaticPath)(const QString& directory);  // the kind's automatic name
 };
-constexpr DialogTexts kOvsDialog{kOvsDescription, kOvsExtension, kOvsDefaultExtension, false};
-constexpr DialogTexts kUgdDialog{kUgdDescription, kUgdExtension, kUgdDefaultExtension, true};
+constexpr DialogTexts kOvsDialog{kOvsDescription, kOvsExtension, kOvsDefaultExtension, false, automaticOvsPath};
+constexpr DialogTexts kUgdDialog{kUgdDescription, kUgdExtension, kUgdDefaultExtension, true, automaticUgdPath};
 
 std::optional<QString> askPlace(FileChooser& chooser, const DialogTexts& t) {
     auto chosen = chooser.askSavePath(QLatin1String(t.description), QLatin1String(t.extension),
@@ -42,21 +52,63 @@ std::optional<QString> askPlace(FileChooser& chooser, const DialogTexts& t) {
     return chosen;
 }
 
-// Writes with write (path, error out) into names.path until it succeeds, or until the
-// user, told why it failed, cancels the Save dialog offered for another place.
+// What one write into one place gave.
+struct Written {
+    bool saved = false;
+    bool nameTaken = false;  // an automatic name that another saver took meanwhile
+    QString error;           // not saved: the writer's reason, with the path
+    QString warning;         // saved, but it may not survive a crash
+};
+
+template <class Writer>
+Written resultOf(const Writer& f, bool saved) {
+    Written w;
+    w.saved = saved;
+    if (saved) {
+        w.warning = QString::fromLocal8Bit(f.lastWarning());
+    } else {
+        w.nameTaken = f.nameTaken();
+        w.error = QString::fromLocal8Bit(f.lastError());
+    }
+    return w;
+}
+
+// Writes with write (path, automatic) into names.path until it succeeds. An automatic
+// name taken meanwhile gives way to the next one of its series. Any other failure is
+// told, then the file goes once under the automatic name in fallbackDirectory when one
+// is given (the command line has no dialog), else where the user chooses in the Save
+// dialog, until it is written or the dialog is cancelled.
 template <class Write>
-int writeOrAskAgain(DataFileNames& names, FileChooser& chooser, const DialogTexts& dialog, Write write) {
-    QString path = names.path;
+int writeOrAskAgain(DataFileNames& names, FileChooser& chooser, const DialogTexts& dialog,
+                    const QString& fallbackDirectory, Write write) {
+    // Each taken name moves on to a higher free one; the bound only stops a folder that
+    // fills faster than this saver can look.
+    constexpr int kMaxTakenNames = 1000;
+    DataFileNames place = names;
+    int taken = 0;
+    bool fellBack = false;
     for (;;) {
-        QString error;
-        if (write(path, &error)) {
-            names = NamesOf(path);
+        const Written w = write(place.path, place.automatic);
+        if (w.saved) {
+            if (fellBack) platform::showMessage(QStringLiteral("The data are saved as %1 instead.").arg(place.path));
+            if (!w.warning.isEmpty()) platform::showMessage(w.warning);
+            names = place;
             return 1;
         }
-        platform::showMessage(error + QStringLiteral("\nPlease choose another place to save the data."));
+        if (w.nameTaken && place.automatic && ++taken < kMaxTakenNames) {
+            place = AutomaticNamesOf(NextAutomaticPath(place.path));
+            continue;
+        }
+        if (!fallbackDirectory.isEmpty() && !fellBack && !place.automatic) {
+            platform::showMessage(w.error);
+            fellBack = true;
+            place = AutomaticNamesOf(dialog.automaticPath(fallbackDirectory));
+            continue;
+        }
+        platform::showMessage(w.error + QStringLiteral("\nPlease choose another place to save the data."));
         const auto other = askPlace(chooser, dialog);
         if (!other) return 0;
-        path = *other;
+        place = NamesOf(*other);
     }
 }
 
@@ -84,8 +136,8 @@ std::uint8_t kindCode(std::uint32_t entry) {
     }
 }
 
-int writeEventsAt(const QString& path, const EventLog& log, std::time_t base, const std::vector<std::int32_t>& times,
-                  const std::vector<std::uint8_t>& kinds, QString* error) {
+Written writeEventsAt(const QString& path, bool automatic, const EventLog& log, std::time_t base,
+                      const std::vector<std::int32_t>& times, const std::vector<std::uint8_t>& kinds) {
     CFileUgd f;
     f.StartSetHeader();
     f.RegistChannelNo(1, 1);
@@ -101,14 +153,14 @@ int writeEventsAt(const QString& path, const EventLog& log, std::time_t base, co
     f.SetRawData(1, 0, static_cast<std::uint32_t>(times.size()), times.data(), kinds.data());
     f.EndSetRecord();
     // Every result counts: a file that is not in place must not be shown.
-    int result = f.WriteOpen(nativePath(path));
+    int result = automatic ? f.WriteOpenNew(nativePath(path)) : f.WriteOpen(nativePath(path));
     if (result) result = f.SaveFile();
     result = f.Close() && result;
-    if (!result && error) *error = QString::fromLocal8Bit(f.lastError());
-    return result;
+    return resultOf(f, result != 0);
 }
 
-int writeEventFile(const EventLog& log, int action, DataFileNames& names, std::time_t base, FileChooser& chooser) {
+int writeEventFile(const EventLog& log, int action, DataFileNames& names, std::time_t base, FileChooser& chooser,
+                   const QString& fallbackDirectory) {
     if (action == kActionSaveOnly || action == kActionSaveAndShow) {
         const auto chosen = askPlace(chooser, kUgdDialog);
         if (!chosen) return 0;
@@ -128,8 +180,8 @@ int writeEventFile(const EventLog& log, int action, DataFileNames& names, std::t
         times[n - 1 - k] = std::max(t, 0);
         kinds[n - 1 - k] = kindCode(e);
     }
-    return writeOrAskAgain(names, chooser, kUgdDialog, [&](const QString& path, QString* error) {
-        return writeEventsAt(path, log, base, times, kinds, error);
+    return writeOrAskAgain(names, chooser, kUgdDialog, fallbackDirectory, [&](const QString& path, bool automatic) {
+        return writeEventsAt(path, automatic, log, base, times, kinds);
     });
 }
 
@@ -154,10 +206,12 @@ OvsChannel OvsChannelOf(const ChannelRecord& c) {
     return o;
 }
 
-int WriteOvsFileAt(const QString& path, const OvsChannel& c, QString* error) {
+namespace {
+
+Written writeOvsAt(const QString& path, bool automatic, const OvsChannel& c) {
     CFileOVS f;
     const auto count = static_cast<std::uint32_t>(c.values.size());
-    int result = f.WriteOpen(nativePath(path));
+    int result = automatic ? f.WriteOpenNew(nativePath(path)) : f.WriteOpen(nativePath(path));
     if (result) {
         f.StartSetHeader();
         if (count > 0) f.RegistChannelNo(1);
@@ -183,28 +237,61 @@ int WriteOvsFileAt(const QString& path, const OvsChannel& c, QString* error) {
         if (count > 0) result = f.SaveChannel() && result;
     }
     result = f.Close() && result;
-    if (!result && error) *error = QString::fromLocal8Bit(f.lastError());
-    return result;
+    return resultOf(f, result != 0);
 }
 
-int WriteOvsFile(DataFileNames& names, const OvsChannel& channel, FileChooser& chooser) {
-    return writeOrAskAgain(names, chooser, kOvsDialog, [&](const QString& path, QString* error) {
-        return WriteOvsFileAt(path, channel, error);
+}  // namespace
+
+int WriteOvsFileAt(const QString& path, const OvsChannel& channel, QString* error) {
+    const Written w = writeOvsAt(path, false, channel);
+    if (!w.saved && error) *error = w.error;
+    return w.saved ? 1 : 0;
+}
+
+int WriteOvsFile(DataFileNames& names, const OvsChannel& channel, FileChooser& chooser,
+                 const QString& fallbackDirectory) {
+    return writeOrAskAgain(names, chooser, kOvsDialog, fallbackDirectory, [&](const QString& path, bool automatic) {
+        return writeOvsAt(path, automatic, channel);
     });
 }
 
 int WriteSerialEventFile(const loggerlink::SerialReplyRecord& record, int action, DataFileNames& names,
-                         std::time_t eventBaseTime, FileChooser& chooser) {
+                         std::time_t eventBaseTime, FileChooser& chooser, const QString& fallbackDirectory) {
     using Rec = loggerlink::SerialReplyRecord;
     const EventLog log{device::SerialHeader(record), dataArea(record), record.u32(Rec::kRecvBytes)};
-    return writeEventFile(log, action, names, eventBaseTime, chooser);
+    return writeEventFile(log, action, names, eventBaseTime, chooser, fallbackDirectory);
 }
 
 int WriteUsbEventFile(const loggerlink::PC_GET_DATA_ALL_USB& record, int action, DataFileNames& names,
-                      std::time_t eventBaseTime, FileChooser& chooser) {
+                      std::time_t eventBaseTime, FileChooser& chooser, const QString& fallbackDirectory) {
     using Rec = loggerlink::PC_GET_DATA_ALL_USB;
     const EventLog log{device::UsbHeader(record), dataArea(record), record.u16(Rec::kEventBytes)};
-    return writeEventFile(log, action, names, eventBaseTime, chooser);
+    return writeEventFile(log, action, names, eventBaseTime, chooser, fallbackDirectory);
+}
+
+QString CopyUnderAutomaticName(const QString& file, int kind, const QString& directory, QString* error) {
+    std::string why;
+    const std::size_t limit = std::max(cfileovs::kMaxFileBytes, cfileugd::kMaxFileBytes);
+    const auto bytes = datafile::readWholeFile(nativePath(file), limit, why);
+    if (!bytes) {
+        if (error) *error = QString::fromLocal8Bit(why);
+        return {};
+    }
+    QString path = kind == kEventFile ? automaticUgdPath(directory) : automaticOvsPath(directory);
+    for (int taken = 0; taken < 1000; ++taken) {
+        datafile::AtomicFile copy;
+        if (copy.open(nativePath(path), datafile::Replace::Never) && copy.commit(*bytes)) {
+            if (!copy.warning().empty()) platform::showMessage(QString::fromLocal8Bit(copy.warning()));
+            return path;
+        }
+        if (!copy.nameTaken()) {
+            if (error) *error = QString::fromLocal8Bit(copy.error());
+            return {};
+        }
+        path = NextAutomaticPath(path);
+    }
+    if (error) *error = QString::fromLocal8Bit(datafile::writeError(nativePath(path), "no free name"));
+    return {};
 }
 
 }  // namespace download

@@ -2,7 +2,14 @@
 // (CFileOVS), the event log into an event file (CFileUgd). A write that fails tells the
 // user where and why and offers the Save dialog for another place, so the downloaded
 // data are not lost; cancelling it gives up, and the data stay where they were (the
-// document, the reply record). Runs on the UI thread; the dialogs are modal.
+// document, the reply record). A front end without dialogs names a fallback directory
+// instead: the file then goes once under its automatic name there.
+//
+// An automatic name (DataFileNames::automatic) is committed without replacing: when
+// another saver (a second program, another run of the command-line tool) took the name
+// since it was found free, the file goes under the next free name, and names say which.
+// A file that is in place but whose folder could not be flushed is saved; the user is
+// told that it may not survive a crash. Runs on the UI thread; the dialogs are modal.
 #pragma once
 
 #include "engine/download/channel_record.h"
@@ -46,15 +53,18 @@ struct OvsChannel {
 // The document's channel as the file takes it; values refer into the channel.
 OvsChannel OvsChannelOf(const ChannelRecord& channel);
 
-// One write into path, the CFileOVS calls in their order. Nonzero: the file is in place.
+// One write into path (replacing a file there), the CFileOVS calls in their order.
+// Nonzero: the file is in place.
 // 0: it is not (an earlier file of that name is as it was), and *error, when given,
 // holds the writer's reason with the path.
 int WriteOvsFileAt(const QString& path, const OvsChannel& channel, QString* error = nullptr);
 
 // The save after a download, into names.path. Nonzero: saved; names then hold the place
-// the file went to (another one when the user chose it after a failure). 0: not saved,
-// the user gave up after being told why; nothing may be started.
-int WriteOvsFile(DataFileNames& names, const OvsChannel& channel, FileChooser& chooser);
+// the file went to (the next free automatic name, or another place after a failure). 0:
+// not saved, the user gave up after being told why; nothing may be started.
+// fallbackDirectory: see above; empty, the Save dialog is offered.
+int WriteOvsFile(DataFileNames& names, const OvsChannel& channel, FileChooser& chooser,
+                 const QString& fallbackDirectory = {});
 
 // The event log of a reply record into an event file. Action 1 or 2 asks for the place
 // in a Save dialog (with a question before replacing a file); action 0 uses names.path.
@@ -63,8 +73,13 @@ int WriteOvsFile(DataFileNames& names, const OvsChannel& channel, FileChooser& c
 // message), the range holds no events ("No Event Data exists for selected time
 // period."), or the write failed and the user gave up.
 int WriteSerialEventFile(const loggerlink::SerialReplyRecord& record, int action, DataFileNames& names,
-                         std::time_t eventBaseTime, FileChooser& chooser);
+                         std::time_t eventBaseTime, FileChooser& chooser, const QString& fallbackDirectory = {});
 int WriteUsbEventFile(const loggerlink::PC_GET_DATA_ALL_USB& record, int action, DataFileNames& names,
-                      std::time_t eventBaseTime, FileChooser& chooser);
+                      std::time_t eventBaseTime, FileChooser& chooser, const QString& fallbackDirectory = {});
+
+// A copy of a saved data file under the automatic name of its kind (kVoltagePulseFile,
+// kEventFile) in directory, never over a file: the next free name when one was taken
+// meanwhile. The path of the copy, or empty with *error (the path and the reason).
+QString CopyUnderAutomaticName(const QString& file, int kind, const QString& directory, QString* error = nullptr);
 
 }  // namespace download

@@ -1,7 +1,8 @@
 // The one notice that automatic data files do not go beside the program: when its folder
-// cannot be written they go to the user's data folder (platform::dataFileDirectoryFor),
-// and the user is told so with the first download that puts a file there. Given once per
-// user: the store remembers it under a value of this program's own.
+// cannot be written, or is the installed package's, they go to the user's data folder
+// (platform::dataFolderFor), and the user is told so with the first download that puts
+// a file there. Given once per user: the store remembers it under a value of this
+// program's own.
 #pragma once
 
 #include "engine/platform/program_directory.h"
@@ -15,6 +16,8 @@ inline constexpr settings::IntSetting kDataFolderNoticeGiven{settings::sec::kSet
 
 // "The program folder <programDir> cannot be written: data files are saved in <folder>."
 QString DataFolderNoticeText(const QString& programDir, const QString& folder);
+// "Data files are saved in <folder>." (an installed program)
+QString InstalledDataFolderNoticeText(const QString& folder);
 
 // The notice when automatic files go elsewhere than programDir and it was not given
 // before (then it counts as given from now on); otherwise empty.

@@ -10,6 +10,8 @@
 #include <zkrcom/zkrcom.h>
 #include <zkrusb/zkrusb.h>
 
+#include <climits>
+
 namespace download {
 
 int DownloadedFileKind(device::Connection& conn, bool usb) {
@@ -26,6 +28,7 @@ SavedFile SaveDownloadedData(device::Connection& conn, bool usb, ChannelRecord& 
     int ownCounter = 0;
     int& counter = target.untitledCounter ? *target.untitledCounter : ownCounter;
     FileChooser& chooser = *target.chooser;
+    const QString fallback = target.automaticFallback ? directory : QString();
     SavedFile result;
     result.kind = DownloadedFileKind(conn, usb);
 
@@ -37,15 +40,22 @@ SavedFile SaveDownloadedData(device::Connection& conn, bool usb, ChannelRecord& 
         }
         result.names = given ? NamesOf(target.path)
                              : MakeDataFileNames(target.action, kVoltagePulseFile, counter, chooser, directory);
-        result.saved = WriteOvsFile(result.names, OvsChannelOf(channel), chooser) != 0;
+        const bool wasAutomatic = result.names.automatic;
+        result.saved = WriteOvsFile(result.names, OvsChannelOf(channel), chooser, fallback) != 0;
+        result.fellBack = result.saved && result.names.automatic && !wasAutomatic;
+        if (const int n = UntitledNumberOf(result.names.path); result.saved && result.names.automatic && n >= counter)
+            counter = n == INT_MAX ? n : n + 1;
         return result;
     }
     // A given path is written as an automatic one is: no dialog before.
     const int action = given ? kActionAutomatic : target.action;
     result.names = given ? NamesOf(target.path) : MakeDataFileNames(action, kEventFile, counter, chooser, directory);
-    const int written = usb ? WriteUsbEventFile(usbRecord, action, result.names, target.eventBaseTime, chooser)
-                            : WriteSerialEventFile(serial, action, result.names, target.eventBaseTime, chooser);
+    // The event writer asks for a place itself (actions 1 and 2): what it returns was chosen.
+    const bool wasAutomatic = action == kActionAutomatic && result.names.automatic;
+    const int written = usb ? WriteUsbEventFile(usbRecord, action, result.names, target.eventBaseTime, chooser, fallback)
+                            : WriteSerialEventFile(serial, action, result.names, target.eventBaseTime, chooser, fallback);
     result.saved = written == 1;
+    result.fellBack = result.saved && result.names.automatic && !wasAutomatic;
     return result;
 }
 

@@ -30,16 +30,23 @@ struct SaveTarget {
     FileChooser* chooser = nullptr; // the Save dialogs, also the one offered after a failed write
     QString directory;              // where automatic files go; empty: platform::dataFileDirectory()
     std::int32_t eventBaseTime = 0; // the download state's, for an event log
+    // A given or chosen path that cannot be written: the file goes once under its
+    // automatic name in directory instead, without a dialog (for a front end without
+    // one); SavedFile::fellBack then says so.
+    bool automaticFallback = false;
 };
 
 struct SavedFile {
     int kind = kVoltagePulseFile;
     bool saved = false;  // false: nothing to start; the user was told why, or cancelled a dialog
-    DataFileNames names; // where it went
+    DataFileNames names; // where it went; automatic names: the one actually taken
+    bool fellBack = false; // saved under the automatic name, not where path said
 };
 
 // Builds the channel (sampled data) and writes the file. A channel that cannot be built
-// shows "Communication error." and saves nothing.
+// shows "Communication error." and saves nothing. Automatic names never replace a file,
+// also one that another saver put there meanwhile (data_files.h); the untitled counter
+// goes on after the name actually taken.
 SavedFile SaveDownloadedData(device::Connection& conn, bool usb, ChannelRecord& channel, const SaveTarget& target);
 
 }  // namespace download

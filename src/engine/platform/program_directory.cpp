@@ -36,17 +36,38 @@ QString moduleDirectoryOf(const QString& exePath) {
     return cut < 0 ? exePath : exePath.left(cut);
 }
 
-QString dataFileDirectoryFor(const QString& programDir) {
+bool isInstalledProgramDirectory(const QString& programDir) {
+    // The layout of the install (cmake/HxlInstall.cmake, docs/help): programs in
+    // <prefix>/lib/hxl30, the help in <prefix>/share/hxl30/help.
+    const QString dir = QDir::cleanPath(programDir);
+    const QString tail = QStringLiteral("/lib/hxl30");
+    if (!dir.endsWith(tail)) return false;
+    const QString prefix = dir.left(dir.size() - tail.size());
+    return QFileInfo(prefix + QStringLiteral("/share/hxl30")).isDir();
+}
+
+DataFolder dataFolderFor(const QString& programDir) {
     const QString dir = programDir.isEmpty() ? QStringLiteral("/") : programDir;
-    const QFileInfo info(dir);
-    if (info.isDir() && ::access(QFile::encodeName(dir).constData(), W_OK) == 0) return programDir;
+    DataFolder folder;
+    if (isInstalledProgramDirectory(dir)) {
+        // A package's folder holds only what the package put there: data written into it
+        // as root would outlive the package's removal.
+        folder.reason = DataFolder::InstalledProgram;
+    } else if (QFileInfo(dir).isDir() && ::access(QFile::encodeName(dir).constData(), W_OK) == 0) {
+        folder.path = programDir;
+        return folder;
+    } else {
+        folder.reason = DataFolder::ProgramFolderNotWritable;
+    }
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/share");
-    const QString fallback = base + QStringLiteral("/HXL-30");
-    QDir().mkpath(fallback);
-    return fallback;
+    folder.path = base + QStringLiteral("/HXL-30");
+    QDir().mkpath(folder.path);
+    return folder;
 }
+
+QString dataFileDirectoryFor(const QString& programDir) { return dataFolderFor(programDir).path; }
 
 QString dataFileDirectory() { return dataFileDirectoryFor(GetModuleDirectory()); }
 

@@ -1,5 +1,6 @@
 // Where the program lies: the help file and the companion programs are looked for there,
-// and automatic data files go there while it is writable.
+// and automatic data files go there while it is writable and not the installed package's
+// folder.
 #pragma once
 
 #include <QString>
@@ -12,8 +13,25 @@ namespace platform {
 // without any "/" is returned whole.
 QString moduleDirectoryOf(const QString& exePath);
 
-// The directory for automatic data files: programDir while it is a writable directory,
-// otherwise $XDG_DATA_HOME/HXL-30 (default ~/.local/share/HXL-30), created when needed.
+// Whether programDir is where the package installs the programs: <prefix>/lib/hxl30
+// with the package's shared folder <prefix>/share/hxl30 beside it (the help pages live
+// there). A build tree, or a folder the user unpacked the programs into, is not.
+bool isInstalledProgramDirectory(const QString& programDir);
+
+// Where automatic data files go, and why there.
+struct DataFolder {
+    enum Reason {
+        ProgramFolder,            // beside the program: a build tree or an unpacked folder
+        InstalledProgram,         // the package's folder is no place for data, whoever runs it
+        ProgramFolderNotWritable, // beside the program was meant, but it cannot be written
+    };
+    QString path;
+    Reason reason = ProgramFolder;
+};
+// programDir while it is a writable directory that is not an installed one, otherwise
+// $XDG_DATA_HOME/HXL-30 (default ~/.local/share/HXL-30; root's own too), created when
+// needed.
+DataFolder dataFolderFor(const QString& programDir);
 QString dataFileDirectoryFor(const QString& programDir);
 QString dataFileDirectory();
 

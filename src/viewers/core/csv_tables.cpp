@@ -6,49 +6,78 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <memory>
 
 namespace viewer {
+namespace {
 
-CsvTable curveCsvTable(const chartdesk::ValueTable& t, int dateOrder, const CsvFormat& format) {
-    CsvTable out;
-    out.columns = {
+QList<CsvColumn> timeColumns(int dateOrder) {
+    return {
         {QStringLiteral("Time"), QStringLiteral("ISO 8601")},
         {QStringLiteral("Local time"), dateTimeFormat(dateOrder)},
     };
-    for (const chartdesk::Curve* c : t.curves) out.columns.append({c->name, c->unit});
-    out.rows.reserve(qsizetype(t.times.size()));
-    for (std::size_t r = 0; r < t.times.size(); ++r) {
-        const QDateTime time = QDateTime::fromSecsSinceEpoch(qint64(t.times[r]));
-        QStringList row{isoTime(time), localDateTimeText(time, dateOrder)};
-        for (std::size_t c = 0; c < t.curves.size(); ++c) {
-            const double v = t.values[r][c];
-            row << (std::isnan(v) ? QString() : csvNumber(v, t.curves[c]->decimals, format));
-        }
-        out.rows.append(std::move(row));
+}
+
+QStringList timeFields(qint64 time, int dateOrder) {
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(time);
+    return {isoTime(t), localDateTimeText(t, dateOrder)};
+}
+
+QString valueField(double v, int decimals, const CsvFormat& format) {
+    return std::isnan(v) ? QString() : csvNumber(v, decimals, format);
+}
+
+}  // namespace
+
+CsvTable curveCsvTable(chartdesk::ValueTable table, int dateOrder, const CsvFormat& format) {
+    CsvTable out;
+    out.columns = timeColumns(dateOrder);
+    std::vector<int> decimals;
+    for (const chartdesk::Curve* c : table.curves) {
+        out.columns.append({c->name, c->unit});
+        decimals.push_back(c->decimals);
     }
+    const auto t = std::make_shared<const chartdesk::ValueTable>(std::move(table));
+    out.rows.count = t->times.size();
+    out.rows.row = [t, decimals = std::move(decimals), dateOrder, format](std::size_t r) {
+        QStringList row = timeFields(qint64(t->times[r]), dateOrder);
+        for (std::size_t c = 0; c < decimals.size(); ++c) row << valueField(t->values[r][c], decimals[c], format);
+        return row;
+    };
     return out;
 }
 
-CsvTable eventCsvTable(const QList<EventCsvRow>& events, int dateOrder) {
+CsvTable wholeCurveCsvTable(chartdesk::Curve curve, int dateOrder, const CsvFormat& format) {
     CsvTable out;
-    out.columns = {
-        {QStringLiteral("Time"), QStringLiteral("ISO 8601")},
-        {QStringLiteral("Local time"), dateTimeFormat(dateOrder)},
+    out.columns = timeColumns(dateOrder);
+    out.columns.append({curve.name, curve.unit});
+    const auto c = std::make_shared<const chartdesk::Curve>(std::move(curve));
+    out.rows.count = c->times.size();
+    out.rows.row = [c, dateOrder, format](std::size_t r) {
+        return timeFields(qint64(c->times[r]), dateOrder) << valueField(c->values[r], c->decimals, format);
+    };
+    return out;
+}
+
+CsvTable eventCsvTable(QList<EventCsvRow> events, int dateOrder) {
+    CsvTable out;
+    out.columns = timeColumns(dateOrder);
+    out.columns += QList<CsvColumn>{
         {QStringLiteral("Kind"), {}},
         {QStringLiteral("Kind code"), {}},
         {QStringLiteral("File"), {}},
     };
-    out.rows.reserve(events.size());
-    for (const EventCsvRow& e : events) {
-        const QDateTime t = QDateTime::fromSecsSinceEpoch(e.time);
-        out.rows.append({isoTime(t), localDateTimeText(t, dateOrder), eventlens::kindName(e.kind),
-                         QString::number(e.kind), e.file});
-    }
+    const auto e = std::make_shared<const QList<EventCsvRow>>(std::move(events));
+    out.rows.count = std::size_t(e->size());
+    out.rows.row = [e, dateOrder](std::size_t r) {
+        const EventCsvRow& ev = (*e)[qsizetype(r)];
+        return timeFields(ev.time, dateOrder) << eventlens::kindName(ev.kind) << QString::number(ev.kind) << ev.file;
+    };
     return out;
 }
 
 bool writeCsvTable(const QString& path, const CsvTable& table, const CsvFormat& format, QString* error) {
-    return writeCsvFile(path, table.columns, table.rows, format, error);
+    return writeCsvRows(path, table.columns, table.rows, format, error);
 }
 
 }  // namespace viewer

@@ -1,8 +1,10 @@
 // What the viewers' CSV exports hold: the columns and the rows of the graph viewer's
 // value table and of the event viewer's list, with the number and time texts of a format.
+// Rows are made as they are written (csv_writer.h), from data the table keeps.
 #pragma once
 
 #include "viewers/core/csv_writer.h"
+#include "viewers/core/curve_data.h"
 #include "viewers/core/visible_table.h"
 
 #include <QList>
@@ -16,12 +18,16 @@ namespace viewer {
 
 struct CsvTable {
     QList<CsvColumn> columns;
-    QList<QStringList> rows;
+    CsvRows rows;
 };
 
 // Time (ISO 8601), local time in the date order, then one column per curve: the value
-// with the curve's decimals, empty where the curve has no sample at that time.
-CsvTable curveCsvTable(const chartdesk::ValueTable& table, int dateOrder, const CsvFormat& format);
+// with the curve's decimals, empty where the curve has no sample at that time. The table
+// keeps what it needs of the curves.
+CsvTable curveCsvTable(chartdesk::ValueTable table, int dateOrder, const CsvFormat& format);
+// The same for one whole curve, without a value table in between: what the graph viewer
+// exports for a view that shows all of it.
+CsvTable wholeCurveCsvTable(chartdesk::Curve curve, int dateOrder, const CsvFormat& format);
 
 struct EventCsvRow {
     qint64 time = 0;  // seconds since 1970
@@ -29,7 +35,7 @@ struct EventCsvRow {
     QString file;     // the file the event came from
 };
 // Time (ISO 8601), local time, kind name, kind code and file, one row per event in order.
-CsvTable eventCsvTable(const QList<EventCsvRow>& events, int dateOrder);
+CsvTable eventCsvTable(QList<EventCsvRow> events, int dateOrder);
 
 bool writeCsvTable(const QString& path, const CsvTable& table, const CsvFormat& format, QString* error);
 

@@ -50,18 +50,65 @@ QString isoTime(const QDateTime& time) {
            QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QChar(u'0')).arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
-bool writeCsvFile(const QString& path, const QList<CsvColumn>& columns, const QList<QStringList>& rows,
-                  const CsvFormat& format, QString* error) {
+CsvRows csvRowsOf(QList<QStringList> rows) {
+    const auto count = std::size_t(rows.size());
+    return {count, [rows = std::move(rows)](std::size_t r) { return rows[qsizetype(r)]; }};
+}
+
+namespace {
+
+// A device may take less than it was given (a full disk takes what fits): the rest is
+// offered again until it is taken or the device says why not.
+bool writeWhole(QIODevice& out, const QByteArray& bytes, QString* why) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            if (why) *why = out.errorString();
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeCsv(QIODevice& out, const QList<CsvColumn>& columns, const CsvRows& rows, QChar delimiter, QString* why) {
     QStringList headings;
     for (const CsvColumn& c : columns) headings.append(csvHeading(c));
-    QString text = csvRecord(headings, format.delimiter);
-    for (const QStringList& row : rows) text += csvRecord(row, format.delimiter);
+    QByteArray piece = csvRecord(headings, delimiter).toUtf8();
+    piece.reserve(kCsvPieceBytes + 4096);
+    for (std::size_t r = 0; r < rows.count; ++r) {
+        piece += csvRecord(rows.row(r), delimiter).toUtf8();
+        if (piece.size() >= kCsvPieceBytes) {
+            if (!writeWhole(out, piece, why)) return false;
+            piece.resize(0);
+        }
+    }
+    return writeWhole(out, piece, why);
+}
 
+bool writeCsvRows(const QString& path, const QList<CsvColumn>& columns, const CsvRows& rows, const CsvFormat& format,
+                  QString* error) {
     QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
-    if (!ok && error)
-        *error = QStringLiteral("The file %1 could not be written: %2.").arg(path, file.errorString());
+    QString why;
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (!ok) why = file.errorString();
+    if (ok) ok = writeCsv(file, columns, rows, format.delimiter, &why);
+    if (ok && !file.commit()) {
+        ok = false;
+        why = file.errorString();
+    }
+    // Not committed: the earlier file stays, the temporary one goes.
+    if (!ok) file.cancelWriting();
+    if (!ok && error) *error = QStringLiteral("The file %1 could not be written: %2.").arg(path, why);
     return ok;
+}
+
+bool writeCsvFile(const QString& path, const QList<CsvColumn>& columns, const QList<QStringList>& rows,
+                  const CsvFormat& format, QString* error) {
+    return writeCsvRows(path, columns, csvRowsOf(rows), format, error);
 }
 
 }  // namespace viewer

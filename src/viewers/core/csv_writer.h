@@ -1,14 +1,22 @@
 // CSV files for the viewers' exports: UTF-8, a header row naming each column and its unit,
 // RFC 4180 quoting and CRLF line ends. Numbers use a decimal point and "," between fields
 // unless the user asks for the system's conventions; a decimal comma then goes with ";".
+//
+// The text is streamed: rows are made one at a time and written in pieces, so an export
+// of millions of values holds one piece of text, not the file. Every piece is written
+// whole or the export fails (a short write on a full disk is a failure).
 #pragma once
 
 #include <QChar>
 #include <QDateTime>
+#include <QIODevice>
 #include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+
+#include <cstddef>
+#include <functional>
 
 namespace viewer {
 
@@ -37,8 +45,24 @@ QString csvNumber(double value, int decimals, const CsvFormat& format);
 // ISO 8601 with the local offset, e.g. "2024-03-05T14:07:00+01:00".
 QString isoTime(const QDateTime& time);
 
+// A table's rows, made when they are written: row(r) for each r < count, in order.
+struct CsvRows {
+    std::size_t count = 0;
+    std::function<QStringList(std::size_t)> row;
+};
+CsvRows csvRowsOf(QList<QStringList> rows);
+
+// The text goes to the device in pieces of about this size (a piece ends with a record).
+inline constexpr qsizetype kCsvPieceBytes = 64 * 1024;
+
+// The heading record and the rows into out, piece by piece, each written whole. false
+// and *why (the device's reason) when a write failed; out then holds part of the text.
+bool writeCsv(QIODevice& out, const QList<CsvColumn>& columns, const CsvRows& rows, QChar delimiter, QString* why);
+
 // The whole file; the old one stays when anything fails. false and *error (naming the
 // file and the reason) when it could not be written.
+bool writeCsvRows(const QString& path, const QList<CsvColumn>& columns, const CsvRows& rows, const CsvFormat& format,
+                  QString* error);
 bool writeCsvFile(const QString& path, const QList<CsvColumn>& columns, const QList<QStringList>& rows,
                   const CsvFormat& format, QString* error);
 

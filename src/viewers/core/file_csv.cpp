@@ -2,7 +2,6 @@
 
 #include "viewers/core/csv_tables.h"
 #include "viewers/core/curve_data.h"
-#include "viewers/core/visible_table.h"
 
 #include <cfileugd/ugd_file.h>
 
@@ -10,7 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <limits>
+#include <utility>
 
 namespace viewer {
 
@@ -44,12 +43,10 @@ FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int
             if (!error.startsWith(dataPath)) error = dataPath + QStringLiteral(": ") + error;
             return unreadable(error);
         }
-        const chartdesk::LoadResult loaded = chartdesk::curveOf(*read.file, source);
+        chartdesk::LoadResult loaded = chartdesk::curveOf(*read.file, source);
         if (!loaded.curve) return unreadable(loaded.error);
         // The whole curve: the graph viewer's export of a view that shows all of it.
-        constexpr double kAll = std::numeric_limits<double>::infinity();
-        const chartdesk::ValueTable table = chartdesk::valueTable({&*loaded.curve}, -kAll, kAll);
-        return write(csvPath, curveCsvTable(table, dateOrder, format), format);
+        return write(csvPath, wholeCurveCsvTable(std::move(*loaded.curve), dateOrder, format), format);
     }
     case DataFileType::Event: {
         const cfileugd::ReadResult read = cfileugd::readUgdFile(QFile::encodeName(dataPath).toStdString());
@@ -63,7 +60,7 @@ FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int
         // The event list's default order: by time, the file's order among equal times.
         std::stable_sort(events.begin(), events.end(),
                          [](const EventCsvRow& a, const EventCsvRow& b) { return a.time < b.time; });
-        return write(csvPath, eventCsvTable(events, dateOrder), format);
+        return write(csvPath, eventCsvTable(std::move(events), dateOrder), format);
     }
     case DataFileType::Unknown: break;
     }

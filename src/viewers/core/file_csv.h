@@ -21,7 +21,8 @@ struct FileCsvResult {
     QString error;  // names the file and the reason
 };
 
-// Reads dataPath (its type by extension) and writes the CSV to csvPath in one piece.
+// Reads dataPath (its type by extension) and writes the CSV to csvPath, streamed, as one
+// atomic save: a failed write leaves an earlier csvPath as it was.
 // sourceName stands for the data file where the CSV names it (the event file column, the
 // curve's name when the file has no channel name); nullopt: dataPath.
 FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int dateOrder, const CsvFormat& format,

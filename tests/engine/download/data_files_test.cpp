@@ -4,6 +4,8 @@
 #include "engine/device/settings_record.h"
 #include "engine/download/scripted_chooser.h"
 #include "engine/platform/messages.h"
+#include "support/file_faults.h"
+#include "support/qt_printers.h"
 
 #include <cfileovs/ovs_file.h>
 #include <cfileugd/ugd_file.h>
@@ -14,7 +16,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <latch>
 #include <memory>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace download;
 using loggerlink::PC_GET_DATA_ALL_USB;
@@ -281,4 +287,177 @@ TYPED_TEST(EventFileTest, AFailedWriteIsNoSuccessAndOffersAnotherPlace) {
     const auto read = cfileugd::readUgdFile(native(good));
     ASSERT_TRUE(read) << read.error;
     EXPECT_EQ(read.file->events, (std::vector<cfileugd::Event>{{1010, 1}}));
+}
+
+TEST(AutomaticSaves, TwoSaversOfOneNameAtOnceBothKeepTheirFile) {
+    platform::ScopedScriptedMessages messages;
+    QTemporaryDir dir;
+    // Each saver has its own counter, as two runs of the command-line tool do, and both
+    // find the names free before either writes.
+    constexpr int kSavers = 4;
+    std::vector<std::int16_t> values(kSavers);
+    std::vector<DataFileNames> ovs(kSavers), ugd(kSavers);
+    for (int s = 0; s < kSavers; ++s) {
+        values[std::size_t(s)] = std::int16_t(100 + s);
+        int counter = 0;
+        ScriptedChooser chooser;
+        ovs[std::size_t(s)] = MakeDataFileNames(kActionAutomatic, kVoltagePulseFile, counter, chooser, dir.path());
+        ugd[std::size_t(s)] = MakeDataFileNames(kActionAutomatic, kEventFile, counter, chooser, dir.path());
+        ASSERT_EQ(ovs[std::size_t(s)].path, dir.filePath("HXL30-Untitled0.ovs"));
+        ASSERT_TRUE(ovs[std::size_t(s)].automatic);
+        ASSERT_EQ(ugd[std::size_t(s)].path, dir.filePath("HXL30.ugd"));
+    }
+    const auto record = EventRecord<SerialReplyRecord>({Entry(1, 10)}, 4);
+    std::latch start(kSavers);
+    std::vector<int> results(2 * kSavers, -1);
+    std::vector<std::thread> savers;
+    for (int s = 0; s < kSavers; ++s) {
+        savers.emplace_back([&, s] {
+            const auto i = std::size_t(s);
+            ScriptedChooser chooser;
+            start.arrive_and_wait();
+            results[2 * i] = WriteOvsFile(ovs[i], OvsChannel{.values = {&values[i], 1}}, chooser);
+            results[2 * i + 1] =
+                WriteSerialEventFile(*record, kActionAutomatic, ugd[i], std::time_t(1000 + s), chooser);
+        });
+    }
+    for (std::thread& t : savers) t.join();
+
+    EXPECT_EQ(results, std::vector<int>(2 * kSavers, 1));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'\n').toStdString();
+    // Every saver's reported path holds its own file, and no two share one.
+    QStringList paths;
+    for (int s = 0; s < kSavers; ++s) {
+        const auto i = std::size_t(s);
+        paths << ovs[i].path << ugd[i].path;
+        EXPECT_EQ(ovs[i].quoted, QuotedPath(ovs[i].path));
+        const auto o = cfileovs::readOvsFile(native(ovs[i].path));
+        ASSERT_TRUE(o) << o.error;
+        EXPECT_EQ(o.file->values, std::vector<std::int16_t>{values[i]});
+        const auto u = cfileugd::readUgdFile(native(ugd[i].path));
+        ASSERT_TRUE(u) << u.error;
+        EXPECT_EQ(u.file->events.at(0).time, 1010 + s);
+    }
+    paths.sort();
+    EXPECT_EQ(paths, QStringList({dir.filePath("HXL30-1.ugd"), dir.filePath("HXL30-2.ugd"), dir.filePath("HXL30-3.ugd"),
+                                  dir.filePath("HXL30-Untitled0.ovs"), dir.filePath("HXL30-Untitled1.ovs"),
+                                  dir.filePath("HXL30-Untitled2.ovs"), dir.filePath("HXL30-Untitled3.ovs"),
+                                  dir.filePath("HXL30.ugd")}));
+    EXPECT_EQ(filesIn(dir.path()).size(), 2 * kSavers);  // no temporary file left
+}
+
+TEST(AutomaticSaves, AFileThatAppearedUnderTheNameStaysAndAChosenNameIsReplaced) {
+    platform::ScopedScriptedMessages messages;
+    QTemporaryDir dir;
+    const std::int16_t value = 7;
+    const OvsChannel c{.values = {&value, 1}};
+    ScriptedChooser chooser;
+    int counter = 0;
+    DataFileNames names = MakeDataFileNames(kActionAutomatic, kVoltagePulseFile, counter, chooser, dir.path());
+    // Someone else's files arrive between the naming and the save.
+    for (const char* other : {"HXL30-Untitled0.ovs", "HXL30-Untitled1.ovs"}) {
+        QFile f(dir.filePath(other));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("theirs");
+    }
+    ASSERT_EQ(WriteOvsFile(names, c, chooser), 1);
+    EXPECT_EQ(names, AutomaticNamesOf(dir.filePath("HXL30-Untitled2.ovs")));
+    for (const char* other : {"HXL30-Untitled0.ovs", "HXL30-Untitled1.ovs"}) {
+        QFile f(dir.filePath(other));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "theirs");
+    }
+    EXPECT_EQ(cfileovs::readOvsFile(native(names.path)).file->values, std::vector<std::int16_t>{7});
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(chooser.calls.empty());
+
+    // A path the user named replaces what is there.
+    names = NamesOf(dir.filePath("HXL30-Untitled0.ovs"));
+    ASSERT_EQ(WriteOvsFile(names, c, chooser), 1);
+    EXPECT_EQ(names.path, dir.filePath("HXL30-Untitled0.ovs"));
+    EXPECT_EQ(cfileovs::readOvsFile(native(names.path)).file->values, std::vector<std::int16_t>{7});
+}
+
+TEST(AutomaticSaves, NextAutomaticPathKeepsToTheSeries) {
+    QTemporaryDir dir;
+    for (const char* f : {"HXL30-Untitled4.ovs", "HXL30-Untitled5.ovs", "HXL30.ugd", "HXL30-1.ugd", "HXL30.ovs"})
+        QFile(dir.filePath(f)).open(QIODevice::WriteOnly);
+    const struct {
+        const char* taken;
+        const char* next;
+    } cases[] = {
+        {"HXL30-Untitled0.ovs", "HXL30-Untitled1.ovs"},  // only names above the taken one
+        {"HXL30-Untitled3.ovs", "HXL30-Untitled6.ovs"},
+        {"HXL30.ugd", "HXL30-2.ugd"},
+        {"HXL30-1.ugd", "HXL30-2.ugd"},
+        {"HXL30.ovs", "HXL30-1.ovs"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NextAutomaticPath(dir.filePath(c.taken)), dir.filePath(c.next)) << c.taken;
+    EXPECT_EQ(UntitledNumberOf(dir.filePath("HXL30-Untitled12.ovs")), 12);
+    EXPECT_EQ(UntitledNumberOf(dir.filePath("HXL30-Untitled.ovs")), -1);
+    EXPECT_EQ(UntitledNumberOf(dir.filePath("HXL30-Untitled1.ugd")), -1);
+}
+
+TEST(AutomaticSaves, WithoutDialogsAFailedWriteGoesUnderTheAutomaticNameOnce) {
+    platform::ScopedScriptedMessages messages;
+    QTemporaryDir dir;
+    const std::int16_t value = 9;
+    const OvsChannel c{.values = {&value, 1}};
+    const QString missing = dir.filePath("gone/out.ovs");
+    QFile(dir.filePath("HXL30-Untitled0.ovs")).open(QIODevice::WriteOnly);
+    ScriptedChooser chooser;
+    DataFileNames names = NamesOf(missing);
+    ASSERT_EQ(WriteOvsFile(names, c, chooser, dir.path()), 1);
+    EXPECT_EQ(names, AutomaticNamesOf(dir.filePath("HXL30-Untitled1.ovs")));
+    EXPECT_TRUE(chooser.calls.empty());
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Cannot write " + missing + ": cannot create a file in " + dir.filePath("gone") +
+                               ": No such file or directory",
+                           "The data are saved as " + dir.filePath("HXL30-Untitled1.ovs") + " instead."}));
+    EXPECT_EQ(cfileovs::readOvsFile(native(names.path)).file->values, std::vector<std::int16_t>{9});
+}
+
+TEST(AutomaticSaves, AFileInPlaceWhoseFolderCannotBeFlushedIsSavedWithAWarning) {
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    const QString folder = dir.filePath("unreadable");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    // Files can be made and renamed there, but the folder cannot be opened to flush it.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0333), 0);
+    const QString path = folder + "/HXL30-Untitled0.ovs";
+    const int status = filetest::runInChild([&] {
+        if (!filetest::dropRoot()) return 2;
+        platform::ScopedScriptedMessages messages;
+        const std::int16_t value = 3;
+        ScriptedChooser chooser;
+        DataFileNames names = AutomaticNamesOf(path);
+        if (WriteOvsFile(names, OvsChannel{.values = {&value, 1}}, chooser) != 1) return 3;
+        if (names.path != path || !chooser.calls.empty()) return 4;
+        const QStringList texts = messages.texts();
+        return texts.size() == 1 && texts[0].startsWith("Saved " + path + ", but its folder could not be flushed")
+                   ? 0
+                   : 5;
+    });
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"HXL30-Untitled0.ovs"});
+}
+
+TEST(AutomaticSaves, ACopyUnderTheAutomaticNameTakesAFreeOne) {
+    QTemporaryDir dir;
+    const std::int16_t value = 11;
+    const QString source = dir.filePath("scratch.ovs");
+    ASSERT_TRUE(WriteOvsFileAt(source, {.values = {&value, 1}}));
+    QFile(dir.filePath("HXL30-Untitled0.ovs")).open(QIODevice::WriteOnly);
+    QFile(dir.filePath("HXL30.ugd")).open(QIODevice::WriteOnly);
+    QString error;
+    const QString copy = CopyUnderAutomaticName(source, kVoltagePulseFile, dir.path(), &error);
+    EXPECT_EQ(copy, dir.filePath("HXL30-Untitled1.ovs")) << error.toStdString();
+    EXPECT_EQ(cfileovs::readOvsFile(native(copy)).file->values, std::vector<std::int16_t>{11});
+    EXPECT_EQ(CopyUnderAutomaticName(source, kEventFile, dir.path(), &error), dir.filePath("HXL30-1.ugd"));
+    EXPECT_EQ(QFile(dir.filePath("HXL30.ugd")).size(), 0);
+
+    EXPECT_EQ(CopyUnderAutomaticName(dir.filePath("missing.ovs"), kVoltagePulseFile, dir.path(), &error), QString());
+    EXPECT_EQ(error, "Cannot read " + dir.filePath("missing.ovs") + ": No such file or directory");
 }

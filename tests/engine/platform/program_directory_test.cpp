@@ -1,8 +1,13 @@
 #include "engine/platform/program_directory.h"
 
+#include "engine/download/data_folder_notice.h"
+#include "support/qt_printers.h"
+#include "support/scoped_config.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -66,4 +71,48 @@ TEST(DataFileDirectory, IsTheProgramDirectoryWhileItIsWritable) {
         qunsetenv("XDG_DATA_HOME");
     else
         qputenv("XDG_DATA_HOME", saved);
+}
+
+TEST(DataFileDirectory, AnInstalledProgramKeepsNoDataInItsFolderForAnyUser) {
+    ScopedConfig config;
+    QTemporaryDir root;
+    const QString fallback = config.dataDir() + QStringLiteral("/HXL-30");
+    const auto make = [&](const char* dir) {
+        const QString path = root.filePath(QString::fromUtf8(dir));
+        EXPECT_TRUE(QDir().mkpath(path)) << dir;
+        return path;
+    };
+    make("usr/share/hxl30/help");
+    make("opt/share/hxl30");
+    make("unpacked/share");
+    const struct {
+        const char* programDir;
+        bool installed;
+    } cases[] = {
+        {"usr/lib/hxl30", true},           // the package, writable here as for root
+        {"usr/lib/hxl30/", true},
+        {"opt/lib/hxl30", true},           // another prefix
+        {"unpacked/lib/hxl30", false},     // the same shape without the package's shared folder
+        {"build/debug/src/gui", false},    // a build tree
+        {"usr/lib/hxl30-copy", false},
+        {"home/user/hxl30", false},        // a folder the user unpacked the programs into
+    };
+    for (const auto& c : cases) {
+        const QString dir = make(c.programDir);
+        EXPECT_EQ(platform::isInstalledProgramDirectory(dir), c.installed) << c.programDir;
+        const platform::DataFolder folder = platform::dataFolderFor(dir);
+        EXPECT_EQ(folder.path, c.installed ? fallback : dir) << c.programDir;
+        EXPECT_EQ(folder.reason, c.installed ? platform::DataFolder::InstalledProgram : platform::DataFolder::ProgramFolder)
+            << c.programDir;
+    }
+    EXPECT_EQ(platform::dataFolderFor(root.filePath(QStringLiteral("gone"))).reason,
+              platform::DataFolder::ProgramFolderNotWritable);
+
+    // The notice comes once, with the first download there, in the words of its reason.
+    const QString installed = root.filePath(QStringLiteral("usr/lib/hxl30"));
+    EXPECT_EQ(download::TakeDataFolderNotice(root.filePath(QStringLiteral("build/debug/src/gui"))), QString());
+    EXPECT_EQ(download::TakeDataFolderNotice(installed), download::InstalledDataFolderNoticeText(fallback));
+    EXPECT_EQ(download::InstalledDataFolderNoticeText(fallback),
+              QStringLiteral("Data files are saved in %1.").arg(fallback));
+    EXPECT_EQ(download::TakeDataFolderNotice(installed), QString());
 }

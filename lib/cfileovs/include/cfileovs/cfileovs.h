@@ -34,6 +34,9 @@ public:
     // Prepares the file at path: creates a temporary file beside it. 0 when the folder
     // takes no file; the write stops there.
     int WriteOpen(const std::string& path);
+    // As WriteOpen, for a name found free: the commit never replaces a file. When path
+    // exists by then, the commit fails and nameTaken() is true.
+    int WriteOpenNew(const std::string& path);
     int StartSetHeader();
     // Channel numbers 1 to 65535; a file holds one channel.
     int RegistChannelNo(int channelNo);
@@ -65,6 +68,10 @@ public:
     int Close();
 
     const std::string& lastError() const;
+    // The commit found the name of WriteOpenNew taken.
+    bool nameTaken() const;
+    // After a successful commit: empty, or why the file may not survive a crash.
+    const std::string& lastWarning() const;
 
 private:
     struct Impl;

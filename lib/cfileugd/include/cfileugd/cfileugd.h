@@ -58,12 +58,19 @@ public:
     // Creates a temporary file beside path. 0 when the folder takes no file, or when an
     // earlier call failed.
     int WriteOpen(const std::string& path);
+    // As WriteOpen, for a name found free: SaveFile never replaces a file. When path
+    // exists by then, SaveFile fails and nameTaken() is true.
+    int WriteOpenNew(const std::string& path);
     // Commits the file. Nonzero: the file is in place.
     int SaveFile();
     // Nonzero when the file is in place; discards an unsaved one.
     int Close();
 
     const std::string& lastError() const;
+    // SaveFile found the name of WriteOpenNew taken.
+    bool nameTaken() const;
+    // After a successful SaveFile: empty, or why the file may not survive a crash.
+    const std::string& lastWarning() const;
 
 private:
     struct Impl;

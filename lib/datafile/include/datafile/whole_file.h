@@ -12,7 +12,7 @@ namespace datafile {
 
 // The bytes of a regular file of at most maxBytes. nullopt, with error set to
 // "Cannot read <path>: <reason>", when it cannot be opened or read, is no regular file or
-// is larger.
+// is larger. Never blocks: a FIFO or a device is refused without waiting for it.
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::size_t maxBytes,
                                                        std::string& error);
 
