@@ -7,6 +7,7 @@
 #include "cli/terminal_progress.h"
 
 #include "engine/download/data_file_names.h"
+#include "engine/download/data_files.h"
 #include "engine/download/download_job.h"
 #include "engine/download/download_range.h"
 #include "engine/download/download_texts.h"
@@ -61,28 +62,12 @@ OutputType OutputTypeOf(const std::string& path) {
     return OutputType::Csv;
 }
 
-// The Save dialog the engine offers after a failed write has no terminal form: a file
-// that could not go where -o said goes under its automatic name instead, once, so the
-// downloaded data are not lost. Without -o there is nowhere else to try.
-class FallbackChooser : public download::FileChooser {
+// The tool has no Save dialog: a dialog the engine would offer is cancelled.
+class NoDialog : public download::FileChooser {
 public:
-    explicit FallbackChooser(bool offer) : offer_(offer) {}
-    std::optional<QString> askSavePath(const QString&, const QString& extension, const QString&, bool) override {
-        if (!offer_ || used_) return std::nullopt;
-        used_ = true;
-        const QString dir = platform::dataFileDirectory();
-        int counter = 0;
-        const QString path = extension.compare(QLatin1String(download::kUgdExtension), Qt::CaseInsensitive) == 0
-                                 ? download::FreePathFor(dir, QLatin1String(download::kEventFileName))
-                                 : download::NextUntitledPath(dir, counter);
-        platform::showMessage(QStringLiteral("The data are saved as %1 instead.").arg(path));
-        return path;
+    std::optional<QString> askSavePath(const QString&, const QString&, const QString&, bool) override {
+        return std::nullopt;
     }
-    bool used() const { return used_; }
-
-private:
-    bool offer_;
-    bool used_ = false;
 };
 
 const char* KindName(int kind) { return kind == download::kEventFile ? "an event log" : "voltage/pulse data"; }
@@ -106,9 +91,11 @@ public:
         kind_ = kind;
         mismatch_ = (type_ == OutputType::Ovs && kind == download::kEventFile) ||
                     (type_ == OutputType::Ugd && kind == download::kVoltagePulseFile);
-        chooser_.emplace(type_ != OutputType::Automatic && !mismatch_);  // -o, and scratch for a CSV
         download::SaveTarget target;
-        target.chooser = &*chooser_;
+        target.chooser = &noDialog_;
+        // A file that cannot go where -o (or the CSV's scratch) says goes under its
+        // automatic name instead, once, so the downloaded data are not lost.
+        target.automaticFallback = type_ != OutputType::Automatic && !mismatch_;
         if (type_ == OutputType::Csv) {
             if (scratch_.isValid()) {
                 target.path = scratch_.filePath(kind == download::kEventFile ? QLatin1String(download::kEventFileName)
@@ -154,12 +141,12 @@ public:
         }
         if (type_ == OutputType::Csv) return writeCsv(path);
         PrintPath(path);
-        return chooser_->used() ? kExitFailure : kExitOk;
+        return outcome_.file.fellBack ? kExitFailure : kExitOk;
     }
 
 private:
     int writeCsv(const QString& dataFile) {
-        const bool kept = chooser_->used();  // the data file went beside the program, not to scratch
+        const bool kept = outcome_.file.fellBack;  // the data file went to the data folder, not to scratch
         const viewer::FileCsvResult csv = viewer::exportFileCsv(dataFile, output_, viewer::storedDateOrder(),
                                                                 viewer::csvFormat(false), QString());
         if (csv.status == viewer::FileCsvResult::Written) {
@@ -169,13 +156,9 @@ private:
         platform::showMessage(csv.error);
         if (!kept) {
             // Nothing lost: the data file goes where an automatic one would.
-            int counter = 0;
-            const QString dir = platform::dataFileDirectory();
-            const QString keep = kind_ == download::kEventFile
-                                     ? download::FreePathFor(dir, QLatin1String(download::kEventFileName))
-                                     : download::NextUntitledPath(dir, counter);
-            if (QFile::copy(dataFile, keep))
-                platform::showMessage(QStringLiteral("The data are saved as %1 instead.").arg(keep));
+            QString error;
+            const QString keep = download::CopyUnderAutomaticName(dataFile, kind_, platform::dataFileDirectory(), &error);
+            platform::showMessage(keep.isEmpty() ? error : QStringLiteral("The data are saved as %1 instead.").arg(keep));
         }
         return kExitFailure;
     }
@@ -184,7 +167,7 @@ private:
     const OutputType type_;
     const QString output_;
     QTemporaryDir scratch_;  // -o FILE.csv: the data file the CSV is made from, removed after
-    std::optional<FallbackChooser> chooser_;
+    NoDialog noDialog_;
     int kind_ = download::kVoltagePulseFile;
     bool mismatch_ = false;
     bool noScratch_ = false;
