@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace device {
 class Connection;
@@ -30,6 +31,9 @@ struct SaveTarget {
     FileChooser* chooser = nullptr; // the Save dialogs, also the one offered after a failed write
     QString directory;              // where automatic files go; empty: platform::dataFileDirectory()
     std::int32_t eventBaseTime = 0; // the download state's, for an event log
+    // The download state's sampledStartTime(), for sampled data: the start the channel
+    // gets instead of reading back the digits the download wrote into the field.
+    std::optional<std::int32_t> startTime;
 };
 
 struct SavedFile {
