@@ -12,6 +12,7 @@
 #include "engine/device/connection.h"
 #include "engine/device/device_operation.h"
 #include "engine/device/identification.h"
+#include "engine/device/lost_reply.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
 
@@ -179,7 +180,8 @@ StartResult StartRecording(device::Connection& connection, const StartRequest& r
 
     if (SendStart(connection, usb, composition.command) == 0) {
         // A start the logger did not take must not pass silently.
-        Show(kCommunicationError);
+        const int state = usb ? connection.usb().GetLastErrState_USB() : connection.serial().GetLastErrState();
+        platform::showMessage(device::FailureText(kCommunicationError, state, kStartMayHaveBeenTaken));
         result.outcome = LinkOutcome::Failed;
         return result;
     }

@@ -455,6 +455,22 @@ TEST_P(OverEitherLink, AStartTheLoggerRefusesIsACommunicationError) {
     EXPECT_EQ(conn.busy(), 0);
 }
 
+// The logger started (its data erased) and the reply went missing on the way back.
+TEST_P(OverEitherLink, AStartWhoseReplyIsLostMayHaveBeenTaken) {
+    attach(GetParam());
+    emulator::FaultConfig faults;
+    faults.dropFrameEvery = 1;
+    faults.only = {Cmd::StartRec};
+    emu->setFaults(faults);
+
+    const StartResult s = start(Request());
+    EXPECT_EQ(s.outcome, LinkOutcome::Failed);
+    EXPECT_TRUE(sent());
+    EXPECT_EQ(shown(), QStringList{Warn(kCommunicationError) + u'\n' + QString::fromLatin1(kStartMayHaveBeenTaken)});
+    EXPECT_EQ(LoadLastSettings(), LastUsedSettings{});
+    EXPECT_EQ(conn.busy(), 0);
+}
+
 TEST_F(LoggerControlTest, AStoreThatRefusesTheLastSettingsIsToldAfterTheStart) {
     attach(Link::Serial);
     // A folder where the store's lock file belongs: reads work, every write fails.
