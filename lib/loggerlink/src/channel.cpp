@@ -42,6 +42,7 @@ int Channel::setSpeed(int bitsPerSecond) {
 }
 
 int Channel::open(const std::optional<std::string>& path) {
+    lastPath_ = path.value_or(std::string());
     if (!path || path->empty()) {
         close();
         setState(kPortAbsent);

@@ -8,6 +8,7 @@
 #include "engine/device/start_time.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
+#include "support/port_holder.h"
 #include "support/scoped_config.h"
 
 #include <emulator/clock.h>
@@ -222,6 +223,22 @@ TEST_P(OverEitherLink, APortThatCannotBeOpenedOffersTheConnectionReport) {
     EXPECT_EQ(StopRecording(conn, pageBusy), LinkOutcome::NoLogger);
     EXPECT_EQ(shown(), (QStringList{Warn(kNotConnected), Warn(kNotConnected), Warn(kNotConnected)}));
     for (const auto& e : messages.entries()) EXPECT_EQ(e.details, platform::MsgDetails::ConnectionReport);
+}
+
+TEST_P(OverEitherLink, APortAnotherProgramHoldsIsNamedWithItsHolder) {
+    attach(GetParam());
+    const PortHolder holder(emu->slavePath());
+    ASSERT_TRUE(holder.held());
+
+    EXPECT_EQ(getSettings().outcome, LinkOutcome::NoLogger);
+    const QString expected = kNotConnected + QStringLiteral("\nThe port %1 is in use by portholder (process %2).")
+                                                 .arg(QString::fromStdString(emu->slavePath()))
+                                                 .arg(holder.pid());
+    const auto entries = messages.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].text.toStdString(), expected.toStdString());
+    EXPECT_EQ(entries[0].details, platform::MsgDetails::ConnectionReport);
+    EXPECT_EQ(count(Cmd::FamilyBytes) + count(Cmd::ModelCode), 0u);  // nothing reached the logger
 }
 
 TEST_F(LoggerControlTest, UnknownIdentificationOrderEndsEveryOperationSilently) {

@@ -63,6 +63,9 @@ public:
     // Waits at most until the settle bound of that failure.
     void close();
     bool isOpen() const { return transport_->isOpen(); }
+    // The device path the last open was for, also when it failed ("/dev/ttyUSB0"); empty
+    // before the first one and when there was no path to open.
+    const std::string& lastPath() const { return lastPath_; }
     // Open, and not left over from a line that has gone away since the last call.
     bool isLive() const { return transport_->isOpen() && !transport_->hungUp(); }
 
@@ -87,6 +90,7 @@ private:
 
     std::unique_ptr<Transport> transport_;
     std::string openPath_;
+    std::string lastPath_;
     std::atomic<int> state_{0};
     std::atomic<bool> cancel_{false};
     std::uint8_t seq_ = 0;
