@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <climits>
 #include <cstdint>
 #include <ctime>
 #include <memory>
