@@ -51,7 +51,12 @@ QStringList TerminalMessages::texts() const {
 }
 
 bool TerminalMessages::said(const char* text) const {
-    return texts().contains(QString::fromUtf8(text));
+    // A message may carry more lines under the text ("HXL-30M is not connected." and who
+    // holds the port).
+    const QString wanted = QString::fromUtf8(text);
+    for (const QString& t : texts())
+        if (t == wanted || t.startsWith(wanted + u'\n')) return true;
+    return false;
 }
 
 }  // namespace cli

@@ -27,6 +27,7 @@ public:
 
     // Every text shown or asked so far, for the exit status and for tests.
     QStringList texts() const;
+    // Whether a message shown or asked began with text (as a whole line).
     bool said(const char* text) const;
 
 private:

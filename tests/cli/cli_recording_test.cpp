@@ -11,6 +11,7 @@
 #include "engine/recording/logger_control.h"
 #include "engine/recording/start_command.h"
 #include "engine/recording/start_date_time.h"
+#include "support/port_holding_child.h"
 #include "engine/recording/start_warning.h"
 #include "support/emulated_loggers.h"
 #include "support/scoped_config.h"
@@ -193,6 +194,30 @@ TEST_F(CliRecording, NoLoggerOnEitherLink) {
             EXPECT_EQ(r.exitCode, commError ? 4 : 3) << link.port << " " << args.join(u' ').toStdString() << ": "
                                                      << Describe(r);
             EXPECT_TRUE(r.out.isEmpty());
+        }
+    }
+}
+
+// Another program holds the port: the tool says who, and still ends as "not connected".
+TEST_F(CliRecording, APortAnotherProgramHoldsIsNamedWithItsHolder) {
+    attachBoth();
+    for (const Link& link : kLinks) {
+        SCOPED_TRACE(link.port);
+        const std::string device = on(link).slavePath();
+        const PortHolder holder(device);
+        ASSERT_TRUE(holder.held());
+        const QString named = QStringLiteral("The port %1 is in use by ").arg(QString::fromStdString(device));
+        const QString who = QStringLiteral("portholder (process %1)").arg(holder.pid());
+        QStringList commands{QStringLiteral("info")};
+        // The voltage dialog's memo read says "Communication error." for USB.
+        if (!link.usb) commands << QStringLiteral("calibrate");
+        for (const QString& command : commands) {
+            QStringList args{command};
+            if (command == QStringLiteral("calibrate")) args << QStringLiteral("voltage") << QStringLiteral("--reset");
+            const CliResult r = run(link, args);
+            EXPECT_EQ(r.exitCode, 3) << Describe(r);
+            EXPECT_TRUE(r.errText().startsWith(q(device::kNotConnectedText) + u'\n' + named)) << Describe(r);
+            EXPECT_TRUE(r.errText().contains(who)) << Describe(r);
         }
     }
 }

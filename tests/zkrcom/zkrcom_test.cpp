@@ -469,3 +469,36 @@ TEST_F(ZKRComTest, SlowStartOfAFullMemoryIsAccepted) {
     EXPECT_GT(since(t0), 1s);
     EXPECT_EQ(com_->GetLastErrState(), kOk);
 }
+
+// Ctrl+C while the logger's reply had stopped halfway, then at once the next run: a new
+// library instance on the same port, as a new process has, knowing nothing of the reply
+// still owed. Letting the port go waits for the rest of it, so the next run is answered.
+TEST_F(ZKRComTest, APortLetGoAfterACancelInAStalledReplyIsReadyForTheNextRun) {
+    const auto prefill = fullMemory();
+    open(LoggerConfig::hxl30m(), &prefill, 9600);
+    std::uint32_t count = 0;
+    ASSERT_EQ(com_->ZkInitDataGet(&count, 0), 1);
+    emulator::FaultConfig f;
+    f.stallFrameEvery = 1;
+    f.stall = 1000ms;  // within the settle bound at 9600 bit/s (1467 ms)
+    f.only = {Cmd::DataBlock};
+    line_->emu().setFaults(f);
+    std::thread canceller([this] {
+        std::this_thread::sleep_for(150ms);
+        com_->CancelTransfer();
+    });
+    EXPECT_EQ(com_->ZkDataGet1(1024, 0, 0), 0);
+    canceller.join();
+    EXPECT_EQ(com_->GetLastErrState(), kCancelled);
+    const auto t0 = Clock::now();
+    com_->DllEndFunc();
+    EXPECT_LT(since(t0), longestReplyTime(9600) + 100ms);
+    EXPECT_EQ(com_->GetLastErrState(), kCancelled);  // closing keeps the answer
+
+    ZKRCom next(line_->map());
+    next.DllInitFunc(kPort, 9600);
+    EXPECT_EQ(next.MachineCodeGet(), 1);
+    EXPECT_EQ(next.GetLastErrState(), kOk);
+    EXPECT_EQ(next.Common_MCodeGet(), 1);
+    EXPECT_EQ(next.GetRecvAllData()->u16(Rec::kModelCode), 0x4604);
+}

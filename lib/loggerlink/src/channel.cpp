@@ -33,6 +33,8 @@ std::chrono::milliseconds quietGap(int bitsPerSecond) {
 
 Channel::Channel(std::unique_ptr<Transport> transport) : transport_(std::move(transport)) {}
 
+Channel::~Channel() { close(); }
+
 int Channel::setSpeed(int bitsPerSecond) {
     const int s = transport_->setSpeed(bitsPerSecond);
     if (s == kOk) speed_ = bitsPerSecond;
@@ -40,6 +42,7 @@ int Channel::setSpeed(int bitsPerSecond) {
 }
 
 int Channel::open(const std::optional<std::string>& path) {
+    lastPath_ = path.value_or(std::string());
     if (!path || path->empty()) {
         close();
         setState(kPortAbsent);
@@ -49,6 +52,7 @@ int Channel::open(const std::optional<std::string>& path) {
         setState(kOk);
         return kOk;
     }
+    if (transport_->isOpen() && *path != openPath_) close();
     const int s = transport_->open(*path);
     openPath_ = s == kOk ? *path : std::string();
     // Another line owes us nothing.
@@ -58,6 +62,7 @@ int Channel::open(const std::optional<std::string>& path) {
 }
 
 void Channel::close() {
+    if (dirty_ && transport_->isOpen() && !transport_->hungUp() && openPath_ == dirtyPath_) settle(false);
     transport_->close();
     openPath_.clear();
 }
@@ -80,8 +85,8 @@ int Channel::call(const std::optional<std::string>& path, Cmd cmd, std::span<con
         }
     }
     if (s == kLineDead) {
+        dirty_ = false;  // nothing to wait for on a dead line; the next open flushes it
         close();
-        dirty_ = false;  // the next open flushes whatever the old line held
     }
     setState(s);
     return s;
@@ -89,13 +94,13 @@ int Channel::call(const std::optional<std::string>& path, Cmd cmd, std::span<con
 
 // Reads and drops input until the line has been quiet for a few characters; while a
 // reply is owed, first until bytes come again. Never past settleBy_.
-int Channel::settle() {
+int Channel::settle(bool honourCancel) {
     if (!dirty_) return kOk;
     const auto gap = quietGap(speed_);
     std::optional<Clock::time_point> lastByte;
     if (!owed_) lastByte = Clock::now();
     for (;;) {
-        if (cancel_.load()) return kCancelled;
+        if (honourCancel && cancel_.load()) return kCancelled;
         const auto now = Clock::now();
         if ((lastByte && now - *lastByte >= gap) || now >= settleBy_) break;
         auto until = std::min(settleBy_, now + kCancelSlice);

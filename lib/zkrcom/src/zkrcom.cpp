@@ -59,6 +59,7 @@ int ZKRCom::ZKROpenComm(int portNumber, int, int) {
 }
 
 int ZKRCom::GetLastErrState() const { return d_->session.state(); }
+std::string ZKRCom::GetPortPath() const { return d_->session.portPath(); }
 void ZKRCom::ClearError() { d_->session.setState(kOk); }
 void ZKRCom::ClearCancellFlag() { d_->session.clearCancel(); }
 void ZKRCom::CancelTransfer() { d_->session.cancel(); }

@@ -29,6 +29,7 @@ ZKRUSB::ZKRUSB(const PortMap& ports) : d_(std::make_unique<Impl>(ports)) {}
 ZKRUSB::~ZKRUSB() = default;
 
 int ZKRUSB::GetLastErrState_USB() const { return d_->session.state(); }
+std::string ZKRUSB::GetPortPath_USB() const { return d_->session.portPath(); }
 void ZKRUSB::ClearError_USB() { d_->session.setState(kOk); }
 void ZKRUSB::ClearCancellFlag_USB() { d_->session.clearCancel(); }
 void ZKRUSB::CancelTransfer_USB() { d_->session.cancel(); }

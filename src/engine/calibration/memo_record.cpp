@@ -12,6 +12,7 @@
 #include "engine/device/connection.h"
 #include "engine/device/device_operation.h"
 #include "engine/device/identification.h"
+#include "engine/device/lost_reply.h"
 #include "engine/platform/messages.h"
 
 namespace calibration {
@@ -55,6 +56,12 @@ std::uint32_t LowBits(double integer, int bits) {
 }
 
 void Show(const char* text) { platform::showMessage(QString::fromLatin1(text)); }
+
+void ShowWriteFailure(Purpose purpose, int errState) {
+    platform::showMessage(device::FailureText(
+        kSettingsReadError, errState,
+        purpose == Purpose::Voltage ? kVoltageMayHaveBeenTaken : kMoistureMayHaveBeenTaken));
+}
 
 bool OverUsb(const device::Connection& connection) { return connection.connectionKind() == device::kKindUsb; }
 
@@ -131,7 +138,7 @@ bool WriteMemoImage(device::Connection& connection, Purpose purpose, const MemoI
         // The moisture write is decided by the call alone; its failure is reported too,
         // so that it never passes for a success.
         written = called && (!voltage || usb.GetLastErrState_USB() == 1);
-        if (!written) Show(kSettingsReadError);
+        if (!written) ShowWriteFailure(purpose, usb.GetLastErrState_USB());
     } else {
         ZKRCom& com = connection.serial();
         const bool called = com.ZkMemoSetAll(image.data()) != 0;
@@ -139,7 +146,7 @@ bool WriteMemoImage(device::Connection& connection, Purpose purpose, const MemoI
         const bool stateOk = com.GetLastErrState() == 1;
         written = called && stateOk;
         // A moisture write the logger answered but refused ends without a message.
-        if (!stateOk || (voltage && !called)) Show(kSettingsReadError);
+        if (!stateOk || (voltage && !called)) ShowWriteFailure(purpose, com.GetLastErrState());
     }
     if (written) platform::showInfo(QString::fromLatin1(kCommunicationSucceeded));
     return written;

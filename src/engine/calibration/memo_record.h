@@ -32,6 +32,13 @@ struct Equation {
 
 inline constexpr char kCommunicationSucceeded[] = "Communication successfully completed.";
 inline constexpr char kSettingsReadError[] = "Error in receiving new setting values.";
+// Under "Error in receiving new setting values." when a write's reply was lost. The
+// moisture dialog reads the equation again with Get Settings; a voltage adjustment the
+// logger took changes its readings, and sent once more it would be applied twice.
+inline constexpr char kMoistureMayHaveBeenTaken[] =
+    "The logger may have taken the new settings all the same: check with Get Settings.";
+inline constexpr char kVoltageMayHaveBeenTaken[] =
+    "The logger may have taken the new adjustment all the same: check its readings before you send again.";
 using device::kCommunicationError;   // no HXL-30M on USB
 using device::kNoMoistureFunction;   // the moisture purpose on another model
 
@@ -44,7 +51,7 @@ std::optional<MemoImage> ReadMemoImage(device::Connection& connection, Purpose p
 // own fields changed, so the other calibration and bytes 12-63 stay in the logger.
 // A failed write shows "Error in receiving new setting values.", except a moisture write
 // over the serial link whose error state is fine but whose call returned 0: that one
-// fails silently.
+// fails silently. A write whose reply was lost adds that the logger may have taken it.
 bool WriteMemoImage(device::Connection& connection, Purpose purpose, const MemoImage& image);
 
 // The purpose's equation; a calibration whose six bytes are all 0xFF was never written

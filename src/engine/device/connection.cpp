@@ -3,6 +3,7 @@
 #include "engine/platform/settings.h"
 #include "engine/device/command_runner.h"
 #include "engine/device/identification.h"
+#include "engine/doctor/port_holder.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/thread_handoff.h"
 
@@ -116,8 +117,9 @@ int Connection::ReadModelClassUsb() {
 
 bool Connection::IsNewModelOnUsb() { return ReadModelClassUsb() == kClassHxl30M; }
 
-void Connection::ShowNotConnected(int errState) {
-    const QString text = QString::fromLatin1(kNotConnectedText);
+void Connection::ShowNotConnected(int errState, const std::string& portPath) {
+    QString text = QString::fromLatin1(kNotConnectedText);
+    if (errState == loggerlink::kPortBusy) text += u'\n' + doctor::PortHolderText(portPath);
     switch (errState) {
     case loggerlink::kPortAbsent:
     case loggerlink::kPortBusy:
@@ -131,23 +133,23 @@ void Connection::ShowNotConnected(int errState) {
 int Connection::IdentifyModelOldFirst() {
     if (ProbeOlderSet(2) == 0) return 0;
     if (ProbeFamily() == kFamilyNone) {
-        ShowNotConnected(com_.GetLastErrState());
+        ShowNotConnected(com_.GetLastErrState(), com_.GetPortPath());
         return -1;
     }
     if (ReadModelClass() == kClassHxl30M) return 1;
-    ShowNotConnected(com_.GetLastErrState());
+    ShowNotConnected(com_.GetLastErrState(), com_.GetPortPath());
     return -1;
 }
 
 int Connection::IdentifyModelNewFirst() {
     if (ProbeFamily() == kFamilyNone) {
         if (ProbeOlderSet(2) == 0) return 0;
-        ShowNotConnected(com_.GetLastErrState());
+        ShowNotConnected(com_.GetLastErrState(), com_.GetPortPath());
         return -1;
     }
     const int modelClass = ReadModelClass();
     if (modelClass == kClassHxl30M || modelClass == kClassHxl30) return 1;
-    ShowNotConnected(com_.GetLastErrState());
+    ShowNotConnected(com_.GetLastErrState(), com_.GetPortPath());
     return -1;
 }
 

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <string>
 
 class ZKRCom;
 class ZKRUSB;
@@ -98,7 +99,9 @@ public:
     bool IsNewModelOnUsb();
     // "HXL-30M is not connected."; when errState (the link's last error state) says the
     // port could not be opened, the message offers the connection report as its details.
-    static void ShowNotConnected(int errState = 1);
+    // A port another program holds (busy) adds a line naming it and its holders, with
+    // portPath the device the library tried (GetPortPath, GetPortPath_USB).
+    static void ShowNotConnected(int errState = 1, const std::string& portPath = {});
 
     ZKRCom& serial() { return com_; }
     ZKRUSB& usb() { return usb_; }

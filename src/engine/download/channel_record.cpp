@@ -11,15 +11,18 @@ namespace download {
 namespace {
 
 // The file keeps -1 for a start the digits do not give, an empty field included, where
-// the settings pages read 0.
-std::int32_t ChannelStartTime(std::span<const std::uint8_t> field) {
+// the settings pages read 0. A start the download worked out is taken as it is: the
+// digits it wrote for it name two moments in the repeated hour of a clock change.
+std::int32_t ChannelStartTime(std::span<const std::uint8_t> field, std::optional<std::int32_t> known) {
+    if (known) return *known > 0 ? *known : -1;
     if (field[0] == device::kTimeValueForm) return device::StartFieldToTime(field);
     const std::int32_t t = device::StartFieldToTime(field);
     return t > 0 ? t : -1;
 }
 
 template <class Record>
-bool Build(ChannelRecord& c, const Record& record, device::HeaderView h, std::size_t bytes) {
+bool Build(ChannelRecord& c, const Record& record, device::HeaderView h, std::size_t bytes,
+           std::optional<std::int32_t> startTime) {
     if (c.loaded) ReleaseChannel(c);
     const std::size_t n = bytes / 2;
     const std::size_t area = record.u32(Record::kDataRef);
@@ -41,7 +44,7 @@ bool Build(ChannelRecord& c, const Record& record, device::HeaderView h, std::si
     c.channelName = ComposeChannelName(h.groupName(), h.unitName());
     c.recordingMode = h.recordingMode();
     c.interval = h.interval();
-    c.startTime = ChannelStartTime(h.startField());
+    c.startTime = ChannelStartTime(h.startField(), startTime);
     c.timeOffset = 0;
     c.startMethod = h.startMethod();
     c.sampleCount = static_cast<std::uint32_t>(n);
@@ -72,13 +75,16 @@ std::int16_t ScaledMoistureOffset(std::int32_t offsetValue) {
     return static_cast<std::int16_t>(static_cast<std::int32_t>(offsetValue * 0.001));
 }
 
-bool BuildChannelFromSerial(ChannelRecord& channel, const loggerlink::SerialReplyRecord& record) {
-    return Build(channel, record, device::SerialHeader(record), record.u32(loggerlink::SerialReplyRecord::kRecvBytes));
+bool BuildChannelFromSerial(ChannelRecord& channel, const loggerlink::SerialReplyRecord& record,
+                            std::optional<std::int32_t> startTime) {
+    return Build(channel, record, device::SerialHeader(record), record.u32(loggerlink::SerialReplyRecord::kRecvBytes),
+                 startTime);
 }
 
-bool BuildChannelFromUsb(ChannelRecord& channel, const loggerlink::PC_GET_DATA_ALL_USB& record) {
+bool BuildChannelFromUsb(ChannelRecord& channel, const loggerlink::PC_GET_DATA_ALL_USB& record,
+                         std::optional<std::int32_t> startTime) {
     const device::HeaderView h = device::UsbHeader(record);
-    return Build(channel, record, h, h.transferBytes());
+    return Build(channel, record, h, h.transferBytes(), startTime);
 }
 
 void ReleaseChannel(ChannelRecord& channel) { channel = ChannelRecord{}; }

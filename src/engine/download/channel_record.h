@@ -7,6 +7,7 @@
 #include <loggerlink/record.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,13 @@ struct ChannelRecord {
 // record's received-bytes count (offset 60), or the USB header's transfer byte count,
 // give. False, with the channel released, when the values cannot be had: no memory, or
 // a record without a data area or whose count reaches past it.
-bool BuildChannelFromSerial(ChannelRecord& channel, const loggerlink::SerialReplyRecord& record);
-bool BuildChannelFromUsb(ChannelRecord& channel, const loggerlink::PC_GET_DATA_ALL_USB& record);
+// startTime: the start the download worked out (DownloadState::sampledStartTime), taken
+// as it is instead of the digits it wrote into the field; without it the field gives
+// the start. Either way a start of 0 or less is kept as -1.
+bool BuildChannelFromSerial(ChannelRecord& channel, const loggerlink::SerialReplyRecord& record,
+                            std::optional<std::int32_t> startTime = std::nullopt);
+bool BuildChannelFromUsb(ChannelRecord& channel, const loggerlink::PC_GET_DATA_ALL_USB& record,
+                         std::optional<std::int32_t> startTime = std::nullopt);
 
 // Frees the values and clears every field (loaded false).
 void ReleaseChannel(ChannelRecord& channel);

@@ -222,9 +222,9 @@ Written writeOvsAt(const QString& path, bool automatic, const OvsChannel& c) {
         f.SetStatusVal(c.recordingMode, 0, 1, c.startMethod);
         f.SetRecordInterval(c.interval, 0);
         f.SetUnitInfo(c.unitText, c.factor, c.factorDecimals, c.offset, c.conversionFlag);
-        // The voltage/pulse file leaves daylight saving to the reader's zone rules.
-        std::tm start = brokenDown(c.startTime);
-        start.tm_isdst = -1;
+        // With its daylight-saving flag: in the hour an autumn clock change repeats the
+        // local fields alone name two moments, and the reader would take either.
+        const std::tm start = brokenDown(c.startTime);
         if (f.SetRecSTime(start, 0) != 0)
             result = 0;
         else if (result && f.SetRecSTimeBase(start, 0) != 0)

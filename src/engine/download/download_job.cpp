@@ -117,7 +117,7 @@ bool DownloadJob::identify() {
         // Over USB nothing is loaded or opened first, and the page stays as it is.
         setState(JobState::Identifying);
         if (platform::callOffThread([this] { return connection_.IsNewModelOnUsb(); })) return true;
-        device::Connection::ShowNotConnected(connection_.usb().GetLastErrState_USB());
+        device::Connection::ShowNotConnected(connection_.usb().GetLastErrState_USB(), connection_.usb().GetPortPath_USB());
         return false;
     }
     connection_.LoadCommSettings();
@@ -203,6 +203,7 @@ void DownloadJob::onWorkerMessage(device::DeviceMessage message, std::uint32_t w
 void DownloadJob::onTransferDone() {
     SaveTarget target = host_.saveTarget(DownloadedFileKind(connection_, usb_));
     target.eventBaseTime = downloadState_->eventBaseTime();
+    target.startTime = downloadState_->sampledStartTime();
     const bool automaticName = target.path.isEmpty() && target.action == kActionAutomatic;
     switch (CheckDownloadDone(connection_, usb_, automaticName)) {
     case DoneCheck::NoData: finish(JobOutcome::Kind::NoDataArea, JobState::Failed, {}, true); return;

@@ -36,8 +36,7 @@ InitResult Settle(std::uint16_t recorded, std::uint16_t& bytes, std::uint32_t gr
 }
 
 template <class Record, class SetCount>
-bool CheckEvents(Record& record, device::HeaderView h, std::int32_t base, int index, SetCount setCount) {
-    const std::int32_t rangeStart = device::StartFieldToTime(h.startField());
+bool CheckEvents(Record& record, std::int32_t base, std::int32_t rangeStart, int index, SetCount setCount) {
     const std::size_t area = record.u32(Record::kDataRef);
     if (area == 0 || index < 0) return false;  // no data area: nothing to go on with
     const std::size_t first = kEntriesPerBlock * static_cast<std::size_t>(index);
@@ -58,13 +57,16 @@ bool CheckEvents(Record& record, device::HeaderView h, std::int32_t base, int in
 
 // The field's start belongs to the first recorded value; the transfer begins with the
 // (recorded - requested) / 2-th. An Endless memory that has filled up no longer holds
-// its first value: the header texts work that start out instead.
-void CorrectSampledStart(device::MutableHeaderView h, std::int32_t start, std::uint16_t bytes) {
+// its first value: the header texts work that start out instead. Returns the corrected
+// start, which the field now holds as digits.
+std::optional<std::int32_t> CorrectSampledStart(device::MutableHeaderView h, std::int32_t start, std::uint16_t bytes) {
     const bool filledEndless =
         h.recordingMode() == device::kEndless && h.recordedBytes() == loggerlink::kMemoryCapacityBytes;
-    if (filledEndless || h.startField()[0] == 0) return;
+    if (filledEndless || h.startField()[0] == 0) return std::nullopt;
     const int skipped = (int{h.recordedBytes()} - int{bytes}) / 2;
-    device::WriteDigitForm(h.startField(), Wrap32(std::int64_t{start} + std::int64_t{h.interval()} * skipped));
+    const std::int32_t corrected = Wrap32(std::int64_t{start} + std::int64_t{h.interval()} * skipped);
+    device::WriteDigitForm(h.startField(), corrected);
+    return corrected;
 }
 
 struct SerialLink {
@@ -78,7 +80,9 @@ struct SerialLink {
     bool fetch(bool events, int size, int index, int retry) {
         return (events ? com.ZkDataGetEvent(index, retry) : com.ZkDataGet1(size, index, retry)) != 0;
     }
-    bool checkEvents(std::int32_t base, int index) { return CheckEventBlock(record(), base, index); }
+    bool checkEvents(std::int32_t base, std::int32_t rangeStart, int index) {
+        return CheckEventBlock(record(), base, rangeStart, index);
+    }
 };
 
 struct UsbLink {
@@ -91,7 +95,9 @@ struct UsbLink {
     InitResult init(std::uint16_t& bytes) { return InitDataTransfer(usb, bytes); }
     // The USB library fetches event logs with the same call.
     bool fetch(bool, int size, int index, int retry) { return usb.ZkDataGet1_USB(size, index, retry) != 0; }
-    bool checkEvents(std::int32_t base, int index) { return CheckEventBlock(record(), base, index); }
+    bool checkEvents(std::int32_t base, std::int32_t rangeStart, int index) {
+        return CheckEventBlock(record(), base, rangeStart, index);
+    }
 };
 
 template <class Link>
@@ -100,6 +106,7 @@ StepResult Run(Link link, std::uint32_t range, device::CancelEvent& cancel, cons
     // while the event is set was ended by the user, not by the line.
     auto failure = [&](StepResult result) { return cancel.isSet() ? StepResult::Cancelled : result; };
 
+    env.state.setSampledStartTime(std::nullopt);
     if (!link.readHeader()) return failure(StepResult::CommFailed);
     const device::MutableHeaderView h = link.header();
     const bool events = h.dataKind() == 'E';
@@ -114,15 +121,20 @@ StepResult Run(Link link, std::uint32_t range, device::CancelEvent& cancel, cons
         const InitResult init = link.init(bytes);
         if (init == InitResult::NoData) return StepResult::NoData;
         if (init == InitResult::Error) return failure(StepResult::CommFailed);
-        if (init == InitResult::Unchanged) CorrectSampledStart(h, request->start, bytes);
+        if (init == InitResult::Unchanged)
+            env.state.setSampledStartTime(CorrectSampledStart(h, request->start, bytes));
     } else {
         const InitResult init = link.init(bytes);
-        env.state.setEventBaseTime(SetEventRangeStart(range, h.elapsedSeconds(), h.startField(), env.clock.now()));
+        const EventRange r = SetEventRangeStart(range, h.elapsedSeconds(), h.startField(), env.clock.now());
+        env.state.setEventBaseTime(r.base);
+        env.state.setEventRangeStart(r.start);
         if (init == InitResult::NoData) return StepResult::NoData;
         if (init == InitResult::Error) return failure(StepResult::CommFailed);
     }
 
-    env.display.showHeader(ComposeHeaderTexts(h, env.dateFormat, env.clock));
+    std::optional<std::int32_t> computedStart;
+    env.display.showHeader(ComposeHeaderTexts(h, env.dateFormat, env.clock, &computedStart));
+    if (computedStart) env.state.setSampledStartTime(computedStart);
     env.display.setProgressRange(0, kProgressMax);
     const int blocks = BlockCount(bytes);
     if (blocks == 0) return StepResult::Done;
@@ -155,7 +167,7 @@ StepResult Run(Link link, std::uint32_t range, device::CancelEvent& cancel, cons
             if constexpr (!Link::kUsb) return StepResult::Failed;
             blockFailed = true;
         }
-        if (events && range > 0 && !link.checkEvents(env.state.eventBaseTime(), i)) {
+        if (events && range > 0 && !link.checkEvents(env.state.eventBaseTime(), env.state.eventRangeStart(), i)) {
             env.display.setProgress(kProgressMax);
             break;
         }
@@ -192,8 +204,8 @@ InitResult InitDataTransfer(ZKRUSB& usb, std::uint16_t& bytes) {
     return Settle(device::UsbHeader(record).recordedBytes(), bytes, granted);
 }
 
-std::int32_t SetEventRangeStart(std::uint32_t range, std::uint32_t elapsed, std::span<std::uint8_t> startField,
-                                std::time_t now) {
+EventRange SetEventRangeStart(std::uint32_t range, std::uint32_t elapsed, std::span<std::uint8_t> startField,
+                              std::time_t now) {
     const std::int64_t now32 = Wrap32(now);
     std::int64_t base = now32 - std::int64_t{elapsed};
     if (base < 0) base = 0;
@@ -203,17 +215,19 @@ std::int32_t SetEventRangeStart(std::uint32_t range, std::uint32_t elapsed, std:
         if (rangeStart < 0) rangeStart = 0;
     }
     device::WriteDigitForm(startField, static_cast<std::int32_t>(rangeStart));
-    return static_cast<std::int32_t>(base);
+    return {static_cast<std::int32_t>(base), static_cast<std::int32_t>(rangeStart)};
 }
 
-bool CheckEventBlock(loggerlink::SerialReplyRecord& record, std::int32_t eventBase, int index) {
-    return CheckEvents(record, device::SerialHeader(record), eventBase, index, [&](std::uint32_t received) {
+bool CheckEventBlock(loggerlink::SerialReplyRecord& record, std::int32_t eventBase, std::int32_t rangeStart,
+                     int index) {
+    return CheckEvents(record, eventBase, rangeStart, index, [&](std::uint32_t received) {
         record.setU32(loggerlink::SerialReplyRecord::kRecvBytes, received);
     });
 }
 
-bool CheckEventBlock(loggerlink::PC_GET_DATA_ALL_USB& record, std::int32_t eventBase, int index) {
-    return CheckEvents(record, device::UsbHeader(record), eventBase, index, [&](std::uint32_t received) {
+bool CheckEventBlock(loggerlink::PC_GET_DATA_ALL_USB& record, std::int32_t eventBase, std::int32_t rangeStart,
+                     int index) {
+    return CheckEvents(record, eventBase, rangeStart, index, [&](std::uint32_t received) {
         record.setU16(loggerlink::PC_GET_DATA_ALL_USB::kEventBytes, static_cast<std::uint16_t>(received));
     });
 }

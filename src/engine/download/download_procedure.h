@@ -36,8 +36,28 @@ public:
     std::int32_t eventBaseTime() const { return eventBaseTime_.load(); }
     void setEventBaseTime(std::int32_t t) { eventBaseTime_.store(t); }
 
+    // The moments the download wrote into the start-time field as digits, kept as times:
+    // in the repeated hour of an autumn clock change the digits name two moments, and
+    // reading them back may give the other one.
+    //
+    // Event log: the start of the range (now - range, or the base time); 0 before the
+    // first one.
+    std::int32_t eventRangeStart() const { return eventRangeStart_.load(); }
+    void setEventRangeStart(std::int32_t t) { eventRangeStart_.store(t); }
+    // Sampled data: the time of the first downloaded value when the download worked it
+    // out (moved on to the first value of a partial transfer, or counted back from now
+    // by the header texts); nullopt when the field still holds the logger's own start.
+    std::optional<std::int32_t> sampledStartTime() const {
+        const std::int64_t t = sampledStartTime_.load();
+        return t == kNoTime ? std::nullopt : std::optional<std::int32_t>(static_cast<std::int32_t>(t));
+    }
+    void setSampledStartTime(std::optional<std::int32_t> t) { sampledStartTime_.store(t ? *t : kNoTime); }
+
 private:
+    static constexpr std::int64_t kNoTime = INT64_MIN;
     std::atomic<std::int32_t> eventBaseTime_{0};
+    std::atomic<std::int32_t> eventRangeStart_{0};
+    std::atomic<std::int64_t> sampledStartTime_{kNoTime};
 };
 
 // What one download reports to and reads from besides the library.
@@ -98,16 +118,22 @@ enum class InitResult : int {
 InitResult InitDataTransfer(ZKRCom& com, std::uint16_t& bytes);
 InitResult InitDataTransfer(ZKRUSB& usb, std::uint16_t& bytes);
 
-// Returns the event base time, now - elapsed (0 when negative), and writes the range
-// start into the field as digits: now - range for a range within the log, else the base.
-std::int32_t SetEventRangeStart(std::uint32_t range, std::uint32_t elapsed, std::span<std::uint8_t> startField,
-                                std::time_t now);
+struct EventRange {
+    std::int32_t base;   // the event base time: now - elapsed, 0 when negative
+    std::int32_t start;  // now - range for a range within the log (0 when negative), else the base
+};
+// Works out the event range and writes its start into the field as digits.
+EventRange SetEventRangeStart(std::uint32_t range, std::uint32_t elapsed, std::span<std::uint8_t> startField,
+                              std::time_t now);
 
 // Whether an event transfer goes on after block `index`. It stops at the end of the list
-// (a 0 entry, or no data area) and at the first entry older than the range start in the
-// start-time field; then the received count becomes the bytes of the entries before it.
-bool CheckEventBlock(loggerlink::SerialReplyRecord& record, std::int32_t eventBase, int index);
-bool CheckEventBlock(loggerlink::PC_GET_DATA_ALL_USB& record, std::int32_t eventBase, int index);
+// (a 0 entry, or no data area) and at the first entry older than rangeStart; then the
+// received count becomes the bytes of the entries before it. The range start is the
+// time SetEventRangeStart worked out, not the digits it wrote.
+bool CheckEventBlock(loggerlink::SerialReplyRecord& record, std::int32_t eventBase, std::int32_t rangeStart,
+                     int index);
+bool CheckEventBlock(loggerlink::PC_GET_DATA_ALL_USB& record, std::int32_t eventBase, std::int32_t rangeStart,
+                     int index);
 
 // Blocks of 1024 bytes in a transfer, the last one shorter.
 int BlockCount(std::uint16_t bytes);

@@ -33,7 +33,8 @@ SavedFile SaveDownloadedData(device::Connection& conn, bool usb, ChannelRecord& 
     result.kind = DownloadedFileKind(conn, usb);
 
     if (result.kind == kVoltagePulseFile) {
-        const bool built = usb ? BuildChannelFromUsb(channel, usbRecord) : BuildChannelFromSerial(channel, serial);
+        const bool built = usb ? BuildChannelFromUsb(channel, usbRecord, target.startTime)
+                               : BuildChannelFromSerial(channel, serial, target.startTime);
         if (!built) {
             platform::showMessage(QString::fromUtf8(kCommunicationError));
             return result;

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace device {
 class Connection;
@@ -34,6 +35,9 @@ struct SaveTarget {
     // automatic name in directory instead, without a dialog (for a front end without
     // one); SavedFile::fellBack then says so.
     bool automaticFallback = false;
+    // The download state's sampledStartTime(), for sampled data: the start the channel
+    // gets instead of reading back the digits the download wrote into the field.
+    std::optional<std::int32_t> startTime;
 };
 
 struct SavedFile {

@@ -97,7 +97,8 @@ std::string StartFieldDisplayText(std::span<const std::uint8_t> field, int dateF
     return text.substr(0, text.find('\0'));
 }
 
-HeaderTexts ComposeHeaderTexts(device::MutableHeaderView h, int dateFormat, const platform::Clock& clock) {
+HeaderTexts ComposeHeaderTexts(device::MutableHeaderView h, int dateFormat, const platform::Clock& clock,
+                               std::optional<std::int32_t>* computedStart) {
     HeaderTexts t;
     t.groupName = h.groupName();
     t.unitName = h.unitName();
@@ -117,6 +118,7 @@ HeaderTexts ComposeHeaderTexts(device::MutableHeaderView h, int dateFormat, cons
     if (kind != 'E' && (emptyField || filledEndless)) {
         const std::int32_t start = ComputedStart(h, clock.now());
         device::WriteDigitForm(h.startField(), start);
+        if (computedStart) *computedStart = start;
         t.startDateTime = TimeDisplayText(start, dateFormat);
     } else {
         t.startDateTime = StartFieldDisplayText(h.startField(), dateFormat);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -27,7 +28,10 @@ std::string StartFieldDisplayText(std::span<const std::uint8_t> field, int dateF
 // The page's status texts for a header. For sampled data whose field holds no start, or
 // an Endless recording that has filled the memory, the start is worked out from now and
 // the header's counts and written into the start-time field (digit form), so that the
-// document built afterwards carries the same start as the page shows.
-HeaderTexts ComposeHeaderTexts(device::MutableHeaderView header, int dateFormat, const platform::Clock& clock);
+// document built afterwards carries the same start as the page shows. That start also
+// goes to *computedStart, when given, as the time it is: in the repeated hour of a clock
+// change the digits name two moments. Otherwise *computedStart is left as it was.
+HeaderTexts ComposeHeaderTexts(device::MutableHeaderView header, int dateFormat, const platform::Clock& clock,
+                               std::optional<std::int32_t>* computedStart = nullptr);
 
 }  // namespace download

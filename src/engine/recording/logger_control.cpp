@@ -12,6 +12,7 @@
 #include "engine/device/connection.h"
 #include "engine/device/device_operation.h"
 #include "engine/device/identification.h"
+#include "engine/device/lost_reply.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
 
@@ -75,6 +76,10 @@ int SendStart(device::Connection& connection, bool usb, const loggerlink::StartC
 }
 
 void Show(const char* text) { platform::showMessage(QString::fromLatin1(text)); }
+
+void ShowNotConnectedUsb(device::Connection& connection) {
+    device::Connection::ShowNotConnected(connection.usb().GetLastErrState_USB(), connection.usb().GetPortPath_USB());
+}
 void ShowInfo(const char* text) { platform::showInfo(QString::fromLatin1(text)); }
 
 }  // namespace
@@ -92,7 +97,7 @@ SettingsReadResult GetSettings(device::Connection& connection, const PageBusy& p
     std::optional<LoggerHeader> header;
     if (OverUsb(connection)) {
         if (!op.requireUsbLogger()) {
-            device::Connection::ShowNotConnected(connection.usb().GetLastErrState_USB());
+            ShowNotConnectedUsb(connection);
             result.outcome = LinkOutcome::NoLogger;
             return result;
         }
@@ -156,7 +161,7 @@ StartResult StartRecording(device::Connection& connection, const StartRequest& r
         result.preheatSwitchedOff = true;
     }
     if (usb && !op.requireUsbLogger()) {
-        device::Connection::ShowNotConnected(connection.usb().GetLastErrState_USB());
+        ShowNotConnectedUsb(connection);
         result.outcome = LinkOutcome::NoLogger;
         return result;
     }
@@ -179,7 +184,8 @@ StartResult StartRecording(device::Connection& connection, const StartRequest& r
 
     if (SendStart(connection, usb, composition.command) == 0) {
         // A start the logger did not take must not pass silently.
-        Show(kCommunicationError);
+        const int state = usb ? connection.usb().GetLastErrState_USB() : connection.serial().GetLastErrState();
+        platform::showMessage(device::FailureText(kCommunicationError, state, kStartMayHaveBeenTaken));
         result.outcome = LinkOutcome::Failed;
         return result;
     }
@@ -197,7 +203,7 @@ LinkOutcome StopRecording(device::Connection& connection, const PageBusy& pageBu
     bool stopped = false;
     if (OverUsb(connection)) {
         if (!op.requireUsbLogger()) {
-            device::Connection::ShowNotConnected(connection.usb().GetLastErrState_USB());
+            ShowNotConnectedUsb(connection);
             return LinkOutcome::NoLogger;
         }
         // The call's own result is not looked at: the error state tells.

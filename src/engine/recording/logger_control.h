@@ -33,6 +33,10 @@ inline constexpr char kSettingsReadError[] = "Error in receiving new setting val
 using device::kCommunicationDone;
 inline constexpr char kStopFailed[] = "Failure to Stop Recording.";
 using device::kNoMoistureFunction;
+// Under "Communication error." when the start's reply was lost: the logger may have
+// erased its data and begun recording.
+inline constexpr char kStartMayHaveBeenTaken[] =
+    "The logger may have taken the command all the same: check with Get Settings.";
 inline constexpr char kNoPreheatFunction[] =
     "The device you are using does not contain the preheat function.\n"
     "This function can be used only with the HXL-30M.";
@@ -100,7 +104,8 @@ struct StartResult {
 // refresh with Change flag 0, the composition with its checks and messages, then the
 // StartCommand. Accepted: the last-used settings are saved and "Communication was
 // completed correctly." is shown. A failed refresh, and a start the logger does not take,
-// show "Communication error." and end Failed; the composition's own refusals end Refused.
+// show "Communication error." and end Failed (a start whose reply was lost adds that the
+// logger may have taken it); the composition's own refusals end Refused.
 StartResult StartRecording(device::Connection& connection, const StartRequest& request,
                            const platform::Clock& clock, const PageBusy& pageBusy);
 

@@ -172,12 +172,18 @@ TEST_P(MemoTransfer, AReadWithoutAReplyFailsWithItsMessage) {
     }
 }
 
-TEST_P(MemoTransfer, AWriteWithoutAReplyFailsWithItsMessage) {
+// The logger wrote the image and its reply was lost: the failure says it may have taken
+// it, and how each dialog can tell.
+TEST_P(MemoTransfer, AWriteWithoutAReplyFailsWithItsMessageAndSaysItMayHaveBeenTaken) {
     attach(GetParam());
+    setLoggerMemo(NeverWritten());
     failReplies(Cmd::MemoSet, false);
 
     for (Purpose p : {Purpose::Voltage, Purpose::Moisture}) EXPECT_FALSE(WriteMemoImage(conn, p, Pattern()));
-    EXPECT_EQ(shown(), (QStringList{Warn(kSettingsReadError), Warn(kSettingsReadError)}));
+    const QString failure = Warn(kSettingsReadError) + u'\n';
+    EXPECT_EQ(shown(), (QStringList{failure + QString::fromLatin1(kVoltageMayHaveBeenTaken),
+                                    failure + QString::fromLatin1(kMoistureMayHaveBeenTaken)}));
+    EXPECT_EQ(loggerMemo(), Pattern());
     if (GetParam() == Link::Serial) {
         EXPECT_TRUE(serialPortFree());
     }

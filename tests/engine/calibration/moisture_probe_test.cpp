@@ -287,7 +287,8 @@ TEST_P(MoistureTransfer, AFailedWriteSaysSo) {
     ASSERT_TRUE(got);
     messages.clear();
     EXPECT_FALSE(SendMoistureEquation(conn, got->image, ProbeDefaults(Probe::Ec20)));
-    EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kSettingsReadError)});
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromLatin1(kSettingsReadError) + u'\n' +
+                                            QString::fromLatin1(calibration::kMoistureMayHaveBeenTaken)});
 }
 
 }  // namespace

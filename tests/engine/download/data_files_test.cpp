@@ -109,8 +109,8 @@ TEST(OvsFileWriting, EveryFieldOfTheChannelReachesTheFile) {
     EXPECT_EQ(f.decimals, 4);
     EXPECT_EQ(f.offset, -376);
     EXPECT_EQ(f.conversionFlag, 1);
-    // Local time, daylight saving left to the reader's zone rules.
-    const cfileovs::FileTime local{2024, 7, 1, 14, 30, 5, -1, 0};
+    // Local time with its daylight-saving flag.
+    const cfileovs::FileTime local{2024, 7, 1, 14, 30, 5, 1, 0};
     EXPECT_EQ(f.startTime, local);
     EXPECT_EQ(f.baseTime, local);
     EXPECT_EQ(cfileovs::toTime(f.startTime), start);
@@ -133,7 +133,7 @@ TEST(OvsFileWriting, AChannelWithoutValuesOrStartTimeIsStillSaved) {
     EXPECT_EQ(read.file->channelNo, 0);  // no channel registered
     EXPECT_TRUE(read.file->values.empty());
     // -1, no start time: one second before 1970 began in UTC.
-    EXPECT_EQ(read.file->startTime, (cfileovs::FileTime{1970, 1, 1, 0, 59, 59, -1, 0}));
+    EXPECT_EQ(read.file->startTime, (cfileovs::FileTime{1970, 1, 1, 0, 59, 59, 0, 0}));
 }
 
 TEST(OvsFileWriting, AFailedWriteTellsWhereAndWhyAndOffersAnotherPlace) {

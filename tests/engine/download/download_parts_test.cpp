@@ -109,7 +109,7 @@ TEST(DownloadTexts, FailedOutcomeSaysDownloadNotStop) {
 
 // ---- event logs ----
 
-class EventRange : public ::testing::Test {
+class EventRangeStart : public ::testing::Test {
 protected:
     std::string fieldText() const { return std::string(reinterpret_cast<const char*>(field.data()), 14); }
     static std::string digits(std::int64_t t) { return *device::DigitFormText(static_cast<std::int32_t>(t)); }
@@ -117,25 +117,27 @@ protected:
     LocalTimeZone zone{kUsEastern};
     const std::time_t now = Local(2024, 3, 10, 12, 0, 0);  // the day summer time began
     std::array<std::uint8_t, 16> field{};
+    // Base and range start as times, and the field's digits of the start.
+    void expect(std::uint32_t range, std::uint32_t elapsed, std::int64_t base, std::int64_t start) {
+        const download::EventRange r = SetEventRangeStart(range, elapsed, field, now);
+        EXPECT_EQ(r.base, base);
+        EXPECT_EQ(r.start, start);
+        EXPECT_EQ(fieldText(), digits(start));
+    }
 };
 
-TEST_F(EventRange, BaseIsWhenTheLogBeganAndTheFieldGetsTheRangeStart) {
+TEST_F(EventRangeStart, BaseIsWhenTheLogBeganAndTheFieldGetsTheRangeStart) {
     field[15] = 0x5A;  // past the digits: left alone
-    EXPECT_EQ(SetEventRangeStart(3600, 86400, field, now), now - 86400);
-    EXPECT_EQ(fieldText(), digits(now - 3600));
+    expect(3600, 86400, now - 86400, now - 3600);
     EXPECT_EQ(field[15], 0x5A);
 
     // The whole log, a range reaching exactly to its beginning, and one beyond it.
-    EXPECT_EQ(SetEventRangeStart(0, 86400, field, now), now - 86400);
-    EXPECT_EQ(fieldText(), digits(now - 86400));
-    EXPECT_EQ(SetEventRangeStart(86400, 86400, field, now), now - 86400);
-    EXPECT_EQ(fieldText(), digits(now - 86400));
-    EXPECT_EQ(SetEventRangeStart(86401, 86400, field, now), now - 86400);
-    EXPECT_EQ(fieldText(), digits(now - 86400));
+    expect(0, 86400, now - 86400, now - 86400);
+    expect(86400, 86400, now - 86400, now - 86400);
+    expect(86401, 86400, now - 86400, now - 86400);
 
     // Elapsed seconds beyond now: the base is 0.
-    EXPECT_EQ(SetEventRangeStart(60, static_cast<std::uint32_t>(now) + 5, field, now), 0);
-    EXPECT_EQ(fieldText(), digits(now - 60));
+    expect(60, static_cast<std::uint32_t>(now) + 5, 0, now - 60);
 }
 
 template <class Record>
@@ -149,7 +151,7 @@ protected:
         if constexpr (std::is_same_v<Record, loggerlink::SerialReplyRecord>) return device::SerialHeader(*record);
         else return device::UsbHeader(*record);
     }
-    void rangeStart(std::int32_t t) { device::WriteDigitForm(h().startField(), t); }
+    void rangeStart(std::int32_t t) { rangeStart_ = t; }
     void entry(std::size_t n, std::uint32_t v) { record->setU32(Record::kDataArea + 4 * n, v); }
     void setCount(std::uint32_t n) {
         if constexpr (std::is_same_v<Record, loggerlink::SerialReplyRecord>) record->setU32(Record::kRecvBytes, n);
@@ -159,10 +161,10 @@ protected:
         if constexpr (std::is_same_v<Record, loggerlink::SerialReplyRecord>) return record->u32(Record::kRecvBytes);
         else return record->u16(Record::kEventBytes);
     }
-    bool check(std::int32_t base, int index) { return CheckEventBlock(*record, base, index); }
+    bool check(std::int32_t base, int index) { return CheckEventBlock(*record, base, rangeStart_, index); }
 
-    LocalTimeZone zone{kUtc};
     std::unique_ptr<Record> record;
+    std::int32_t rangeStart_ = 0;
 };
 using EventRecords = ::testing::Types<loggerlink::SerialReplyRecord, loggerlink::PC_GET_DATA_ALL_USB>;
 TYPED_TEST_SUITE(EventBlockCheck, EventRecords);
@@ -200,8 +202,8 @@ TYPED_TEST(EventBlockCheck, ListEndStopsWithoutTouchingTheCount) {
 
 TYPED_TEST(EventBlockCheck, TimesBeforeNineteenSeventyCountAsZero) {
     // A base below 0 puts entries before 1970; they count as 0, which is not older than a
-    // field without a start (0).
-    std::fill(this->h().startField().begin(), this->h().startField().end(), 0);
+    // range start of 0.
+    this->rangeStart(0);
     for (std::size_t k = 0; k < 256; ++k) this->entry(k, 1);
     EXPECT_TRUE(this->check(-100, 0));
     EXPECT_EQ(this->count(), 0xFFFFu);

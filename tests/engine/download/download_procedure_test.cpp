@@ -10,12 +10,15 @@
 #include "engine/device/settings_record.h"
 #include "engine/device/start_time.h"
 #include "engine/download/channel_record.h"
+#include "engine/download/downloaded_data.h"
 #include "engine/download/download_texts.h"
 #include "engine/download/header_texts.h"
 #include "engine/platform/messages.h"
 #include "engine/download/recording_display.h"
+#include "engine/download/scripted_chooser.h"
 #include "support/scoped_config.h"
 
+#include <cfileovs/ovs_file.h>
 #include <emulator/logger_clock.h>
 #include <emulator/pty_emulator.h>
 #include <loggerlink/errors.h>
@@ -24,6 +27,9 @@
 #include <zkrusb/zkrusb.h>
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <thread>
@@ -93,10 +99,12 @@ protected:
         return link_ == Link::Usb ? device::HeaderView(device::UsbHeader(*usb.GetRecvAllData_USB()))
                                   : device::HeaderView(device::SerialHeader(*com.GetRecvAllData()));
     }
+    // As the save builds it, with the start the download kept.
     ChannelRecord channel() {
         ChannelRecord c;
-        const bool built = link_ == Link::Usb ? BuildChannelFromUsb(c, *usb.GetRecvAllData_USB())
-                                              : BuildChannelFromSerial(c, *com.GetRecvAllData());
+        const std::optional<std::int32_t> start = state.sampledStartTime();
+        const bool built = link_ == Link::Usb ? BuildChannelFromUsb(c, *usb.GetRecvAllData_USB(), start)
+                                              : BuildChannelFromSerial(c, *com.GetRecvAllData(), start);
         EXPECT_TRUE(built);
         return c;
     }
@@ -305,6 +313,107 @@ TEST_P(EventLog, AllDataFetchesEveryBlockWithoutARangeCheck) {
     ASSERT_EQ(run(static_cast<std::uint32_t>(kNow - base + 1000)), StepResult::Done);
     EXPECT_EQ(blockRequests(), 6u);
     EXPECT_EQ(eventBytes(), 2400u);
+}
+
+// ---- the clock changes ----
+
+// The moments the procedure works out are kept as times. Read back from the digits it
+// writes into the start-time field, one in the first of the two hours the autumn change
+// repeats would come back an hour late.
+struct ClockChange {
+    const char* name;
+    const char* zone;
+    std::time_t moment;  // where the range starts, or the first downloaded value lies
+};
+void PrintTo(const ClockChange& c, std::ostream* os) { *os << c.name; }
+const ClockChange kClockChanges[] = {
+    {"AutumnFirstPass", kCentralEurope, 1'792'888'200},   // 2026-10-25 00:30 UTC, 02:30 summer time
+    {"AutumnSecondPass", kCentralEurope, 1'792'891'800},  // 01:30 UTC, 02:30 standard time
+    {"Spring", kCentralEurope, 1'774'747'800},            // 2026-03-29 01:30 UTC, 03:30 just after the gap
+    {"NoDaylightSaving", "JST-9", 1'792'888'200},
+};
+
+class AroundAClockChange : public DownloadTest,
+                           public ::testing::WithParamInterface<std::tuple<ClockChange, Link>> {
+protected:
+    const ClockChange& change() const { return std::get<0>(GetParam()); }
+    Link link() const { return std::get<1>(GetParam()); }
+    void setNow(std::time_t now) {
+        loggerClock->set(now);
+        clock.set(now);
+    }
+    // The time the data file gives its first value, as the viewers read it.
+    std::time_t savedStart() {
+        device::Connection conn{com, usb};
+        QTemporaryDir dir;
+        ScriptedChooser chooser;
+        SaveTarget target;
+        target.path = dir.filePath("x.ovs");
+        target.chooser = &chooser;
+        target.startTime = state.sampledStartTime();
+        ChannelRecord c;
+        EXPECT_TRUE(SaveDownloadedData(conn, link() == Link::Usb, c, target).saved);
+        const auto read = cfileovs::readOvsFile(QFile::encodeName(target.path).toStdString());
+        EXPECT_TRUE(read) << read.error;
+        return read ? cfileovs::toTime(read.file->startTime) : -1;
+    }
+
+    LocalTimeZone changeZone{change().zone};
+};
+INSTANTIATE_TEST_SUITE_P(Cases, AroundAClockChange,
+                         ::testing::Combine(::testing::ValuesIn(kClockChanges), ::testing::Values(Link::Serial, Link::Usb)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Link::Usb ? "Usb" : "Serial");
+                         });
+
+TEST_P(AroundAClockChange, LastHoursOfAnEventLogKeepEveryEventOfTheRange) {
+    setNow(change().moment + 7200);
+    emulator::Prefill p;
+    p.dataKind = 'E';
+    p.readings = 600;  // about five hours of events
+    attach(link(), p);
+    const std::vector<std::uint32_t> entries = emu->withLogger([](auto& l) { return l.events(); });
+    const std::int64_t base = loggerStart();
+    std::size_t inRange = 0, inFirstHour = 0;
+    for (const std::uint32_t e : entries) {
+        const std::int64_t t = base + (e & 0x3FFFFFFF);
+        if (t >= change().moment) ++inRange;
+        if (t >= change().moment && t < change().moment + 3600) ++inFirstHour;
+    }
+    ASSERT_GT(inFirstHour, 0u);
+    ASSERT_LT(inRange, entries.size());
+
+    ASSERT_EQ(run(7200), StepResult::Done);
+    EXPECT_EQ(state.eventRangeStart(), change().moment);
+    EXPECT_EQ(eventBytes(), inRange * 4);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header().startField().data()), 14),
+              *device::DigitFormText(static_cast<std::int32_t>(change().moment)));
+}
+
+TEST_P(AroundAClockChange, SampledDataStartAtTheirFirstValue) {
+    // The last hour of 2000 readings a minute apart: the start moves on to the first of
+    // the sixty values sent.
+    setNow(change().moment + 3600);
+    attach(link(), Voltage());
+    ASSERT_EQ(run(3600), StepResult::Done);
+    std::int64_t first = loggerStart() + 60 * (2000 - 60);
+    ASSERT_LE(std::abs(first - change().moment), 60);
+    EXPECT_EQ(state.sampledStartTime(), first);
+    EXPECT_EQ(channel().startTime, first);
+    EXPECT_EQ(savedStart(), first);
+    EXPECT_EQ(display.header().startDateTime, StartFieldDisplayText(header().startField(), 0));
+
+    // A filled Endless memory, whose start the header texts count back from now.
+    setNow(change().moment + 15999 * 10);
+    attach(link(), Voltage(20000, 10, device::kEndless));
+    ASSERT_EQ(run(0), StepResult::Done);
+    first = loggerStart() + 4000 * 10;
+    ASSERT_LE(std::abs(first - change().moment), 10);
+    EXPECT_EQ(state.sampledStartTime(), first);
+    EXPECT_EQ(channel().startTime, first);
+    EXPECT_EQ(savedStart(), first);
+    EXPECT_EQ(display.header().startDateTime, TimeDisplayText(first, 0));
 }
 
 // ---- cancel and failing blocks ----

@@ -8,6 +8,7 @@
 #include "engine/device/start_time.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
+#include "support/port_holding_child.h"
 #include "support/scoped_config.h"
 
 #include <emulator/logger_clock.h>
@@ -222,6 +223,22 @@ TEST_P(OverEitherLink, APortThatCannotBeOpenedOffersTheConnectionReport) {
     EXPECT_EQ(StopRecording(conn, pageBusy), LinkOutcome::NoLogger);
     EXPECT_EQ(shown(), (QStringList{Warn(kNotConnected), Warn(kNotConnected), Warn(kNotConnected)}));
     for (const auto& e : messages.entries()) EXPECT_EQ(e.details, platform::MsgDetails::ConnectionReport);
+}
+
+TEST_P(OverEitherLink, APortAnotherProgramHoldsIsNamedWithItsHolder) {
+    attach(GetParam());
+    const PortHolder holder(emu->slavePath());
+    ASSERT_TRUE(holder.held());
+
+    EXPECT_EQ(getSettings().outcome, LinkOutcome::NoLogger);
+    const QString expected = kNotConnected + QStringLiteral("\nThe port %1 is in use by portholder (process %2).")
+                                                 .arg(QString::fromStdString(emu->slavePath()))
+                                                 .arg(holder.pid());
+    const auto entries = messages.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].text.toStdString(), expected.toStdString());
+    EXPECT_EQ(entries[0].details, platform::MsgDetails::ConnectionReport);
+    EXPECT_EQ(count(Cmd::FamilyBytes) + count(Cmd::ModelCode), 0u);  // nothing reached the logger
 }
 
 TEST_F(LoggerControlTest, UnknownIdentificationOrderEndsEveryOperationSilently) {
@@ -451,6 +468,22 @@ TEST_P(OverEitherLink, AStartTheLoggerRefusesIsACommunicationError) {
     EXPECT_EQ(count(Cmd::StartRec), 1u);
     EXPECT_FALSE(sent());
     EXPECT_EQ(shown(), QStringList{Warn(kCommunicationError)});
+    EXPECT_EQ(LoadLastSettings(), LastUsedSettings{});
+    EXPECT_EQ(conn.busy(), 0);
+}
+
+// The logger started (its data erased) and the reply went missing on the way back.
+TEST_P(OverEitherLink, AStartWhoseReplyIsLostMayHaveBeenTaken) {
+    attach(GetParam());
+    emulator::FaultConfig faults;
+    faults.dropFrameEvery = 1;
+    faults.only = {Cmd::StartRec};
+    emu->setFaults(faults);
+
+    const StartResult s = start(Request());
+    EXPECT_EQ(s.outcome, LinkOutcome::Failed);
+    EXPECT_TRUE(sent());
+    EXPECT_EQ(shown(), QStringList{Warn(kCommunicationError) + u'\n' + QString::fromLatin1(kStartMayHaveBeenTaken)});
     EXPECT_EQ(LoadLastSettings(), LastUsedSettings{});
     EXPECT_EQ(conn.busy(), 0);
 }

@@ -42,6 +42,9 @@ struct ReplyLength {
 class Channel {
 public:
     explicit Channel(std::unique_ptr<Transport> transport);
+    ~Channel();  // closes as close() does
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
 
     int state() const { return state_.load(); }
     void setState(int s) { state_.store(s); }
@@ -54,8 +57,15 @@ public:
     // Opens path unless it is already open. Sets and returns the state: kOk, or why the
     // port cannot be used (no path: kPortAbsent).
     int open(const std::optional<std::string>& path);
+    // Lets the port go. After a failed exchange the line settles first (as before the
+    // next request, the cancel flag aside): whoever opens the port next - another run of
+    // the program - knows nothing of the reply the logger still owes and would meet it.
+    // Waits at most until the settle bound of that failure.
     void close();
     bool isOpen() const { return transport_->isOpen(); }
+    // The device path the last open was for, also when it failed ("/dev/ttyUSB0"); empty
+    // before the first one and when there was no path to open.
+    const std::string& lastPath() const { return lastPath_; }
     // Open, and not left over from a line that has gone away since the last call.
     bool isLive() const { return transport_->isOpen() && !transport_->hungUp(); }
 
@@ -74,10 +84,13 @@ public:
 private:
     int exchange(Cmd cmd, std::span<const std::uint8_t> payload, std::chrono::milliseconds timeout,
                  ReplyLength length, Frame* reply);
-    int settle();
+    // honourCancel: false when the port is being let go, where the cancel that ended
+    // the exchange is the very reason to wait.
+    int settle(bool honourCancel = true);
 
     std::unique_ptr<Transport> transport_;
     std::string openPath_;
+    std::string lastPath_;
     std::atomic<int> state_{0};
     std::atomic<bool> cancel_{false};
     std::uint8_t seq_ = 0;

@@ -64,6 +64,8 @@ public:
             std::unique_ptr<Transport> transport = makeSerialTransport());
 
     int state() const { return channel_.state(); }
+    // The device path the last operation used or tried to open (see Channel::lastPath).
+    const std::string& portPath() const { return channel_.lastPath(); }
     void setState(int s) { channel_.setState(s); }
     void cancel() { channel_.raiseCancel(); }
     void clearCancel() { channel_.clearCancel(); }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace loggerlink { class PortMap; }
 
@@ -39,6 +40,10 @@ public:
     int CloseComm();
 
     int GetLastErrState() const;
+    // The device path the last operation used or tried to open ("/dev/ttyS0", the
+    // emulator's pty), so that a port another program holds can be named; empty before
+    // the first operation.
+    std::string GetPortPath() const;
     void ClearError();
     void ClearCancellFlag();
     // Raises the cancel flag: the operation in progress ends at once with kCancelled.

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace loggerlink { class PortMap; }
 
@@ -23,6 +24,9 @@ public:
     ZKRUSB& operator=(const ZKRUSB&) = delete;
 
     int GetLastErrState_USB() const;
+    // The device path the last operation used or tried to open; empty before the first
+    // one and when no logger was found to open.
+    std::string GetPortPath_USB() const;
     void ClearError_USB();
     void ClearCancellFlag_USB();
     void CancelTransfer_USB();
