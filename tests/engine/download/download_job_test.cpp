@@ -5,18 +5,23 @@
 
 #include "engine/device/connection.h"
 #include "engine/download/download_texts.h"
+#include "engine/platform/clock.h"
+#include "../device/local_time_zone.h"
 #include "engine/platform/messages.h"
 #include "scripted_chooser.h"
 #include "support/emulated_loggers.h"
 #include "support/scoped_config.h"
 #include "support/wait_for.h"
 
+#include <cfileovs/ovs_file.h>
+#include <emulator/logger_clock.h>
 #include <zkrcom/zkrcom.h>
 #include <zkrusb/zkrusb.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
@@ -72,6 +77,10 @@ emulator::Prefill Voltage(std::uint32_t readings = 2000) {
 }
 
 class DownloadJobTest : public ::testing::TestWithParam<bool> {
+public:
+    explicit DownloadJobTest(std::shared_ptr<const emulator::Clock> loggerClock = {}) : loggers(std::move(loggerClock)) {}
+
+
 protected:
     bool usbLink() const { return GetParam(); }
     // The logger, with the link stored as the connection's kind.
@@ -163,6 +172,40 @@ TEST_P(DownloadJobTest, ACancelDuringTheTransferEndsCancelled) {
     EXPECT_EQ(host.states, (std::vector<State>{State::Identifying, State::Transferring, State::Cancelling,
                                                State::Saving, State::Failed}));
     EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(kDownloadCancelled)});
+}
+
+// The first hour of the autumn change, repeated by the clock: the saved file starts at the
+// first value sent, not an hour later, as the digits of the start field would say.
+class DownloadJobAtAClockChange : public DownloadJobTest {
+protected:
+    static constexpr std::time_t kFirstPass = 1'792'888'200;  // 2026-10-25 00:30 UTC, 02:30 summer time
+    DownloadJobAtAClockChange() : DownloadJobTest(loggerClock) {}
+    inline static std::shared_ptr<emulator::ManualClock> loggerClock = std::make_shared<emulator::ManualClock>();
+    LocalTimeZone zone{kCentralEurope};
+};
+INSTANTIATE_TEST_SUITE_P(Links, DownloadJobAtAClockChange, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Usb" : "Serial"; });
+
+TEST_P(DownloadJobAtAClockChange, TheSavedFileStartsAtItsFirstValue) {
+    const std::time_t now = kFirstPass + 3600;
+    loggerClock->set(now);
+    platform::TestClock clock(now);
+    emulator::PtyEmulator& emu = attach();
+    EmulatedLoggers::prefill(emu, Voltage());  // 2000 readings a minute apart, the last of them now
+    DownloadJob::Request request;
+    request.range = 3600;
+    request.clock = &clock;
+    ASSERT_TRUE(job.start(request));
+    job.waitFinished();
+    ASSERT_EQ(host.outcomes.size(), 1u);
+    ASSERT_EQ(host.outcomes[0].kind, Kind::Saved);
+    const std::int64_t start = emu.withLogger([](emulator::Logger& l) { return l.startTime(); });
+    const std::int64_t first = start + 60 * (2000 - 60);
+    ASSERT_LE(std::abs(first - kFirstPass), 60);
+    const auto read = cfileovs::readOvsFile(QFile::encodeName(host.outcomes[0].file.names.path).toStdString());
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(cfileovs::toTime(read.file->startTime), first);
+    EXPECT_EQ(read.file->values.size(), 60u);
 }
 
 // Over the serial link the identification's own done messages drop another worker's
