@@ -2,8 +2,9 @@
 // loading the state, the busy state, and identifying the logger on either link.
 //
 // The view owns one Connection for the whole run, together with the two library
-// instances it refers to. Everything here runs on the UI thread; identification commands
-// run on a short-lived thread each, which this thread waits for without handling events.
+// instances it refers to. Everything here runs on the UI thread, the busy flag and the
+// window hooks included; identification commands run on a short-lived thread each, which
+// a window's thread waits for while it handles its events (command_runner.h).
 // Downloads run in the connection's session, which ends with it, before the libraries.
 #pragma once
 
