@@ -33,7 +33,8 @@ public:
     DeviceOperation(const DeviceOperation&) = delete;
     DeviceOperation& operator=(const DeviceOperation&) = delete;
 
-    // False when the busy flag was already set: nothing may run.
+    // False when the busy flag was already set, or another operation is waiting for the
+    // logger on this thread: nothing may run.
     bool started() const { return started_; }
 
     // Serial link: reloads the communication state, selects port and speed in the serial

@@ -28,8 +28,7 @@ QString FoundAtPortText(int port);    // "Found HXL-30M Unit at COM%d Will Set S
 QString SetSerialQuestion(int port);  // the found text and "\n\nSet the Serial Port to COM%d?"
 
 struct SerialSearchHooks {
-    // Before the attempts on a port; the front end paints the text at once, because no
-    // events are handled while a query runs.
+    // Before the attempts on a port; the front end shows the text at once.
     std::function<void(int port)> searching;
     // The logger answered at port (the connection's port index already points there). The
     // search ends when this returns, whatever the user answered.

@@ -25,7 +25,7 @@ public:
 private:
     friend bool postTo(const Recipient& to, std::function<void()> f);
     friend bool sendTo(const Recipient& to, std::function<void()> f, std::stop_token stop);
-    friend bool sendTo(QObject* context, std::function<void()> f);
+    friend bool sendTo(QObject* context, std::function<void()> f, std::stop_token stop);
 
     QThread* thread_ = nullptr;
     // Cleared on the object's thread when the object goes; null for an object the caller
@@ -43,6 +43,6 @@ bool postTo(const Recipient& to, std::function<void()> f);
 bool sendTo(const Recipient& to, std::function<void()> f, std::stop_token stop = {});
 
 // From any thread, to an object the caller knows to be alive until the call returns.
-bool sendTo(QObject* context, std::function<void()> f);
+bool sendTo(QObject* context, std::function<void()> f, std::stop_token stop = {});
 
 }  // namespace platform

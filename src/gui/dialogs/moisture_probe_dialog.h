@@ -73,6 +73,9 @@ public:
     const std::optional<calibration::MemoImage>& lastImage() const { return lastImage_; }
     QWidget* control(int id) const;
 
+    // Esc and the window's close box do nothing while a transfer runs, as "Close" is locked.
+    void reject() override;
+
 private:
     void buildControls();
     void OnInitDialog();
@@ -88,6 +91,7 @@ private:
     State state_;
     std::optional<calibration::MemoImage> lastImage_;
     QPointer<QWidget> transferFocus_;  // where the focus was when a transfer began
+    bool transferring_ = false;
 
     QPushButton* ec10_ = nullptr;
     QPushButton* ec20_ = nullptr;

@@ -33,7 +33,7 @@ void CComsetPRPDlg::SearchSerial() {
     if (const int speed = selectedSpeed()) conn.setBaudRate(speed);
 
     device::SerialSearchHooks hooks;
-    // No events are handled while a query runs, so the text is painted here.
+    // Painted at once, before the port is asked.
     hooks.searching = [this](int port) { setDetectionText(device::SearchingText(port), true); };
     hooks.found = [this](int port) {
         state_.selectedPort = port - 1;
