@@ -23,6 +23,10 @@ public:
     void onInterrupt(std::function<void()> reaction) { reaction_ = std::move(reaction); }
     // Whether SIGINT came since the object was made.
     bool interrupted() const;
+    // Whether SIGINT came to any watch since the last forgetInterrupts(): how the tool
+    // knows that a command which failed was ended by Ctrl+C.
+    static bool anyInterrupted();
+    static void forgetInterrupts();
 
 private:
     void drain();

@@ -11,9 +11,16 @@
 
 namespace cli {
 
+// Whether a terminal of this TERM takes escape sequences: not "dumb", not unset or empty.
+bool TermTakesEscapes(const char* term);
+// The same for this process's TERM.
+bool TerminalTakesEscapes();
+
 class TerminalProgress : public download::DownloadDisplay {
 public:
-    TerminalProgress(bool shown, std::FILE* out = stderr);
+    // escapes: whether the terminal takes the escape that clears the rest of a line;
+    // without it a shorter text is padded with blanks over the longer one before it.
+    TerminalProgress(bool shown, std::FILE* out = stderr, bool escapes = TerminalTakesEscapes());
 
     void showHeader(const download::HeaderTexts& texts) override;
     void setProgressRange(int low, int high) override;
@@ -31,6 +38,8 @@ private:
 
     const bool shown_;
     std::FILE* out_;
+    const bool escapes_;
+    std::size_t drawnLength_ = 0;
     std::mutex m_;
     int low_ = 0, high_ = download::kProgressMax, position_ = 0;
     std::string dataCount_;

@@ -364,7 +364,10 @@ TEST_F(CliRecording, RefusedAndWrongStartFlagsSendNothing) {
         {{QStringLiteral("--upper"), QStringLiteral("1")}, 2, "--lower"},
         {{QStringLiteral("--mode"), QStringLiteral("once")}, 2, "one-time, endless"},
         {{QStringLiteral("--wireless"), QStringLiteral("maybe")}, 2, "permit, forbid"},
-        {{QStringLiteral("--group"), QStringLiteral("NINECHARS")}, 2, "8 characters"},
+        {{QStringLiteral("--group"), QStringLiteral("NINECHARS")}, 2, "'NINECHARS' is 9 bytes in UTF-8; the logger keeps at most 8"},
+        // five letters, ten bytes: the field counts bytes, and the message says so
+        {{QStringLiteral("--unit"), QString::fromUtf8("\u00c4\u00d6\u00dc\u00e4\u00f6")}, 2,
+         "--unit: '\u00c4\u00d6\u00dc\u00e4\u00f6' is 10 bytes in UTF-8; the logger keeps at most 8"},
     };
     attachBoth();
     for (const Link& link : kLinks) {

@@ -14,7 +14,7 @@
 namespace cli {
 
 int CalibrateUsage(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    PrintError(text);
     return kExitUsage;
 }
 

@@ -2,6 +2,7 @@
 // on the context's session and leaves the exit status in the context.
 #pragma once
 
+#include "cli/completion_hints.h"
 #include "cli/exit_codes.h"
 #include "cli/tool_session.h"
 
@@ -13,6 +14,7 @@ struct Context {
     CommonOptions& options;
     TerminalMessages& messages;
     Session& session;
+    CompletionHints& completion;  // what the bash completion offers for option values
     int exitCode = kExitOk;
 };
 

@@ -120,7 +120,7 @@ public:
         switch (outcome_.kind) {
         case Kind::Saved: break;
         case Kind::NoLogger: return kExitNoLogger;
-        case Kind::Cancelled: return kExitCancelled;
+        case Kind::Cancelled: return kExitInterrupted;  // only Ctrl+C cancels the tool's download
         case Kind::TransferFailed:
         case Kind::CommunicationError: return kExitCommError;
         case Kind::NoDataArea: platform::showMessage(QString::fromUtf8(download::kNoSavedData)); return kExitFailure;
@@ -154,12 +154,15 @@ private:
             return kExitOk;
         }
         platform::showMessage(csv.error);
-        if (!kept) {
-            // Nothing lost: the data file goes where an automatic one would.
-            QString error;
-            const QString keep = download::CopyUnderAutomaticName(dataFile, kind_, platform::dataFileDirectory(), &error);
-            platform::showMessage(keep.isEmpty() ? error : QStringLiteral("The data are saved as %1 instead.").arg(keep));
+        if (kept) {
+            PrintPath(dataFile);
+            return kExitFailure;
         }
+        // Nothing lost: the data file goes where an automatic one would.
+        QString error;
+        const QString keep = download::CopyUnderAutomaticName(dataFile, kind_, platform::dataFileDirectory(), &error);
+        platform::showMessage(keep.isEmpty() ? error : QStringLiteral("The data are saved as %1 instead.").arg(keep));
+        if (!keep.isEmpty()) PrintPath(keep);
         return kExitFailure;
     }
 
