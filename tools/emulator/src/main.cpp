@@ -5,6 +5,8 @@
 #include "loggerlink/portmap.h"
 #include "options.h"
 
+#include "hxl_version.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +50,10 @@ int main(int argc, char** argv) {
     emulator::ProgramOptions opt = *parsed;
     if (opt.help) {
         std::fputs(emulator::usageText(), stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::printf("hxl30-emulator %s\n", HXL_VERSION);
         return 0;
     }
     if (!opt.dumpState.empty()) {

@@ -18,6 +18,7 @@ struct ProgramOptions {
     double clockFactor = 1.0;
     bool quiet = false;
     bool help = false;
+    bool version = false;
     std::string dumpState;        // print this state file as JSON and exit
     std::vector<std::string> program;  // after "--": run it, stop when it ends
 };
