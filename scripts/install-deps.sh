@@ -12,7 +12,7 @@
 set -euo pipefail
 
 # what the checks of an installed tree run: validators, file types, their viewers
-install_check=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl file)
+install_check=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl file man-db)
 base=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libcli11-dev
   libqcustomplot-dev libqcustomplot2.1-qt6)
 packages=("${base[@]}")
@@ -23,7 +23,7 @@ for set in "$@"; do
     test | debug | asan | tsan) packages+=(libgtest-dev libgmock-dev googletest "${install_check[@]}") ;;
     release | bench) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    package) packages+=(dpkg-dev "${install_check[@]}") ;;
+    package) packages+=(dpkg-dev lintian "${install_check[@]}") ;;
     screenshots) packages+=(xvfb imagemagick xdotool pngquant) ;;
     *)
       echo "install-deps.sh: unknown set '$set' (run, test, debug, asan, tsan, release, bench, fuzz, package, screenshots)" >&2
