@@ -9,8 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
 cmake --preset release >/dev/null
-# The viewers sit beside the program, where it starts them after a download.
-cmake --build --preset release --target hxl30 hxl30-emulator ChartDesk EventLens
+# Every program the README names: the viewers sit beside the program, where it starts them
+# after a download, and the command-line tool beside them.
+cmake --build --preset release --target hxl30 hxl30-cli hxl30-emulator ChartDesk EventLens
 
 program=build/release/src/gui/hxl30
 emulator=build/release/tools/emulator/hxl30-emulator
