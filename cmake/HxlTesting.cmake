@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # hxl_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI | CORE] [TIMEOUT <s>])
 # One executable per test file group, linked against the same libraries as the program.
 # GUI tests use the shared main that selects the offscreen platform; CORE tests get an

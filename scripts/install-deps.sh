@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages a build needs, only those that are missing.
 #   scripts/install-deps.sh [set...]      default: run test
 #     run                    build and start the program (release), with Xvfb for no display

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the release preset: build/release/package/hxl30_<version>_<arch>.deb
 #   scripts/package.sh           build it and print its path
 #   scripts/package.sh --check   and check it unpacked in a scratch folder (fields, files,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the release preset and starts the program.
 #   scripts/run.sh          against an emulated HXL-30M, pre-filled with a recording and
 #                           registered as the USB logger in a scratch configuration: the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the debug preset and runs every test.
 #   scripts/test.sh            debug build and tests
 #   scripts/test.sh asan       the same in the AddressSanitizer + UBSan build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the bash completion offers for an option's value: the words of a fixed set, or
 // files of some kinds. A subcommand names them where it adds its options; without a
 // hint a value completes as any file name. --port needs none: its values are read from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's exit statuses; docs/hxl30-cli.md lists them for scripts.
 #pragma once
 

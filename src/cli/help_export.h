@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's help in other forms, made from the parser itself so that they never drift
 // from --help: the manual page, the bash completion script and the reference section of
 // docs/hxl30-cli.md.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+C while a command runs: SIGINT only writes a byte into a pipe (all a signal handler
 // may do); the pipe's notifier then runs the command's reaction on the main thread, the
 // next time its event loop runs. The previous disposition comes back with the object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's messages on a terminal: every text goes to stderr as the desktop
 // program words it; a question is answered by --yes, by the user on a terminal, or No.
 // A warning (the program's error messages) starts with the tool's name, as tools' errors

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A download's progress as a text bar on stderr, redrawn in place; only when stderr is a
 // terminal and --quiet is not given, otherwise nothing at all. The download calls it on
 // its worker thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window program's own command line, read before QApplication exists: --help and
 // --version answer without a display (package checks, scripts, a terminal over ssh),
 // and a wrong option is an error instead of being handed to the window system. Qt's own

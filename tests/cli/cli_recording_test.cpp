@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // info, start, stop and calibrate run as their own process against emulated loggers over
 // USB and a serial port: what the logger received or keeps afterwards, what the tool
 // printed, and its exit status.

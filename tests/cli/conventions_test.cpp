@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What scripts rely on from any command: --quiet leaves only errors on stderr, every error
 // line starts with the tool's name, an unknown command is named, and the progress bar
 // sends no escapes to a terminal that takes none.

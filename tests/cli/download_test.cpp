@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // download and export run as the built tool against emulated loggers, each test with the
 // tool in a program directory of its own where its automatic files go.
 #include "cli/cli_app.h"

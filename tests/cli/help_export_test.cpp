@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual page, the completion and the reference come from the parser; these check
 // that what is committed and installed matches it and that the completion completes.
 #include "cli/exit_codes.h"

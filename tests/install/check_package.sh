@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package: its file name and control fields (Depends as dpkg-shlibdeps
 # computed them), files owned by root under /usr only, no run path into a build folder,
 # then the unpacked tree with the checks of an installed tree (tests/install/check_tree.sh),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks an installed tree: every file in its place, the launchers in bin/ as links into
 # the program directory, each program's --version through its link, the desktop program
 # running from the program directory when started through bin/ (where it finds its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each program's own options with no display at all (no DISPLAY, no WAYLAND_DISPLAY, no
 # QT_QPA_PLATFORM): --help and --version print on stdout and end with 0, an unknown option
 # is an error on stderr that starts with the program's name, with status 2.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test with a home of its own: HOME and the XDG folders (config, data, cache, state,
 # runtime) in a fresh scratch folder, removed afterwards, so that no test reads or writes
 # the user's home, whatever Qt or a library keeps there. CTest starts every test (and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subcommands. Each adds itself to the tool's parser; its callback runs the command
 // on the context's session and leaves the exit status in the context.
 #pragma once

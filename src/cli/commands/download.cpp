@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // download: the Download page's download job: the range of "All Data" or "Select
 // Download", then the job finds the logger, transfers and saves. The file gets the
 // program's automatic name, or the path of -o; -o FILE.csv saves the viewers' CSV of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // export: a saved data file as the viewers' CSV, with the same code: a voltage/pulse
 // file as the graph viewer exports its whole curve, an event file as the event viewer
 // exports its list. Always the plain format (decimal point, ","), not the system's.

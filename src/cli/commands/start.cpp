@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // start: Start Recording as the page sends it, from the page as it comes up (the
 // last-used settings) with the flags put into its controls and into Detailed Settings.
 // "Change" counts as checked when --kind or --preheat is given: those are the controls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one identification command of a DeviceCommandBlock on a short-lived thread. The
 // caller waits for the thread without handling any events, then the block's target gets
 // the done message (serial 0x401, USB 0x40B) on the caller's thread. The reply is left in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hxl30-emulator: a simulated logger on a pseudo-terminal, for people trying the program
 // without a logger and for end-to-end runs.
 #include "emulator/pty_emulator.h"
