@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one identification command of a DeviceCommandBlock off the calling thread: on a
 // window's thread, which handles its events meanwhile (platform::runOffThread); anywhere
 // else the call simply blocks. Then the block's target gets the done message (serial

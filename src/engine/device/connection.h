@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's communication state and the operations every device operation starts with:
 // loading the state, the busy state, and identifying the logger on either link.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of every synchronous device operation (Get Settings, Start, Stop, memo read or
 // write, the logger search), written once for every page, dialog and the command-line tool:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger search of "Auto Detect": the USB query, or the usable COM ports in ascending
 // order, each asked for its machine code at the loaded speed and then at 2400 bit/s. The
 // front end shows progress and asks the user; the search itself knows no window.

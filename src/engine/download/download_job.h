@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One download from the button (or the command line) to the saved file: the logger found
 // on the link, the transfer on the download worker with progress and cancel, the check of
 // what came back, the save, and the library's end, in that order for every front end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Messages and questions for the user, through whichever front end runs the engine. The
 // desktop program installs modal message boxes; tests install a scripted service that
 // records every text and answers questions. show/ask may be called from any thread.

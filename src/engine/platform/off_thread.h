@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a blocking piece of work (a question to the logger) on a thread of its own while
 // the calling thread goes on handling its events, so a window keeps painting and the
 // desktop never sees it stop answering. The caller's busy rules lock the input meanwhile;

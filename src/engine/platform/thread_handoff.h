@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a function on the thread of a Qt object: the stand-in for posted and sent window
 // messages. The object may be deleted on its own thread at any time; a function that
 // arrives after that is dropped, never run, and a sender is told so instead of waiting.

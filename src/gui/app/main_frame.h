@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: menu bar, the form view as its client, placement memory and the
 // window identity by which other programs find it.
 #pragma once

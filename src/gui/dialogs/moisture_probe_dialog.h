@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Moisture Probe Settings" (template 141): reads the HXL-30M's moisture equation from its
 // memo, loads a probe's defaults, adjusts the equation against known moisture values and
 // sends it back. Opens from the Settings menu, one use per opening.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Voltage Adjustment" (template 142): the user's 1-point or 2-point correction of the
 // logger's voltage readings, sent into the adjustment the logger keeps in its memo, and
 // "Initialize" back to no adjustment. Modal, opened from the main window's menu with the

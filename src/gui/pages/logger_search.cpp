@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Auto Detect" of the Communication Port Settings page: the page's side of the logger
 // search (texts, buttons, the question); the search itself is the engine's.
 #include "gui/pages/comset_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Download Recorded Data page as a user works it: the real program window offscreen,
 // a temporary settings store and program directory, scripted message boxes and Save
 // dialogs, companions that are recorded instead of started, and emulated loggers on ptys.
