@@ -45,6 +45,8 @@ struct Failed {
 };
 
 QVariant v64(std::int64_t v) { return QVariant::fromValue<qlonglong>(v); }
+// Text columns are NOT NULL: an empty text is bound as one, never as NULL.
+QVariant str(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
 
 }  // namespace
 
@@ -283,7 +285,7 @@ private:
         return s;
     }
 
-    static QString codeText(char c) { return c ? QString(QChar::fromLatin1(c)) : QString(); }
+    static QString codeText(char c) { return c ? QString(QChar::fromLatin1(c)) : QStringLiteral(""); }
 
     // The logger's row, locked for this transaction. An imported file knows no model: it
     // joins the logger of its names that the archive knows, when there is one.
@@ -293,8 +295,8 @@ private:
                                                  "ORDER BY model DESC, id") +
                                   (dialect_ == Dialect::PostgreSQL ? QStringLiteral(" LIMIT 1 FOR UPDATE")
                                                                    : QStringLiteral(" LIMIT 1")));
-            q.addBindValue(d.group);
-            q.addBindValue(d.unit);
+            q.addBindValue(str(d.group));
+            q.addBindValue(str(d.unit));
             exec(q);
             if (q.next()) return q.value(0).toLongLong();
         }
@@ -302,16 +304,16 @@ private:
                                                "VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING"));
         ins.addBindValue(int(d.model));
         ins.addBindValue(codeText(d.seriesCode));
-        ins.addBindValue(d.group);
-        ins.addBindValue(d.unit);
+        ins.addBindValue(str(d.group));
+        ins.addBindValue(str(d.unit));
         exec(ins);
         QSqlQuery q = prepare(QStringLiteral("SELECT id FROM loggers WHERE model = ? AND series_code = ? AND "
                                              "group_name = ? AND unit_name = ?") +
                               forUpdate());
         q.addBindValue(int(d.model));
         q.addBindValue(codeText(d.seriesCode));
-        q.addBindValue(d.group);
-        q.addBindValue(d.unit);
+        q.addBindValue(str(d.group));
+        q.addBindValue(str(d.unit));
         exec(q);
         if (!q.next()) throw Failed{QStringLiteral("the logger's row was not found after it was added")};
         return q.value(0).toLongLong();
@@ -346,8 +348,8 @@ private:
         q.addBindValue(int(d.startMethod));
         q.addBindValue(v64(anchor));
         q.addBindValue(d.recordingStart ? 1 : 0);
-        q.addBindValue(d.channelName);
-        q.addBindValue(d.unitText);
+        q.addBindValue(str(d.channelName));
+        q.addBindValue(str(d.unitText));
         q.addBindValue(int(d.factor));
         q.addBindValue(int(d.decimals));
         q.addBindValue(int(d.offset));
@@ -371,7 +373,7 @@ private:
         };
         q.addBindValue(v64(series));
         q.addBindValue(v64(d.pcTime));
-        q.addBindValue(d.dataFile);
+        q.addBindValue(str(d.dataFile));
         q.addBindValue(d.imported ? 1 : 0);
         q.addBindValue(int(d.model));
         q.addBindValue(bytes(d.header));
