@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <ctime>
+
 namespace viewer {
 
 QString seriesTitle(const archive::SeriesInfo& s, int dateOrder) {
@@ -33,6 +35,21 @@ chartdesk::Curve seriesCurve(archive::SeriesData data, const QString& path) {
     for (const std::int64_t t : data.times) c.times.push_back(double(t));
     c.values = std::move(data.values);
     return c;
+}
+
+cfileugd::UgdFile seriesEventFile(const archive::SeriesData& data) {
+    cfileugd::UgdFile f;
+    f.channelNo = 1;
+    f.channelCount = 1;
+    f.channelName = data.info.channelName.toStdString();
+    f.unitText = data.info.unitText.toStdString();
+    const std::time_t base = std::time_t(data.info.anchor);
+    std::tm local{};
+    localtime_r(&base, &local);
+    f.startTime = cfileugd::fileTimeOf(local, 0);
+    f.events.reserve(data.events.size());
+    for (const archive::ArchivedEvent& e : data.events) f.events.push_back({std::int32_t(e.time), e.kind});
+    return f;
 }
 
 QList<EventCsvRow> seriesEventRows(const archive::SeriesData& data, const QString& source) {

@@ -6,6 +6,8 @@
 #include "viewers/core/csv_tables.h"
 #include "viewers/core/curve_data.h"
 
+#include <cfileugd/ugd_file.h>
+
 #include <QList>
 #include <QString>
 
@@ -16,6 +18,9 @@ QString seriesTitle(const archive::SeriesInfo& series, int dateOrder);
 
 // The curve of a sampled series (moved out of data); path names the archive's series.
 chartdesk::Curve seriesCurve(archive::SeriesData data, const QString& path);
+
+// An event series as the event viewer's model takes a file's content.
+cfileugd::UgdFile seriesEventFile(const archive::SeriesData& data);
 
 // The events of an event series, oldest first, each naming source as its file.
 QList<EventCsvRow> seriesEventRows(const archive::SeriesData& data, const QString& source);
