@@ -2,7 +2,7 @@
 // version, several writers and a killed one, an unreachable server. PostgreSQL runs as a
 // throw-away server of this test program.
 #include "archive_samples.h"
-#include "pg_cluster.h"
+#include "support/pg_cluster.h"
 #include "support/scoped_config.h"
 
 #include "engine/archive/archive_schema.h"
