@@ -10,7 +10,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <cfileovs/ovs_file.h>
+
 #include <algorithm>
+#include <charconv>
 #include <atomic>
 #include <map>
 #include <utility>
@@ -43,6 +46,33 @@ QString reasonOf(const QSqlError& e) {
 struct Failed {
     QString reason;
 };
+
+template <class Take>
+void parseIntegers(const QByteArray& text, Take take) {
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    while (p < end) {
+        long long v = 0;
+        const auto [next, ec] = std::from_chars(p, end, v);
+        if (ec != std::errc()) throw Failed{QStringLiteral("a reading that is no number")};
+        take(v);
+        p = next < end && *next == ',' ? next + 1 : next;
+    }
+}
+
+std::vector<double> physicalValues(const SeriesInfo& s, const std::vector<std::int16_t>& raw) {
+    cfileovs::OvsFile shape;
+    shape.unitText = s.unitText.toStdString();
+    shape.factor = std::int16_t(s.factor);
+    shape.decimals = std::uint8_t(s.decimals);
+    shape.offset = std::int16_t(s.offset);
+    shape.conversionFlag = std::uint8_t(s.conversionFlag);
+    shape.pulseState = std::uint8_t(s.pulseState);
+    std::vector<double> out;
+    out.reserve(raw.size());
+    for (const std::int16_t v : raw) out.push_back(cfileovs::physicalValue(shape, v));
+    return out;
+}
 
 QVariant v64(std::int64_t v) { return QVariant::fromValue<qlonglong>(v); }
 // Text columns are NOT NULL: an empty text is bound as one, never as NULL.
@@ -104,6 +134,9 @@ public:
                 // In WAL mode a crash of the program loses nothing committed; only a power
                 // loss may lose the last transactions, never the file's consistency.
                 run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            } else {
+                // The server's notices ("already exists, skipping") are no news to a user.
+                run(QStringLiteral("SET client_min_messages TO WARNING"));
             }
             migrate();
         } catch (const Failed& f) {
@@ -184,18 +217,41 @@ public:
             while (q.next()) data.events.push_back({q.value(0).toLongLong(), std::uint8_t(q.value(1).toInt())});
             return data;
         }
-        QSqlQuery q = prepare(QStringLiteral("SELECT t, value, raw FROM readings WHERE series_id = ? ORDER BY t"));
+        // Two lists of integers, not a million rows: the values follow from the raw ones by
+        // the series' conversion, exactly as they were made.
+        QSqlQuery q = prepare(
+            dialect_ == Dialect::SQLite
+                ? QStringLiteral("SELECT group_concat(t), group_concat(raw) FROM "
+                                 "(SELECT t, raw FROM readings WHERE series_id = ? ORDER BY t)")
+                : QStringLiteral("SELECT string_agg(CAST(t AS TEXT), ','), string_agg(CAST(raw AS TEXT), ',') FROM "
+                                 "(SELECT t, raw FROM readings WHERE series_id = ? ORDER BY t) AS s"));
         q.addBindValue(v64(id));
         exec(q);
+        if (!q.next()) return data;
+        const QByteArray ts = q.value(0).toString().toLatin1();
+        const QByteArray raws = q.value(1).toString().toLatin1();
         const auto n = std::size_t(std::max<std::int64_t>(data.info.samples, 0));
         data.times.reserve(n);
-        data.values.reserve(n);
         data.raw.reserve(n);
-        while (q.next()) {
-            data.times.push_back(q.value(0).toLongLong());
-            data.values.push_back(q.value(1).toDouble());
-            data.raw.push_back(std::int16_t(q.value(2).toInt()));
+        parseIntegers(ts, [&](long long v) { data.times.push_back(v); });
+        parseIntegers(raws, [&](long long v) { data.raw.push_back(std::int16_t(v)); });
+        if (data.raw.size() != data.times.size()) throw Failed{QStringLiteral("the series' readings do not add up")};
+        // Both databases keep the sorted subquery's order in the aggregate; should one not,
+        // the pairs are put in order here.
+        if (!std::is_sorted(data.times.begin(), data.times.end())) {
+            std::vector<std::size_t> order(data.times.size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return data.times[a] < data.times[b]; });
+            std::vector<std::int64_t> times;
+            std::vector<std::int16_t> raw;
+            for (const std::size_t i : order) {
+                times.push_back(data.times[i]);
+                raw.push_back(data.raw[i]);
+            }
+            data.times = std::move(times);
+            data.raw = std::move(raw);
         }
+        data.values = physicalValues(data.info, data.raw);
         return data;
     }
 
@@ -435,15 +491,56 @@ private:
             if (it == held.end()) fresh.push_back(k);
             else if (it->second != d.raw[k]) ++r.disagreements;
         }
-        insertRows(QStringLiteral("INSERT INTO readings (series_id, t, raw, value, download_id) VALUES "), 5,
-                   fresh.size(), [&](std::size_t i, QSqlQuery& q) {
-                       const std::size_t k = fresh[i];
-                       q.addBindValue(v64(series));
-                       q.addBindValue(v64(grid[k]));
-                       q.addBindValue(int(d.raw[k]));
-                       q.addBindValue(d.values[k]);
-                       q.addBindValue(v64(download));
-                   });
+        // One statement for the whole download: the columns go as lists of numbers that the
+        // database splits itself (json_each on SQLite, unnest on PostgreSQL), which is far
+        // quicker than thousands of bound values.
+        if (!fresh.empty()) {
+            // SQLite: one JSON array of [t, raw, value] rows; PostgreSQL: three arrays.
+            const bool sqlite = dialect_ == Dialect::SQLite;
+            QString ts, raws, values;
+            ts.reserve(qsizetype(fresh.size()) * (sqlite ? 40 : 12));
+            if (!sqlite) {
+                raws.reserve(qsizetype(fresh.size()) * 6);
+                values.reserve(qsizetype(fresh.size()) * 20);
+            }
+            for (std::size_t i = 0; i < fresh.size(); ++i) {
+                const std::size_t k = fresh[i];
+                const QLatin1Char comma(i ? ',' : ' ');
+                if (sqlite) {
+                    ts += comma;
+                    ts += QLatin1Char('[');
+                    ts += QString::number(grid[k]);
+                    ts += QLatin1Char(',');
+                    ts += QString::number(d.raw[k]);
+                    ts += QLatin1Char(',');
+                    ts += QString::number(d.values[k], 'g', 17);
+                    ts += QLatin1Char(']');
+                } else {
+                    ts += comma + QString::number(grid[k]);
+                    raws += comma + QString::number(d.raw[k]);
+                    values += comma + QString::number(d.values[k], 'g', 17);
+                }
+            }
+            QSqlQuery q = prepare(
+                sqlite ? QStringLiteral("INSERT INTO readings (series_id, t, raw, value, download_id) "
+                                        "SELECT ?, json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
+                                        "json_extract(value, '$[2]'), ? FROM json_each(?) WHERE true "
+                                        "ON CONFLICT DO NOTHING")
+                       : QStringLiteral("INSERT INTO readings (series_id, t, raw, value, download_id) "
+                                        "SELECT ?, u.t, u.raw, u.value, ? FROM unnest(CAST(? AS BIGINT[]), "
+                                        "CAST(? AS INTEGER[]), CAST(? AS DOUBLE PRECISION[])) AS u (t, raw, value) "
+                                        "ON CONFLICT DO NOTHING"));
+            q.addBindValue(v64(series));
+            q.addBindValue(v64(download));
+            if (sqlite) {
+                q.addBindValue(QLatin1Char('[') + ts + QLatin1Char(']'));
+            } else {
+                q.addBindValue(QLatin1Char('{') + ts + QLatin1Char('}'));
+                q.addBindValue(QLatin1Char('{') + raws + QLatin1Char('}'));
+                q.addBindValue(QLatin1Char('{') + values + QLatin1Char('}'));
+            }
+            exec(q);
+        }
         r.newSamples = fresh.size();
         first = std::min(first, grid.front());
         last = std::max(last, grid.back());
