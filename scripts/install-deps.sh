@@ -5,7 +5,8 @@
 #     run                    build and start the program (release), with Xvfb for no display
 #     test, debug, asan, tsan   build and pass the tests; also generates the locales the
 #                            tests set (de_DE.UTF-8, en_US.UTF-8) when they are missing
-#     release, bench         the release build: program, emulator, benchmarks
+#     release, bench         the release build: program, emulator, benchmarks (bench: and
+#                            the PostgreSQL server the archive benchmarks start)
 #     fuzz                   the libFuzzer targets (clang)
 #     package                build and check the Debian package (scripts/package.sh)
 #     screenshots            scripts/help-screenshots.sh: Xvfb, imagemagick, xdotool, pngquant
@@ -15,19 +16,24 @@ set -euo pipefail
 
 # what the checks of an installed tree run: validators, file types, their viewers
 install_check=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl file man-db)
+# the archive's Qt SQL drivers are plugins: the build links Qt SQL, the programs load them
 base=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libcli11-dev
-  libqcustomplot-dev libqcustomplot2.1-qt6)
+  libqcustomplot-dev libqcustomplot2.1-qt6 libqt6sql6-sqlite libqt6sql6-psql)
 packages=("${base[@]}")
 locales=()
 [ $# -eq 0 ] && set -- run test
 for set in "$@"; do
   case "$set" in
     run) packages+=(xvfb xauth) ;;
+    # the archive's tests start a throw-away PostgreSQL server of their own (setpriv: as
+    # nobody when run as root)
     test | debug | asan | tsan)
-      packages+=(libgtest-dev libgmock-dev googletest python3 locales "${install_check[@]}")
+      packages+=(libgtest-dev libgmock-dev googletest python3 locales postgresql-15 util-linux "${install_check[@]}")
       locales=(de_DE.UTF-8 en_US.UTF-8)
       ;;
-    release | bench) ;;
+    release) ;;
+    # the archive benchmarks against a local PostgreSQL server they start themselves
+    bench) packages+=(postgresql-15 util-linux) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     package) packages+=(dpkg-dev lintian "${install_check[@]}") ;;
     screenshots) packages+=(xvfb imagemagick xdotool pngquant) ;;

@@ -83,6 +83,7 @@ int RunCommandLine(int argc, char** argv) {
     addDownloadCommand(app, ctx);
     addExportCommand(app, ctx);
     addDoctorCommand(app, ctx);
+    addArchiveCommand(app, ctx);
 
     platform::setMessageService(&messages);
     InterruptWatch::forgetInterrupts();

@@ -31,5 +31,6 @@ void addCalibrateCommand(CLI::App& app, Context& ctx);
 void addDownloadCommand(CLI::App& app, Context& ctx);
 void addExportCommand(CLI::App& app, Context& ctx);
 void addDoctorCommand(CLI::App& app, Context& ctx);
+void addArchiveCommand(CLI::App& app, Context& ctx);
 
 }  // namespace cli

@@ -3,10 +3,13 @@
 // Download", then the job finds the logger, transfers and saves. The file gets the
 // program's automatic name, or the path of -o; -o FILE.csv saves the viewers' CSV of the
 // data instead. Ctrl+C cancels as "Cancel Downloading" does.
+#include "cli/commands/archive_command.h"
 #include "cli/commands/commands.h"
 #include "cli/interrupt_watch.h"
 #include "cli/terminal_progress.h"
 
+#include "engine/archive/archive_settings.h"
+#include "engine/archive/archiver.h"
 #include "engine/download/data_file_names.h"
 #include "engine/download/data_files.h"
 #include "engine/download/download_job.h"
@@ -32,6 +35,8 @@ namespace {
 struct DownloadOptions {
     std::string last;    // "<count>h" or "<count>d"; empty: all data
     std::string output;  // -o
+    bool noArchive = false;
+    ArchiveOptions archive;
 };
 
 // The page's count field takes at most five digits.
@@ -199,6 +204,12 @@ int RunDownload(Context& ctx, const DownloadOptions& opts) {
     download::DownloadJob::Request request;
     request.range = range;
     request.dateFormat = settings::readDateFormat();
+    // The saved download also goes to the archive, unless switched off for this run or
+    // in the program's settings (--archive names one for this run).
+    std::optional<archive::LocationArchiver> archiver;
+    if (!opts.noArchive && (!opts.archive.location.empty() || archive::readArchiveSettings().enabled))
+        archiver.emplace(archiveLocationOf(opts.archive));
+    request.archiver = archiver ? &*archiver : nullptr;
     job.start(request);
     job.waitFinished();
     return tool.exitStatus();
@@ -225,6 +236,8 @@ void addDownloadCommand(CLI::App& app, Context& ctx) {
                        ? std::string()
                        : "expected a file name ending in .ovs, .ugd or .csv, not '" + text + "'";
         });
+    sub->add_flag("--no-archive", opts->noArchive, "Do not add this download to the archive");
+    addArchiveLocationOption(*sub, opts->archive);
     sub->callback([&ctx, opts] { ctx.exitCode = RunDownload(ctx, *opts); });
 }
 

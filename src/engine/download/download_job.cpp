@@ -1,5 +1,6 @@
 #include "engine/download/download_job.h"
 
+#include "engine/archive/archiver.h"
 #include "engine/device/connection.h"
 #include "engine/download/download_outcome.h"
 #include "engine/download/download_procedure.h"
@@ -218,6 +219,10 @@ void DownloadJob::onTransferDone() {
     ChannelRecord* channel = host_.channel();
     file_ = SaveDownloadedData(connection_, usb_, channel ? *channel : ownChannel_, target);
     if (file_.saved) host_.fileSaved(file_, target);
+    if (file_.saved && request_.archiver) {
+        const platform::Clock& clock = request_.clock ? *request_.clock : platform::systemClock();
+        request_.archiver->archiveDownload(connection_, usb_, file_.names.path, clock.now());
+    }
     const QString done = QString::fromUtf8(kCommunicationDone);
     if (file_.saved)
         finish(JobOutcome::Kind::Saved, JobState::Done, done, true, true);

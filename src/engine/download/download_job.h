@@ -25,6 +25,9 @@
 
 class QObject;
 
+namespace archive {
+class Archiver;
+}
 namespace device {
 class Connection;
 }
@@ -91,6 +94,8 @@ public:
         std::uint32_t range = 0;  // seconds before now; 0: all data
         int dateFormat = 0;       // of the header's texts (0 m/d/y, 1 d/m/y, other y/m/d)
         const platform::Clock* clock = nullptr;  // null: the system clock
+        // Given: a saved download is also archived, before the library's end.
+        archive::Archiver* archiver = nullptr;
     };
 
     // Lives on the owner's thread, which must run an event loop for the worker's outcome.

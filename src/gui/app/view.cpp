@@ -3,6 +3,7 @@
 #include "gui/app/main_frame.h"
 #include "gui/app/main_sheet.h"
 #include "gui/app/property_page.h"
+#include "gui/dialogs/archive_settings_dialog.h"
 #include "gui/dialogs/connection_doctor_dialog.h"
 #include "gui/dialogs/moisture_probe_dialog.h"
 #include "gui/dialogs/voltage_adjust_dialog.h"
@@ -73,6 +74,11 @@ void CHXL30View::OnCommand(int id) {
     case res::ID_OPEN_EVENT_VIEWER: platform::LaunchEventLens(QString()); break;
     case res::ID_ADJUSTMENT_VOLTAGE: {
         CVoltageAdjustDlg dialog(*connection_, window());
+        dialog.exec();
+        break;
+    }
+    case res::ID_ARCHIVE_SETTINGS: {
+        ArchiveSettingsDialog dialog(window());
         dialog.exec();
         break;
     }

@@ -1,5 +1,6 @@
 #include "gui/pages/getdata_page.h"
 
+#include "engine/archive/archive_settings.h"
 #include "engine/device/comm_state.h"
 #include "engine/device/connection.h"
 #include "engine/download/download_job.h"
@@ -250,6 +251,10 @@ void CGetDataPRPDlg::OnDownload() {
     request.range = range;
     request.dateFormat = app::dateFormatPreference();
     request.clock = &clock();
+    // The archive's setting as it is now: the Archive Settings dialog may have changed it.
+    archiver_.reset();
+    if (const archive::ArchiveSettings a = archive::readArchiveSettings(); a.enabled) archiver_.emplace(a.resolved());
+    request.archiver = archiver_ ? &*archiver_ : nullptr;
     job_->start(request);
 }
 

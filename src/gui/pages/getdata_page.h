@@ -5,12 +5,14 @@
 // naming and the saving live in the engine (download/); the page presents them.
 #pragma once
 
+#include "engine/archive/archiver.h"
 #include "engine/download/download_display.h"
 #include "engine/download/download_job.h"
 #include "engine/platform/thread_handoff.h"
 #include "gui/app/property_page.h"
 
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -124,6 +126,7 @@ private:
     State state_;
     platform::Recipient displayRecipient_;  // where the worker's display calls go
     std::unique_ptr<download::DownloadJob> job_;
+    std::optional<archive::LocationArchiver> archiver_;  // the running download's
     download::FileChooser* fileChooser_ = nullptr;
     std::unique_ptr<platform::DialogFileChooser> desktopChooser_;
     const platform::Clock* clock_ = nullptr;

@@ -6,7 +6,9 @@
 #include "viewers/common/viewer_help.h"
 #include "viewers/chartdesk/value_table_model.h"
 #include "viewers/core/csv_tables.h"
+#include "viewers/common/archive_series_dialog.h"
 #include "viewers/common/file_drop.h"
+#include "viewers/core/series_curve.h"
 #include "viewers/core/local_time.h"
 
 #include <qcustomplot.h>
@@ -145,6 +147,10 @@ void ChartWindow::buildMenus() {
     file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, &ChartWindow::onOpen);
     recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
     rebuildRecentMenu();
+    file->addAction(QStringLiteral("Open from &Archive..."), this, [this] {
+        if (auto series = viewer::chooseArchivedSeries(this, viewer::SeriesSort::Sampled))
+            showCurve(viewer::seriesCurve(std::move(*series), QStringLiteral("archive")));
+    });
     file->addSeparator();
     file->addAction(QStringLiteral("Export Visible Range as &CSV..."), this, &ChartWindow::onExportCsv);
     csvLocale_ = file->addAction(QStringLiteral("CSV with the System's &Separators"));
@@ -210,6 +216,15 @@ int ChartWindow::openFiles(const QStringList& paths) {
     if (!errors.isEmpty())
         platform::showMessage(QStringLiteral("These files could not be opened:\n") + errors.join(QLatin1Char('\n')));
     return opened;
+}
+
+void ChartWindow::showCurve(Curve curve) {
+    if (curve.times.empty()) return;
+    const bool first = curves_.empty();
+    addCurve(std::move(curve));
+    if (first) showAll();
+    updateAxisVisibility();
+    onRangeChanged();
 }
 
 void ChartWindow::addCurve(Curve c) {

@@ -50,6 +50,8 @@ public:
     // Opens each file as a curve; the files that cannot be shown are named in one message,
     // each with its reason. Returns how many were opened.
     int openFiles(const QStringList& paths);
+    // A curve that comes from no file (an archived series).
+    void showCurve(Curve curve);
 
     int curveCount() const { return int(curves_.size()); }
     const Curve& curve(int i) const { return curves_[std::size_t(i)].data; }

@@ -1,5 +1,7 @@
 #include "viewers/core/curve_data.h"
 
+#include "engine/download/sample_times.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -7,16 +9,12 @@
 
 namespace chartdesk {
 
-namespace {
-
 // Digits that show a value of the file's kind without inventing or losing precision.
-int decimalsOf(const cfileovs::OvsFile& f) {
+int curveDecimals(const cfileovs::OvsFile& f) {
     if (f.conversionFlag == 1) return std::max<int>(f.decimals, 1);  // the offset is in tenths
     if ((f.pulseState == 0 || f.pulseState == 1) && f.unitText == "V") return 3;  // millivolts
     return 0;
 }
-
-}  // namespace
 
 LoadResult curveOf(const cfileovs::OvsFile& file, const QString& path) {
     LoadResult r;
@@ -24,8 +22,8 @@ LoadResult curveOf(const cfileovs::OvsFile& file, const QString& path) {
         r.error = path + QStringLiteral(": the file holds no values");
         return r;
     }
-    const std::time_t start = cfileovs::toTime(file.startTime);
-    if (start == -1) {
+    const std::optional<std::int64_t> start = download::firstSampleTime(file);
+    if (!start) {
         r.error = path + QStringLiteral(": the start time does not exist in this time zone");
         return r;
     }
@@ -38,11 +36,11 @@ LoadResult curveOf(const cfileovs::OvsFile& file, const QString& path) {
     c.name = QString::fromStdString(file.channelName);
     if (c.name.isEmpty()) c.name = QFileInfo(path).fileName();
     c.unit = QString::fromStdString(file.unitText);
-    c.decimals = decimalsOf(file);
+    c.decimals = curveDecimals(file);
     c.times.reserve(file.values.size());
     c.values.reserve(file.values.size());
     for (std::size_t k = 0; k < file.values.size(); ++k) {
-        c.times.push_back(double(start) + double(k) * double(file.interval));
+        c.times.push_back(double(download::sampleTime(*start, file.interval, k)));
         c.values.push_back(cfileovs::physicalValue(file, file.values[k]));
     }
     r.curve = std::move(c);

@@ -28,6 +28,8 @@ struct LoadResult {
 
 // Reads and converts a file; every refusal names the file and the reason.
 LoadResult loadCurve(const QString& path);
+// The digits a value of the file's kind is shown with.
+int curveDecimals(const cfileovs::OvsFile& file);
 // The curve of an already read file.
 LoadResult curveOf(const cfileovs::OvsFile& file, const QString& path);
 

@@ -5,7 +5,9 @@
 #include "viewers/common/viewer_help.h"
 #include "engine/platform/settings.h"
 #include "viewers/core/csv_tables.h"
+#include "viewers/common/archive_series_dialog.h"
 #include "viewers/common/file_drop.h"
+#include "viewers/core/series_curve.h"
 #include "viewers/core/local_time.h"
 #include "viewers/eventlens/event_filter.h"
 #include "viewers/eventlens/event_model.h"
@@ -103,6 +105,10 @@ void EventWindow::buildMenus() {
     recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &EventWindow::rebuildRecentMenu);
     rebuildRecentMenu();
+    file->addAction(QStringLiteral("Open from &Archive..."), this, [this] {
+        if (const auto series = viewer::chooseArchivedSeries(this, viewer::SeriesSort::Events))
+            showEvents(viewer::seriesTitle(series->info, dateOrder_), viewer::seriesEventFile(*series));
+    });
     file->addSeparator();
     exportAction_ = file->addAction(QStringLiteral("&Export CSV..."), this, &EventWindow::chooseExport);
     csvLocale_ = file->addAction(QStringLiteral("CSV with the System's &Separators"));
@@ -205,6 +211,11 @@ int EventWindow::openFiles(const QStringList& paths) {
                               problems.join(u'\n'));
     }
     return opened;
+}
+
+void EventWindow::showEvents(const QString& name, const cfileugd::UgdFile& content) {
+    model_->addFile(name, content);
+    updateRangeEdits();
 }
 
 bool EventWindow::exportCsv(const QString& path) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "viewers/common/recent_files.h"
+#include <cfileugd/ugd_file.h>
 #include "viewers/common/single_viewer.h"
 #include "viewers/eventlens/timeline.h"
 
@@ -41,6 +42,8 @@ public:
     // Opens each file in turn; the ones that cannot be read are reported in one message
     // that names each file and why. Returns how many were opened.
     int openFiles(const QStringList& paths);
+    // Events that come from no file (an archived series), under name.
+    void showEvents(const QString& name, const cfileugd::UgdFile& content);
     // The rows shown, in the order shown. false after telling the user why not.
     bool exportCsv(const QString& path);
 

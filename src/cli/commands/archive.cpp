@@ -1,0 +1,32 @@
+// archive: the recording archive every download also goes to (import, list, export).
+#include "cli/commands/archive_command.h"
+
+#include "engine/archive/archive_settings.h"
+
+namespace cli {
+
+void addArchiveLocationOption(CLI::App& app, ArchiveOptions& options) {
+    app.add_option("--archive", options.location,
+                   "The archive to use instead of the program's setting: a SQLite file, or a PostgreSQL server as "
+                   "a libpq URI (postgresql://host/db) or connection string (service=lab); the password comes "
+                   "from ~/.pgpass, the service file or PGPASSWORD");
+}
+
+archive::Location archiveLocationOf(const ArchiveOptions& options) {
+    if (!options.location.empty()) return archive::parseLocation(QString::fromStdString(options.location));
+    return archive::readArchiveSettings().resolved();
+}
+
+void addArchiveCommand(CLI::App& app, Context& ctx) {
+    auto options = std::make_shared<ArchiveOptions>();
+    CLI::App* sub = app.add_subcommand(
+        "archive", "The recording archive: every download is kept there, one series per recording");
+    addCommonOptions(*sub, ctx.options);
+    addArchiveLocationOption(*sub, *options);
+    sub->require_subcommand(1);
+    addArchiveImportCommand(*sub, ctx, options);
+    addArchiveListCommand(*sub, ctx, options);
+    addArchiveExportCommand(*sub, ctx, options);
+}
+
+}  // namespace cli

@@ -1,0 +1,28 @@
+// The archive subcommands' shared part: which archive they use (--archive, else the
+// program's setting) and the subcommands they add to "archive".
+#pragma once
+
+#include "cli/commands/commands.h"
+
+#include "engine/archive/archive_location.h"
+
+#include <memory>
+#include <string>
+
+namespace cli {
+
+struct ArchiveOptions {
+    std::string location;  // --archive; empty: the program's setting (or the default file)
+};
+
+// --archive on app; the value lands in options.
+void addArchiveLocationOption(CLI::App& app, ArchiveOptions& options);
+// The location --archive names, or the stored one. A password in --archive is used as
+// libpq takes it, and never shown.
+archive::Location archiveLocationOf(const ArchiveOptions& options);
+
+void addArchiveImportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options);
+void addArchiveListCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options);
+void addArchiveExportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options);
+
+}  // namespace cli

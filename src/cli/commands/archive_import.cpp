@@ -1,0 +1,62 @@
+// archive import: earlier data files into the archive, the rows a download would give
+// them (no settings header or raw data, which a file does not keep).
+#include "cli/commands/archive_command.h"
+
+#include "engine/archive/archive_store.h"
+#include "engine/archive/download_capture.h"
+#include "engine/platform/messages.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <cstdio>
+#include <vector>
+
+namespace cli {
+namespace {
+
+int RunImport(const ArchiveOptions& options, const std::vector<std::string>& files, bool quiet) {
+    const archive::Location location = archiveLocationOf(options);
+    archive::ArchiveStore store(location);
+    QString error;
+    if (!store.open(&error)) {
+        platform::showMessage(error);
+        return kExitFailure;
+    }
+    int status = kExitOk;
+    for (const std::string& f : files) {
+        const QString path = QString::fromStdString(f);
+        const std::optional<archive::ArchivedDownload> d =
+            archive::readDataFile(path, QDateTime::currentSecsSinceEpoch(), &error);
+        if (!d) {
+            platform::showMessage(error);
+            status = kExitFailure;
+            continue;
+        }
+        const std::optional<archive::WriteResult> r = store.write(*d, &error);
+        if (!r) {
+            platform::showMessage(error);
+            return kExitFailure;
+        }
+        if (!quiet) {
+            std::printf("%s: series %lld%s, %zu new, %zu disagreeing\n", QFile::encodeName(path).constData(),
+                        static_cast<long long>(r->seriesId), r->newSeries ? " (new)" : "", r->newSamples,
+                        r->disagreements);
+        }
+    }
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace
+
+void addArchiveImportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options) {
+    auto files = std::make_shared<std::vector<std::string>>();
+    CLI::App* sub = archive.add_subcommand("import", "Add earlier .ovs and .ugd files to the archive");
+    addCommonOptions(*sub, ctx.options);
+    addArchiveLocationOption(*sub, *options);
+    sub->add_option("FILE", *files, "The voltage/pulse (.ovs) and event (.ugd) files")->required();
+    sub->callback([&ctx, options, files] { ctx.exitCode = RunImport(*options, *files, ctx.options.quiet); });
+}
+
+}  // namespace cli

@@ -1,0 +1,131 @@
+// archive list: the loggers, their series (time range, samples, downloads, disagreements)
+// and the downloads, as text or as one JSON object.
+#include "cli/commands/archive_command.h"
+
+#include "engine/archive/archive_store.h"
+#include "engine/platform/messages.h"
+#include "viewers/core/csv_writer.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <map>
+
+namespace cli {
+namespace {
+
+QString iso(std::int64_t t) { return viewer::isoTime(QDateTime::fromSecsSinceEpoch(t)); }
+
+QJsonObject seriesJson(const archive::SeriesInfo& s) {
+    QJsonObject o;
+    o[QStringLiteral("id")] = qint64(s.id);
+    o[QStringLiteral("logger")] = qint64(s.loggerId);
+    o[QStringLiteral("model")] = s.model;
+    o[QStringLiteral("series_code")] = s.seriesCode;
+    o[QStringLiteral("group")] = s.group;
+    o[QStringLiteral("unit")] = s.unit;
+    o[QStringLiteral("kind")] = QString(QChar::fromLatin1(s.kind));
+    o[QStringLiteral("interval")] = qint64(s.interval);
+    o[QStringLiteral("recording_mode")] = s.recordingMode == 0 ? QStringLiteral("endless") : QStringLiteral("one time");
+    o[QStringLiteral("start")] = iso(s.anchor);
+    o[QStringLiteral("start_known")] = s.anchorKnown;
+    o[QStringLiteral("samples")] = qint64(s.samples);
+    o[QStringLiteral("downloads")] = s.downloads;
+    o[QStringLiteral("disagreements")] = qint64(s.disagreements);
+    o[QStringLiteral("first")] = iso(s.first);
+    o[QStringLiteral("last")] = iso(s.last);
+    return o;
+}
+
+QJsonObject downloadJson(const archive::DownloadInfo& d) {
+    QJsonObject o;
+    o[QStringLiteral("id")] = qint64(d.id);
+    o[QStringLiteral("series")] = qint64(d.seriesId);
+    o[QStringLiteral("pc_time")] = iso(d.pcTime);
+    o[QStringLiteral("file")] = d.dataFile;
+    o[QStringLiteral("imported")] = d.imported;
+    o[QStringLiteral("first")] = iso(d.first);
+    o[QStringLiteral("last")] = iso(d.last);
+    o[QStringLiteral("samples")] = d.samples;
+    o[QStringLiteral("new_samples")] = d.newSamples;
+    o[QStringLiteral("disagreements")] = d.disagreements;
+    return o;
+}
+
+void printText(const archive::Location& location, const archive::Listing& l) {
+    std::printf("Archive: %s\n", archive::describeLocation(location).toUtf8().constData());
+    std::map<std::int64_t, std::vector<const archive::DownloadInfo*>> bySeries;
+    for (const archive::DownloadInfo& d : l.downloads) bySeries[d.seriesId].push_back(&d);
+    std::int64_t logger = -1;
+    for (const archive::SeriesInfo& s : l.series) {
+        if (s.loggerId != logger) {
+            logger = s.loggerId;
+            std::printf("Logger %s / %s (model 0x%04X%s%s)\n", s.group.toUtf8().constData(),
+                        s.unit.toUtf8().constData(), unsigned(s.model), s.seriesCode.isEmpty() ? "" : ", series ",
+                        s.seriesCode.toUtf8().constData());
+        }
+        std::printf("  Series %lld: kind %c, every %u s, %s, %s to %s, %lld samples, %d downloads, %lld disagreements\n",
+                    static_cast<long long>(s.id), s.kind, unsigned(s.interval),
+                    s.recordingMode == 0 ? "endless" : "one time", iso(s.first).toUtf8().constData(),
+                    iso(s.last).toUtf8().constData(), static_cast<long long>(s.samples), s.downloads,
+                    static_cast<long long>(s.disagreements));
+        for (const archive::DownloadInfo* d : bySeries[s.id]) {
+            std::printf("    Download %lld at %s: %d samples (%d new, %d disagreeing), %s%s\n",
+                        static_cast<long long>(d->id), iso(d->pcTime).toUtf8().constData(), d->samples,
+                        d->newSamples, d->disagreements, d->dataFile.toUtf8().constData(),
+                        d->imported ? " (imported)" : "");
+        }
+    }
+}
+
+int RunList(const ArchiveOptions& options, bool json) {
+    const archive::Location location = archiveLocationOf(options);
+    archive::ArchiveStore store(location);
+    QString error;
+    if (!store.open(&error)) {
+        platform::showMessage(error);
+        return kExitFailure;
+    }
+    const std::optional<archive::Listing> l = store.list(&error);
+    if (!l) {
+        platform::showMessage(error);
+        return kExitFailure;
+    }
+    if (!json) {
+        printText(location, *l);
+    } else {
+        QJsonObject top;
+        top[QStringLiteral("archive")] = archive::describeLocation(location);
+        top[QStringLiteral("schema_version")] = store.schemaVersion();
+        QJsonArray series;
+        for (const archive::SeriesInfo& s : l->series) series.append(seriesJson(s));
+        top[QStringLiteral("series")] = series;
+        QJsonArray downloads;
+        for (const archive::DownloadInfo& d : l->downloads) downloads.append(downloadJson(d));
+        top[QStringLiteral("downloads")] = downloads;
+        const QByteArray text = QJsonDocument(top).toJson(QJsonDocument::Indented);
+        std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        platform::showMessage(QStringLiteral("The list could not be written to standard output."));
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+void addArchiveListCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options) {
+    auto json = std::make_shared<bool>(false);
+    CLI::App* sub = archive.add_subcommand("list", "List the loggers, their series and the downloads in the archive");
+    addCommonOptions(*sub, ctx.options);
+    addArchiveLocationOption(*sub, *options);
+    sub->add_flag("--json", *json, "One JSON object: the series (id, group, unit, kind, interval, samples, downloads, "
+                                   "disagreements, first, last) and the downloads");
+    sub->callback([&ctx, options, json] { ctx.exitCode = RunList(*options, *json); });
+}
+
+}  // namespace cli

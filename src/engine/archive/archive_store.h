@@ -1,0 +1,120 @@
+// One connection to the archive, on the thread that made it (Qt SQL's rule): opening
+// brings the schema to this program's version, writing adds one download in one
+// transaction, and the queries read what the tool and the viewers show. Several writers
+// on one database at once are safe: each download's series is locked for its
+// transaction (SQLite: the whole file), and every row has a unique key the inserts
+// respect.
+#pragma once
+
+#include "engine/archive/archive_location.h"
+#include "engine/archive/archived_download.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace archive {
+
+struct SeriesInfo {
+    std::int64_t id = 0;
+    std::int64_t loggerId = 0;
+    int model = 0;
+    QString seriesCode;
+    QString group;
+    QString unit;
+    char kind = 'V';
+    std::uint32_t interval = 0;
+    int recordingMode = 0;
+    int startMethod = 0;
+    std::int64_t anchor = 0;
+    bool anchorKnown = false;
+    QString channelName;
+    QString unitText;
+    int factor = 1;
+    int decimals = 0;
+    int offset = 0;
+    int conversionFlag = 0;
+    int pulseState = 0;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    std::int64_t samples = 0;  // readings, or events of an event series
+    int downloads = 0;
+    std::int64_t disagreements = 0;
+    bool isEventSeries() const { return kind == kEventKind; }
+};
+
+struct DownloadInfo {
+    std::int64_t id = 0;
+    std::int64_t seriesId = 0;
+    std::int64_t pcTime = 0;
+    QString dataFile;
+    bool imported = false;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    int samples = 0;
+    int newSamples = 0;
+    int disagreements = 0;
+};
+
+struct Listing {
+    std::vector<SeriesInfo> series;        // by logger, then start
+    std::vector<DownloadInfo> downloads;   // in the order they were archived
+};
+
+// A whole series: readings on its grid, oldest first, or its events.
+struct SeriesData {
+    SeriesInfo info;
+    std::vector<std::int64_t> times;
+    std::vector<double> values;
+    std::vector<std::int16_t> raw;
+    std::vector<ArchivedEvent> events;
+};
+
+struct WriteResult {
+    std::int64_t seriesId = 0;
+    std::int64_t downloadId = 0;
+    bool newSeries = false;
+    std::size_t newSamples = 0;     // readings (events) the series did not hold yet
+    std::size_t disagreements = 0;  // held readings this download gives another value
+};
+
+class ArchiveStore {
+public:
+    explicit ArchiveStore(Location location);
+    ~ArchiveStore();
+    ArchiveStore(const ArchiveStore&) = delete;
+    ArchiveStore& operator=(const ArchiveStore&) = delete;
+
+    // Connects and brings the schema up to date (creating it in an empty database). An
+    // archive of a newer schema opens for reading only. false and *error (the location,
+    // never a password, and the database's reason) when it cannot be used at all.
+    bool open(QString* error);
+    // Whether writes are allowed: false for a newer schema (writeRefusal() says why).
+    bool writable() const;
+    QString writeRefusal() const;
+    int schemaVersion() const;
+
+    // Adds a download to its series (a new one when it starts a recording), in one
+    // transaction: all of it or nothing.
+    std::optional<WriteResult> write(const ArchivedDownload& download, QString* error);
+
+    std::optional<Listing> list(QString* error);
+    // Only the series (for a chooser), without the downloads.
+    std::optional<std::vector<SeriesInfo>> listSeries(QString* error);
+    std::optional<SeriesData> readSeries(std::int64_t id, QString* error);
+
+    const Location& location() const { return location_; }
+
+private:
+    class Db;
+    Location location_;
+    std::unique_ptr<Db> db_;
+};
+
+// "The archive <where> ...: <reason>", the reason cleared of anything like a password.
+QString archiveError(const Location& location, const QString& what, const QString& reason);
+
+}  // namespace archive

@@ -1,0 +1,56 @@
+// What the download job calls after a download's file is saved: the archive's side of
+// it. The front end chooses whether and where (the settings, or the tool's options) and
+// gives the job an Archiver; the job knows nothing else of the archive.
+//
+// A download that cannot be archived is still a saved download: the user is told once,
+// with how to add the file later, and the job goes on.
+#pragma once
+
+#include "engine/archive/archive_location.h"
+#include "engine/archive/archive_store.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace device {
+class Connection;
+}
+
+namespace archive {
+
+class Archiver {
+public:
+    virtual ~Archiver() = default;
+    // On the job's thread, after the save and before the library's end: the reply record
+    // still holds the header and the data.
+    virtual void archiveDownload(device::Connection& connection, bool usb, const QString& dataFile,
+                                 std::int64_t pcTime) = 0;
+};
+
+// "The download was saved to FILE but not archived: REASON ..." and the command that adds it.
+QString notArchivedText(const QString& dataFile, const QString& reason);
+
+// Into one location. The database work runs off the window thread (the window keeps
+// painting); the command-line tool simply waits for it.
+class LocationArchiver final : public Archiver {
+public:
+    explicit LocationArchiver(Location location) : location_(std::move(location)) {}
+    void archiveDownload(device::Connection& connection, bool usb, const QString& dataFile,
+                         std::int64_t pcTime) override;
+
+    // The last download's result: the write, or the message the user was given.
+    const std::optional<WriteResult>& lastWrite() const { return lastWrite_; }
+    const QString& lastError() const { return lastError_; }
+
+private:
+    Location location_;
+    std::optional<WriteResult> lastWrite_;
+    QString lastError_;
+};
+
+// Writes one download into location, on the calling thread. false and *error when not.
+std::optional<WriteResult> writeDownload(const Location& location, const ArchivedDownload& download, QString* error);
+
+}  // namespace archive

@@ -1,0 +1,86 @@
+#include "gui/dialogs/archive_settings_dialog.h"
+
+#include "engine/archive/archive_settings.h"
+#include "engine/archive/archive_store.h"
+#include "engine/platform/messages.h"
+#include "engine/platform/off_thread.h"
+#include "gui/res/resource.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ArchiveSettingsDialog::ArchiveSettingsDialog(QWidget* parent) : QDialog(parent) {
+    setProperty(res::kControlIdProperty, res::IDD_ARCHIVE_SETTINGS);
+    setWindowTitle(QStringLiteral("Archive Settings"));
+    const archive::ArchiveSettings stored = archive::readArchiveSettings();
+
+    enabled_ = new QCheckBox(QStringLiteral("&Keep every download in the archive"), this);
+    enabled_->setChecked(stored.enabled);
+    enabled_->setAccessibleName(QStringLiteral("Keep every download in the archive"));
+    location_ = new QLineEdit(stored.location, this);
+    location_->setPlaceholderText(archive::defaultArchivePath());
+    location_->setAccessibleName(QStringLiteral("Archive location"));
+    auto* hint = new QLabel(QStringLiteral("Empty: the archive file on this computer. A lab's server: "
+                                           "postgresql://host/database or service=NAME. Its password stays in "
+                                           "~/.pgpass, the service file or PGPASSWORD, never here."),
+                            this);
+    hint->setWordWrap(true);
+    test_ = new QPushButton(QStringLiteral("&Test Connection"), this);
+    test_->setAccessibleName(QStringLiteral("Test Connection"));
+    result_ = new QLabel(this);
+    result_->setWordWrap(true);
+    result_->setAccessibleName(QStringLiteral("Connection test result"));
+
+    auto* form = new QFormLayout;
+    auto* label = new QLabel(QStringLiteral("&Location:"), this);
+    label->setBuddy(location_);
+    form->addRow(label, location_);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(enabled_);
+    layout->addLayout(form);
+    layout->addWidget(hint);
+    layout->addWidget(test_);
+    layout->addWidget(result_);
+    layout->addWidget(buttons);
+    connect(test_, &QPushButton::clicked, this, &ArchiveSettingsDialog::testConnection);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ArchiveSettingsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ArchiveSettingsDialog::reject);
+}
+
+QString ArchiveSettingsDialog::testResult() const { return result_->text(); }
+
+void ArchiveSettingsDialog::testConnection() {
+    const archive::Location location = archive::parseLocation(location_->text());
+    test_->setEnabled(false);
+    const QString text = platform::callOffThread([&location] {
+        archive::ArchiveStore store(location);
+        QString error;
+        if (!store.open(&error)) return error;
+        const auto series = store.listSeries(&error);
+        if (!series) return error;
+        if (!store.writable()) return store.writeRefusal();
+        return QStringLiteral("The archive %1 is ready: %2 series.")
+            .arg(archive::describeLocation(location))
+            .arg(series->size());
+    });
+    test_->setEnabled(true);
+    result_->setText(text);
+}
+
+void ArchiveSettingsDialog::accept() {
+    archive::ArchiveSettings s;
+    s.enabled = enabled_->isChecked();
+    s.location = location_->text().trimmed();
+    QString error;
+    if (!archive::writeArchiveSettings(s, &error)) {
+        platform::showMessage(error);
+        return;
+    }
+    QDialog::accept();
+}

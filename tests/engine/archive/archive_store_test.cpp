@@ -1,0 +1,296 @@
+// The archive on both databases: merging, disagreements, series, events, the schema
+// version, several writers and a killed one, an unreachable server. PostgreSQL runs as a
+// throw-away server of this test program.
+#include "archive_samples.h"
+#include "support/pg_cluster.h"
+#include "support/scoped_config.h"
+
+#include "engine/archive/archive_schema.h"
+#include "engine/archive/archive_settings.h"
+#include "engine/archive/archive_store.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using archive::ArchiveStore;
+using archive_samples::kInterval;
+using archive_samples::kStart;
+using archive_samples::sampled;
+
+namespace {
+
+enum class Backend { SQLite, PostgreSQL };
+
+PgCluster* cluster() {
+    static std::unique_ptr<PgCluster> c;
+    static QString failure;
+    if (!c && failure.isEmpty()) {
+        c = std::make_unique<PgCluster>();
+        if (!c->start(&failure)) c.reset();
+    }
+    if (!c) ADD_FAILURE() << failure.toStdString();
+    return c.get();
+}
+
+class ArchiveStoreTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Backend::SQLite) {
+            location_ = {archive::Location::Kind::SQLite, dir_.filePath(QStringLiteral("sub/archive.sqlite"))};
+            return;
+        }
+        PgCluster* pg = cluster();
+        ASSERT_NE(pg, nullptr);
+        static int n = 0;
+        db_ = QStringLiteral("t%1").arg(++n);
+        QString error;
+        ASSERT_TRUE(pg->createDatabase(db_, &error)) << error.toStdString();
+        location_ = archive::parseLocation(pg->uri(db_));
+    }
+
+    std::unique_ptr<ArchiveStore> open() {
+        auto s = std::make_unique<ArchiveStore>(location_);
+        QString error;
+        EXPECT_TRUE(s->open(&error)) << error.toStdString();
+        return s;
+    }
+    archive::WriteResult write(const archive::ArchivedDownload& d) {
+        QString error;
+        const std::optional<archive::WriteResult> r = open()->write(d, &error);
+        EXPECT_TRUE(r) << error.toStdString();
+        return r.value_or(archive::WriteResult{});
+    }
+    std::vector<archive::SeriesInfo> series() {
+        QString error;
+        auto s = open()->listSeries(&error);
+        EXPECT_TRUE(s) << error.toStdString();
+        return s.value_or(std::vector<archive::SeriesInfo>{});
+    }
+    archive::SeriesData read(std::int64_t id) {
+        QString error;
+        auto d = open()->readSeries(id, &error);
+        EXPECT_TRUE(d) << error.toStdString();
+        return d.value_or(archive::SeriesData{});
+    }
+    void sql(const QString& statement) {
+        if (GetParam() == Backend::PostgreSQL) {
+            QString error;
+            ASSERT_TRUE(cluster()->psql(db_, statement, &error)) << error.toStdString();
+            return;
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            db.setDatabaseName(location_.target);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    }
+    QString location() const {
+        return GetParam() == Backend::SQLite ? location_.target : cluster()->uri(db_);
+    }
+
+    // Every grid point from reading `from` to `to` once, with the recording's values. The
+    // grid lies where the first download put the recording's start (a second off at most).
+    static void expectWholeGrid(const archive::SeriesData& d, std::int64_t from, std::int64_t to) {
+        ASSERT_LE(std::llabs(d.info.anchor - kStart), 1);
+        ASSERT_EQ(d.times.size(), std::size_t(to - from + 1));
+        for (std::size_t i = 0; i < d.times.size(); ++i) {
+            const std::int64_t reading = from + std::int64_t(i);
+            ASSERT_EQ(d.times[i], d.info.anchor + reading * kInterval) << "at " << i;
+            ASSERT_EQ(d.raw[i], archive_samples::valueAt(reading)) << "at " << i;
+        }
+    }
+
+    QTemporaryDir dir_;
+    ScopedConfig config_;
+    archive::Location location_;
+    QString db_;
+};
+
+TEST_P(ArchiveStoreTest, OverlappingDownloadsOfOneRecordingHoldEverySampleOnce) {
+    // Three downloads with overlaps and PC-clock jitter, then one after the memory filled
+    // (no start in its header), which continues the series on its grid.
+    const archive::WriteResult a = write(sampled(0, 200, 0));
+    const archive::WriteResult b = write(sampled(150, 250, 1));
+    const archive::WriteResult c = write(sampled(380, 220, -1));
+    const archive::WriteResult d = write(sampled(550, 150, 1, false));
+    EXPECT_TRUE(a.newSeries);
+    EXPECT_FALSE(b.newSeries || c.newSeries || d.newSeries);
+    EXPECT_EQ(std::vector<std::size_t>({a.newSamples, b.newSamples, c.newSamples, d.newSamples}),
+              std::vector<std::size_t>({200, 200, 200, 100}));
+    const std::vector<archive::SeriesInfo> s = series();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].samples, 700);
+    EXPECT_EQ(s[0].downloads, 4);
+    EXPECT_EQ(s[0].disagreements, 0);
+    EXPECT_EQ(s[0].first, kStart);
+    EXPECT_EQ(s[0].last, kStart + 699 * std::int64_t(kInterval));
+    expectWholeGrid(read(s[0].id), 0, 699);
+}
+
+TEST_P(ArchiveStoreTest, GapsStayGapsAndADisagreeingValueIsCountedTheFirstKept) {
+    write(sampled(0, 100));
+    archive::ArchivedDownload other = sampled(50, 100, 1);
+    other.raw[10] = 12345;  // reading 60
+    EXPECT_EQ(write(other).disagreements, 1u);
+    write(sampled(300, 10));  // after a gap
+    const std::vector<archive::SeriesInfo> s = series();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].disagreements, 1);
+    const archive::SeriesData d = read(s[0].id);
+    ASSERT_EQ(d.times.size(), 160u);
+    EXPECT_EQ(d.raw[60], archive_samples::valueAt(60));
+    EXPECT_EQ(d.times[150], kStart + 300 * std::int64_t(kInterval));
+}
+
+TEST_P(ArchiveStoreTest, ANewRecordingStartIsANewSeries) {
+    write(sampled(0, 100));
+    // Restarted 7 minutes later (another start in the header); a one-time recording; a
+    // filled memory far from every series; another interval.
+    write(sampled(0, 100, 0, true, kStart + 7 * 60 + 13));
+    archive::ArchivedDownload oneTime = sampled(0, 100);
+    oneTime.recordingMode = 0x80;
+    write(oneTime);
+    write(sampled(100000, 100, 0, false));
+    write(sampled(0, 100, 0, true, kStart, 30));
+    EXPECT_EQ(series().size(), 5u);
+    // The first recording downloaded again still joins its own series.
+    EXPECT_FALSE(write(sampled(90, 20, 1)).newSeries);
+}
+
+TEST_P(ArchiveStoreTest, EventsOfTwoDownloadsMergeWithinOneSecond) {
+    using archive::ArchivedEvent;
+    const std::int64_t b = kStart;
+    // Two events of one kind in one second are two events; the second download's base
+    // time lies a second later.
+    write(archive_samples::events(b, {ArchivedEvent{b + 10, 0}, ArchivedEvent{b + 10, 0}, ArchivedEvent{b + 20, 1},
+                                      ArchivedEvent{b + 30, 2}}));
+    const archive::WriteResult r =
+        write(archive_samples::events(b + 1, {ArchivedEvent{b + 11, 0}, ArchivedEvent{b + 11, 0},
+                                              ArchivedEvent{b + 21, 1}, ArchivedEvent{b + 30, 0},
+                                              ArchivedEvent{b + 31, 2}, ArchivedEvent{b + 40, 255}}));
+    EXPECT_FALSE(r.newSeries);
+    EXPECT_EQ(r.newSamples, 2u);  // b+30 kind 0 (another kind than the event there) and b+40
+    const std::vector<archive::SeriesInfo> s = series();
+    ASSERT_EQ(s.size(), 1u);
+    const archive::SeriesData d = read(s[0].id);
+    EXPECT_EQ(d.events, (std::vector<ArchivedEvent>{{b + 10, 0}, {b + 10, 0}, {b + 20, 1}, {b + 30, 0}, {b + 30, 2},
+                                                   {b + 40, 255}}));
+    // Another log (base time minutes later) is another series.
+    EXPECT_TRUE(write(archive_samples::events(b + 600, {ArchivedEvent{b + 700, 0}})).newSeries);
+}
+
+TEST_P(ArchiveStoreTest, ANewerSchemaIsReadButNeverWritten) {
+    write(sampled(0, 10));
+    open();  // the migrations ran once: opening again changes nothing
+    sql(QStringLiteral("UPDATE archive_schema SET version = %1").arg(archive::kSchemaVersion + 98));
+    std::unique_ptr<ArchiveStore> s = open();
+    EXPECT_FALSE(s->writable());
+    QString error;
+    EXPECT_FALSE(s->write(sampled(10, 10), &error));
+    EXPECT_NE(error.indexOf(QStringLiteral("schema version %1").arg(archive::kSchemaVersion + 98)), -1)
+        << error.toStdString();
+    EXPECT_NE(error.indexOf(QStringLiteral("newer")), -1) << error.toStdString();
+    ASSERT_EQ(series().size(), 1u);
+    EXPECT_EQ(series()[0].samples, 10);
+}
+
+// Two processes write overlapping downloads of one recording at the same time.
+TEST_P(ArchiveStoreTest, TwoWritersAtOnceLoseAndDuplicateNothing) {
+    open();
+    QProcess one;
+    QProcess two;
+    // 12 downloads each of 300 readings, 100 apart: 0..1399 and 50..1449.
+    one.start(QStringLiteral(ARCHIVE_WRITER), {location(), QStringLiteral("0"), QStringLiteral("12"),
+                                               QStringLiteral("300"), QStringLiteral("100")});
+    two.start(QStringLiteral(ARCHIVE_WRITER), {location(), QStringLiteral("50"), QStringLiteral("12"),
+                                               QStringLiteral("300"), QStringLiteral("100")});
+    ASSERT_TRUE(one.waitForFinished(60000));
+    ASSERT_TRUE(two.waitForFinished(60000));
+    ASSERT_EQ(one.exitCode(), 0) << one.readAllStandardError().toStdString();
+    ASSERT_EQ(two.exitCode(), 0) << two.readAllStandardError().toStdString();
+    const std::vector<archive::SeriesInfo> s = series();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].downloads, 24);
+    EXPECT_EQ(s[0].disagreements, 0);
+    EXPECT_EQ(s[0].samples, 1450);
+    expectWholeGrid(read(s[0].id), 0, 1449);
+}
+
+TEST_P(ArchiveStoreTest, AWriterKilledMidWayLeavesTheArchiveConsistent) {
+    open();
+    QProcess writer;
+    writer.start(QStringLiteral(ARCHIVE_WRITER), {location(), QStringLiteral("0"), QStringLiteral("100000"),
+                                                  QStringLiteral("16000"), QStringLiteral("7000")});
+    ASSERT_TRUE(writer.waitForStarted());
+    // Killed once some downloads are in, most likely inside one.
+    ASSERT_TRUE(writer.waitForReadyRead(30000));
+    QThread::msleep(120);
+    writer.kill();
+    writer.waitForFinished();
+    const std::vector<archive::SeriesInfo> s = series();
+    ASSERT_EQ(s.size(), 1u);
+    const archive::SeriesData d = read(s[0].id);
+    // The counts agree with the rows: a download is in whole or not at all.
+    EXPECT_EQ(std::int64_t(d.times.size()), s[0].samples);
+    EXPECT_EQ(s[0].samples, 16000 + 7000 * std::int64_t(s[0].downloads - 1));
+    // And the archive takes the next download.
+    EXPECT_FALSE(write(sampled(7000 * std::int64_t(s[0].downloads), 100)).newSeries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ArchiveStoreTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) {
+                             return info.param == Backend::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
+                         });
+
+TEST(ArchiveServerTest, AnUnreachableServerFailsSoonNamingItWithoutThePassword) {
+    const QString secret = QStringLiteral("s3cret-Pw");
+    for (const QString& text : {QStringLiteral("postgresql://hxl:%1@/archive?host=/nonexistent-hxl-socket").arg(secret),
+                                QStringLiteral("host=/nonexistent-hxl-socket dbname=archive password=%1").arg(secret)}) {
+        QElapsedTimer t;
+        t.start();
+        ArchiveStore store(archive::parseLocation(text));
+        QString error;
+        EXPECT_FALSE(store.open(&error));
+        EXPECT_LT(t.elapsed(), 10000);
+        EXPECT_NE(error.indexOf(QStringLiteral("nonexistent-hxl-socket")), -1) << error.toStdString();
+        EXPECT_EQ(error.indexOf(secret), -1) << error.toStdString();
+    }
+}
+
+TEST(ArchiveServerTest, APasswordNeverReachesTheStore) {
+    ScopedConfig config;
+    QString error;
+    archive::ArchiveSettings s;
+    s.location = QStringLiteral("postgresql://lab:hunter22@db.example/archive");
+    EXPECT_FALSE(archive::writeArchiveSettings(s, &error));
+    EXPECT_EQ(error, archive::passwordRefusedText());
+    s.location = QStringLiteral("service=lab");
+    s.enabled = false;
+    ASSERT_TRUE(archive::writeArchiveSettings(s, &error)) << error.toStdString();
+    const archive::ArchiveSettings back = archive::readArchiveSettings();
+    EXPECT_EQ(back.location, QStringLiteral("service=lab"));
+    EXPECT_FALSE(back.enabled);
+    QDirIterator files(config.configDir(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile f(files.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        EXPECT_FALSE(text.contains("hunter22"));
+        EXPECT_FALSE(QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData()), text.size() / 2)
+                         .contains(QStringLiteral("hunter22")));
+    }
+}
+
+}  // namespace
