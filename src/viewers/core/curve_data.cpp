@@ -1,6 +1,7 @@
 #include "viewers/core/curve_data.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,15 @@ int decimalsOf(const cfileovs::OvsFile& f) {
 }
 
 }  // namespace
+
+QString displayName(const std::string& channelName, const QString& fallback) {
+    QStringList parts;
+    for (const QString& part : QString::fromStdString(channelName).split(u'/')) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty()) parts << trimmed;
+    }
+    return parts.isEmpty() ? fallback : parts.join(QStringLiteral(" / "));
+}
 
 LoadResult curveOf(const cfileovs::OvsFile& file, const QString& path) {
     LoadResult r;
@@ -35,9 +45,8 @@ LoadResult curveOf(const cfileovs::OvsFile& file, const QString& path) {
     }
     Curve c;
     c.path = path;
-    c.name = QString::fromStdString(file.channelName);
-    if (c.name.isEmpty()) c.name = QFileInfo(path).fileName();
-    c.unit = QString::fromStdString(file.unitText);
+    c.name = displayName(file.channelName, QFileInfo(path).fileName());
+    c.unit = QString::fromStdString(file.unitText).trimmed();
     c.decimals = decimalsOf(file);
     c.times.reserve(file.values.size());
     c.values.reserve(file.values.size());
@@ -85,6 +94,8 @@ Stats statsOf(const Curve& curve, SampleRange range) {
 
 long nearestSample(const Curve& curve, double time) {
     if (curve.times.empty()) return -1;
+    const double half = curve.times.size() > 1 ? (curve.times[1] - curve.times[0]) / 2 : 0;
+    if (time < curve.times.front() - half || time > curve.times.back() + half) return -1;
     const auto it = std::lower_bound(curve.times.begin(), curve.times.end(), time);
     if (it == curve.times.begin()) return 0;
     if (it == curve.times.end()) return long(curve.times.size()) - 1;
