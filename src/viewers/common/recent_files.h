@@ -16,6 +16,8 @@ public:
     QStringList files() const;  // as stored, at most kMaxFiles
     // Puts path first (once) and saves; returns the store's status (0 = saved).
     long add(const QString& path);
+    // The same for files opened together, the last one first, in one store update.
+    long addAll(const QStringList& paths);
     long remove(const QString& path);
     long clear();
 
