@@ -49,6 +49,10 @@ public:
     // Opens each file as a curve; the files that cannot be shown are named in one message,
     // each with its reason. Returns how many were opened.
     int openFiles(const QStringList& paths);
+    // The same without a message: the reasons go to *errors. For the command line's export.
+    int addFiles(const QStringList& paths, QStringList* errors);
+    // Off: opened files stay out of the recent-files list (an export from a script).
+    void setRecordsRecentFiles(bool on) { recordsRecent_ = on; }
 
     int curveCount() const { return int(curves_.size()); }
     const Curve& curve(int i) const { return curves_[std::size_t(i)].data; }
@@ -84,6 +88,8 @@ public:
     QTreeWidget* curveList() const { return list_; }
     QTableView* tableView() const { return table_; }
     QLabel* cursorLabel() const { return cursorLabel_; }
+    // What an empty viewer shows in place of the plot.
+    QLabel* emptyHint() const { return hint_; }
     QCPAxis* valueAxis(int i) const { return curves_[std::size_t(i)].axis; }
 
 protected:
@@ -102,6 +108,9 @@ private:
     void buildMenus();
     void addCurve(Curve c);
     void onRangeChanged();
+    void fitValueAxis(Entry& e);
+    void updateTitle();
+    void showPlotOrHint();
     void updateAxisVisibility();
     void updateValueTable();
     void onOpen();
@@ -120,6 +129,8 @@ private:
     QLabel* cursorLabel_;
     QLabel* statusLabel_;
     QStackedWidget* stack_;
+    QLabel* hint_;
+    QString zoneText_;
     QTableView* table_;
     ValueTableModel* tableModel_;
     QMenu* recentMenu_ = nullptr;
@@ -130,6 +141,7 @@ private:
     bool cursorSet_ = false;
     int dateFormat_ = 0;
     bool syncing_ = false;
+    bool recordsRecent_ = true;
 };
 
 // The one graph viewer: files of later starts are added to window.
