@@ -20,10 +20,20 @@ void EventFilter::setTimeRange(std::optional<qint64> from, std::optional<qint64>
     invalidateFilter();
 }
 
+void EventFilter::setFilter(const QSet<std::uint8_t>& kinds, std::optional<qint64> from, std::optional<qint64> to) {
+    if (kinds == kinds_ && from == from_ && to == to_) return;
+    kinds_ = kinds;
+    from_ = from;
+    to_ = to;
+    invalidateFilter();
+}
+
 QList<qint64> EventFilter::shownTimes() const {
+    const auto* model = static_cast<const EventModel*>(sourceModel());
     QList<qint64> out;
-    out.reserve(rowCount());
-    for (int r = 0; r < rowCount(); ++r) out.append(index(r, EventModel::TimeColumn).data(kSortRole).toLongLong());
+    const int n = rowCount();
+    out.reserve(n);
+    for (int r = 0; r < n; ++r) out.append(model->row(mapToSource(index(r, 0)).row()).time);
     return out;
 }
 

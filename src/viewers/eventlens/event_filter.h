@@ -17,6 +17,8 @@ public:
 
     void setKinds(const QSet<std::uint8_t>& kinds);
     void setTimeRange(std::optional<qint64> from, std::optional<qint64> to);
+    // Both at once, filtering the rows once.
+    void setFilter(const QSet<std::uint8_t>& kinds, std::optional<qint64> from, std::optional<qint64> to);
 
     // Seconds since 1970 of the rows shown, in the shown order.
     QList<qint64> shownTimes() const;

@@ -54,6 +54,12 @@ public:
     QComboBox* bucketCombo() const { return bucketCombo_; }
     QAction* csvLocaleAction() const { return csvLocale_; }
     QMenu* recentMenu() const { return recentMenu_; }
+    // Off: opened files stay out of the recent-files list.
+    void setRecordsRecentFiles(bool on) { recordsRecent_ = on; }
+
+signals:
+    // The count and the timeline have been made anew for the rows shown.
+    void summaryUpdated();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -69,6 +75,7 @@ private:
     void applyFilter();
     void updateRangeEdits();
     void updateSummary();
+    void updateTitle();
 
     int dateOrder_ = 0;
     viewer::RecentFiles recent_;
@@ -85,6 +92,7 @@ private:
     QAction* exportAction_ = nullptr;
     QAction* csvLocale_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    bool recordsRecent_ = true;
 };
 
 // Hands files to a running viewer, or makes window the one that later starts hand theirs to.
