@@ -1,6 +1,7 @@
 // export: a saved data file as the viewers' CSV, with the same code: a voltage/pulse
 // file as the graph viewer exports its whole curve, an event file as the event viewer
-// exports its list. Always the plain format (decimal point, ","), not the system's.
+// exports its list. The plain format (decimal point, ","), or with --locale-separators
+// the system's, as the viewers' menu offers.
 #include "cli/commands/commands.h"
 
 #include "engine/platform/messages.h"
@@ -23,6 +24,7 @@ struct ExportOptions {
     std::string input;
     std::string output;  // empty: the input's name with .csv
     bool csv = false;
+    bool localeSeparators = false;
 };
 
 QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
@@ -95,7 +97,7 @@ int RunExport(const ExportOptions& opts) {
                            : opts.output.empty() ? info.path() + u'/' + info.completeBaseName() + QStringLiteral(".csv")
                                                  : QString::fromStdString(opts.output);
     const viewer::FileCsvResult r =
-        viewer::exportFileCsv(input, output, viewer::storedDateOrder(), viewer::csvFormat(false));
+        viewer::exportFileCsv(input, output, viewer::storedDateOrder(), viewer::csvFormat(opts.localeSeparators));
     switch (r.status) {
     case viewer::FileCsvResult::Written: {
         QString message;
@@ -129,9 +131,12 @@ void addExportCommand(CLI::App& app, Context& ctx) {
                        ? std::string()
                        : "expected a file name ending in .ovs or .ugd, not '" + text + "'";
         });
-    sub->add_flag("--csv", opts->csv, "Write CSV (the only format): UTF-8, decimal point, \",\" between fields")
+    sub->add_flag("--csv", opts->csv,
+                  "Write CSV (the only format): UTF-8, decimal point, \",\" between fields unless --locale-separators")
         ->required();
     sub->add_option("-o,--output", opts->output, "The CSV file, - for standard output; default: FILE with .csv in place of its extension");
+    sub->add_flag("--locale-separators", opts->localeSeparators,
+                  "The system's decimal separator, and \";\" between fields when it is \",\"");
     sub->callback([&ctx, opts] { ctx.exitCode = RunExport(*opts); });
 }
 
