@@ -74,18 +74,18 @@ ChartWindow::ChartWindow(QWidget* parent)
     // Thin unsmoothed lines: many thousand points redraw fast, and a colour stays one colour.
     plot_->setNotAntialiasedElements(QCP::aePlottables);
     plot_->yAxis->setVisible(false);
+    canvas_ = new CurveCanvas(plot_);
     auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
     ticker->setDateTimeSpec(Qt::LocalTime);
     ticker->setDateTimeFormat(QStringLiteral("HH:mm\n") + viewer::dateFormat(dateFormat_));
     plot_->xAxis->setTicker(ticker);
     zoneText_ = QStringLiteral("Local time");
     plot_->xAxis->setLabel(zoneText_);
-    // The cursor on a buffered layer of its own: moving it repaints that layer alone, not
-    // every curve.
-    plot_->addLayer(QStringLiteral("cursor"), plot_->layer(QStringLiteral("overlay")), QCustomPlot::limBelow);
-    plot_->layer(QStringLiteral("cursor"))->setMode(QCPLayer::lmBuffered);
+    // The cursor on the overlay, a buffered layer above the curves (the rubber band's):
+    // moving it repaints that layer alone, not every curve. No layer of its own, which
+    // would be one more buffer to clear and copy on every redraw.
     cursorLine_ = new QCPItemStraightLine(plot_);
-    cursorLine_->setLayer(QStringLiteral("cursor"));
+    cursorLine_->setLayer(QStringLiteral("overlay"));
     cursorLine_->point1->setTypeY(QCPItemPosition::ptAxisRectRatio);
     cursorLine_->point2->setTypeY(QCPItemPosition::ptAxisRectRatio);
     cursorLine_->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
@@ -267,7 +267,8 @@ void ChartWindow::addCurve(Curve c) {
     axis->setLabelColor(colour);
     axis->setTickLabelColor(colour);
     axis->setBasePen(QPen(colour));
-    QCPGraph* graph = new ColumnGraph(plot_->xAxis, axis);
+    auto* graph = new ColumnGraph(plot_->xAxis, axis);
+    canvas_->addGraph(graph);
     graph->setName(c.name);
     graph->setPen(curvePen(colour));
     graph->setData(QVector<double>(c.times.begin(), c.times.end()), QVector<double>(c.values.begin(), c.values.end()),

@@ -29,6 +29,7 @@ class QTreeWidgetItem;
 
 namespace chartdesk {
 
+class CurveCanvas;
 class ValueTableModel;
 
 // Columns of the curve list.
@@ -125,6 +126,7 @@ private:
 
     QCustomPlot* plot_;
     QCPItemStraightLine* cursorLine_;
+    CurveCanvas* canvas_;
     QTreeWidget* list_;
     QLabel* cursorLabel_;
     QLabel* statusLabel_;

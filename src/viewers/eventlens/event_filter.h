@@ -28,6 +28,8 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    void refilter();
+
     QSet<std::uint8_t> kinds_;
     std::optional<qint64> from_;
     std::optional<qint64> to_;
