@@ -612,14 +612,24 @@ TEST(ChartDeskZone, AxisAndCursorNameTheZoneAndCurvesReadOnlyInTheirSpan) {
 }
 
 // Files opened together are one update of the settings store, not one per recent-files
-// entry: each update rewrites the whole store.
+// entry, and it waits until they are on the screen: each update rewrites the whole store.
 TEST_F(ChartDeskTest, OpeningFilesUpdatesTheStoreOnce) {
     const QStringList paths = {write("a.ovs", voltageFile({1})), write("b.ovs", voltageFile({2})),
                                write("c.ovs", voltageFile({3}))};
     StoreUpdates updates;
     ASSERT_TRUE(updates.valid());
     ASSERT_EQ(window_.openFiles(paths), 3);
-    EXPECT_EQ(updates.take(), 1);
+    // Not before the window has shown them: after a moment, once.
+    EXPECT_EQ(updates.take(), 0);
+    int written = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (written == 0 && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        written += updates.take();
+    }
+    QTest::qWait(2 * viewer::kRecentSaveDelayMs);
+    EXPECT_EQ(written + updates.take(), 1);
     const QList<QAction*> entries = window_.recentMenu()->actions();
     ASSERT_EQ(entries.size(), 3);
     EXPECT_TRUE(entries[0]->text().endsWith(paths[2]));

@@ -2,6 +2,7 @@
 
 #include "engine/platform/companions.h"
 #include "engine/platform/messages.h"
+#include "engine/platform/settings.h"
 #include "desktop/help.h"
 #include "viewers/common/viewer_help.h"
 #include "viewers/chartdesk/column_graph.h"
@@ -13,6 +14,7 @@
 #include <qcustomplot.h>
 
 #include <QAction>
+#include <QTimer>
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDragEnterEvent>
@@ -157,6 +159,20 @@ ChartWindow::ChartWindow(QWidget* parent)
 
 ChartWindow::~ChartWindow() = default;
 
+void ChartWindow::laterRecent(const QStringList& paths) {
+    recent_.addLater(paths);
+    if (!recentSave_) {
+        recentSave_ = new QTimer(this);
+        recentSave_->setSingleShot(true);
+        recentSave_->setInterval(viewer::kRecentSaveDelayMs);
+        connect(recentSave_, &QTimer::timeout, this, [this] {
+            const long status = recent_.flush();
+            if (status != 0) platform::showMessage(settings::describeWriteFailure(status));
+        });
+    }
+    recentSave_->start();
+}
+
 void ChartWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, &ChartWindow::onOpen);
@@ -225,8 +241,9 @@ int ChartWindow::addFiles(const QStringList& paths, QStringList* errors) {
         fitValueAxis(curves_.back());
         opened << path;
     }
-    // One store update for the batch: each one rewrites the whole store.
-    if (recordsRecent_ && !opened.isEmpty()) recent_.addAll(opened);
+    // One store update for the batch, once the window has been shown: each update rewrites
+    // the whole store.
+    if (recordsRecent_ && !opened.isEmpty()) laterRecent(opened);
     rebuildRecentMenu();
     if (!opened.isEmpty()) {
         if (first) showAll();

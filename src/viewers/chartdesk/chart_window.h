@@ -19,6 +19,7 @@ class QCPGraph;
 class QCPItemStraightLine;
 class QCustomPlot;
 class QAction;
+class QTimer;
 class QLabel;
 class QMenu;
 class QPrinter;
@@ -111,6 +112,7 @@ private:
     void onRangeChanged();
     void fitValueAxis(Entry& e);
     void updateTitle();
+    void laterRecent(const QStringList& paths);
     void showPlotOrHint();
     void updateAxisVisibility();
     void updateValueTable();
@@ -144,6 +146,7 @@ private:
     int dateFormat_ = 0;
     bool syncing_ = false;
     bool recordsRecent_ = true;
+    QTimer* recentSave_ = nullptr;
 };
 
 // The one graph viewer: files of later starts are added to window.

@@ -23,11 +23,14 @@ QString canonical(const QString& path) {
 
 RecentFiles::RecentFiles(QString viewerName) : viewerName_(std::move(viewerName)) {}
 
+RecentFiles::~RecentFiles() { flush(); }
+
 QString RecentFiles::key() const {
     return settings::profileKey() + u'\\' + viewerName_;
 }
 
 QStringList RecentFiles::files() const {
+    if (unsaved_) return *unsaved_;
     QStringList out;
     for (int i = 0; i < kMaxFiles; ++i) {
         std::uint32_t type = 0;
@@ -46,24 +49,40 @@ QStringList RecentFiles::files() const {
 long RecentFiles::add(const QString& path) { return addAll({path}); }
 
 long RecentFiles::addAll(const QStringList& paths) {
-    if (paths.isEmpty()) return 0;
+    addLater(paths);
+    return flush();
+}
+
+void RecentFiles::addLater(const QStringList& paths) {
+    if (paths.isEmpty()) return;
     QStringList list = files();
     for (const QString& path : paths) {
         const QString entry = canonical(path);
         list.removeAll(entry);
         list.prepend(entry);
     }
-    return save(list.mid(0, kMaxFiles));
+    unsaved_ = list.mid(0, kMaxFiles);
+}
+
+long RecentFiles::flush() {
+    if (!unsaved_) return 0;
+    const QStringList list = std::move(*unsaved_);
+    unsaved_.reset();
+    return save(list);
 }
 
 long RecentFiles::remove(const QString& path) {
     QStringList list = files();
+    unsaved_.reset();
     list.removeAll(canonical(path));
     list.removeAll(path);
     return save(list);
 }
 
-long RecentFiles::clear() { return save({}); }
+long RecentFiles::clear() {
+    unsaved_.reset();
+    return save({});
+}
 
 long RecentFiles::save(const QStringList& list) {
     // Every slot is written, empty ones too, so an entry dropped off the end does not come

@@ -11,6 +11,7 @@
 #include "viewers/eventlens/event_model.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -95,6 +96,20 @@ EventWindow::EventWindow(QWidget* parent)
 }
 
 EventWindow::~EventWindow() = default;
+
+void EventWindow::laterRecent(const QStringList& paths) {
+    recent_.addLater(paths);
+    if (!recentSave_) {
+        recentSave_ = new QTimer(this);
+        recentSave_->setSingleShot(true);
+        recentSave_->setInterval(viewer::kRecentSaveDelayMs);
+        connect(recentSave_, &QTimer::timeout, this, [this] {
+            const long status = recent_.flush();
+            if (status != 0) platform::showMessage(settings::describeWriteFailure(status));
+        });
+    }
+    recentSave_->start();
+}
 
 void EventWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -198,8 +213,9 @@ int EventWindow::openFiles(const QStringList& paths) {
         openedPaths << abs;
         ++opened;
     }
-    // One store update for the batch: each one rewrites the whole store.
-    if (recordsRecent_ && !openedPaths.isEmpty()) recent_.addAll(openedPaths);
+    // One store update for the batch, once the window has been shown: each update rewrites
+    // the whole store.
+    if (recordsRecent_ && !openedPaths.isEmpty()) laterRecent(openedPaths);
     if (opened) {
         updateRangeEdits();
         updateTitle();

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class QAction;
+class QTimer;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -76,6 +77,7 @@ private:
     void updateRangeEdits();
     void updateSummary();
     void updateTitle();
+    void laterRecent(const QStringList& paths);
 
     int dateOrder_ = 0;
     viewer::RecentFiles recent_;
@@ -93,6 +95,7 @@ private:
     QAction* csvLocale_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     bool recordsRecent_ = true;
+    QTimer* recentSave_ = nullptr;
 };
 
 // Hands files to a running viewer, or makes window the one that later starts hand theirs to.
