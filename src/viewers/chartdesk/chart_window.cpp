@@ -249,6 +249,8 @@ int ChartWindow::addFiles(const QStringList& paths, QStringList* errors) {
         if (first) showAll();
         updateTitle();
         showPlotOrHint();
+        // Names in full: "GROUP / UNIT" is wider than the heading.
+        list_->resizeColumnToContents(kColName);
         updateAxisVisibility();
         onRangeChanged();
     }

@@ -219,6 +219,8 @@ int EventWindow::openFiles(const QStringList& paths) {
     if (opened) {
         updateRangeEdits();
         updateTitle();
+        // A time on one line, not wrapped under its date.
+        table_->resizeColumnToContents(EventModel::TimeColumn);
     }
     rebuildRecentMenu();
     if (!problems.isEmpty()) {
