@@ -262,6 +262,13 @@ TEST_F(ChartRenderTest, KeysZoomPanAndReturnToTheWholeRange) {
     window_.setCursorTime(t0 + 40 * 60 + 20);
     EXPECT_EQ(item->text(chartdesk::kColCursor), "0.400");
     EXPECT_TRUE(window_.cursorLabel()->text().contains("03/04/2026 10:40:20")) << window_.cursorLabel()->text().toStdString();
+    // Its line stands at that time over the plot, and leaves with it from the view.
+    ASSERT_TRUE(window_.cursorLine()->isVisible());
+    EXPECT_NEAR(window_.cursorLine()->x(), window_.plot()->xAxis->coordToPixel(t0 + 40 * 60 + 20), 1);
+    EXPECT_EQ(window_.cursorLine()->height(), window_.plot()->axisRect()->height());
+    window_.setVisibleRange(t0 + 50 * 60, t0 + 75 * 60);
+    EXPECT_FALSE(window_.cursorLine()->isVisible());
+    window_.setVisibleRange(t0 + 25 * 60, t0 + 75 * 60);
 
     // F6 swaps the plot for the table of the visible values and back.
     QTest::keyClick(window_.plot(), Qt::Key_F6);

@@ -83,15 +83,19 @@ ChartWindow::ChartWindow(QWidget* parent)
     plot_->xAxis->setTicker(ticker);
     zoneText_ = QStringLiteral("Local time");
     plot_->xAxis->setLabel(zoneText_);
-    // The cursor on the overlay, a buffered layer above the curves (the rubber band's):
-    // moving it repaints that layer alone, not every curve. No layer of its own, which
-    // would be one more buffer to clear and copy on every redraw.
-    cursorLine_ = new QCPItemStraightLine(plot_);
-    cursorLine_->setLayer(QStringLiteral("overlay"));
-    cursorLine_->point1->setTypeY(QCPItemPosition::ptAxisRectRatio);
-    cursorLine_->point2->setTypeY(QCPItemPosition::ptAxisRectRatio);
-    cursorLine_->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
-    cursorLine_->setVisible(false);
+    // The cursor is a line-wide widget over the plot, not part of the plot: moving it
+    // repaints the two columns of pixels it leaves and enters, not the plot's buffers.
+    cursorLine_ = new QWidget(plot_);
+    cursorLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cursorLine_->setAutoFillBackground(true);
+    QPalette cursorColour = cursorLine_->palette();
+    cursorColour.setColor(QPalette::Window, Qt::darkGray);
+    cursorLine_->setPalette(cursorColour);
+    cursorLine_->hide();
+    connect(plot_, &QCustomPlot::afterReplot, this, &ChartWindow::placeCursor);
+    // One paint buffer, not two: each is cleared and copied on every redraw. The overlay
+    // holds only the rubber band now, which then redraws the plot as it is dragged.
+    plot_->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     plot_->installEventFilter(this);
     connect(plot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, &ChartWindow::onRangeChanged);
     connect(plot_, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
@@ -397,9 +401,6 @@ void ChartWindow::pan(double fraction) {
 void ChartWindow::setCursorTime(double time) {
     cursorTime_ = time;
     cursorSet_ = true;
-    cursorLine_->point1->setCoords(time, 0);
-    cursorLine_->point2->setCoords(time, 1);
-    cursorLine_->setVisible(true);
     cursorLabel_->setText(QStringLiteral("Cursor: ") + timeText(time) + QStringLiteral(" (") +
                           viewer::utcOffsetsText(qint64(time), qint64(time)) + QLatin1Char(')'));
     for (Entry& e : curves_) {
@@ -407,7 +408,18 @@ void ChartWindow::setCursorTime(double time) {
         const long k = nearestSample(e.data, time);
         e.item->setText(kColCursor, k < 0 ? QString() : valueText(e.data, e.data.values[std::size_t(k)]));
     }
-    cursorLine_->layer()->replot();
+    placeCursor();
+}
+
+void ChartWindow::placeCursor() {
+    const QRect area = plot_->axisRect()->rect();
+    const int x = int(std::lround(plot_->xAxis->coordToPixel(cursorTime_)));
+    if (!cursorSet_ || curves_.empty() || x < area.left() || x > area.right()) {
+        cursorLine_->hide();
+        return;
+    }
+    cursorLine_->setGeometry(x, area.top(), 1, area.height());
+    cursorLine_->show();
 }
 
 std::vector<const Curve*> ChartWindow::shownCurves() const {

@@ -16,7 +16,6 @@
 
 class QCPAxis;
 class QCPGraph;
-class QCPItemStraightLine;
 class QCustomPlot;
 class QAction;
 class QTimer;
@@ -90,6 +89,8 @@ public:
     QTreeWidget* curveList() const { return list_; }
     QTableView* tableView() const { return table_; }
     QLabel* cursorLabel() const { return cursorLabel_; }
+    // The cursor's line over the plot, hidden until the cursor is set in the visible range.
+    QWidget* cursorLine() const { return cursorLine_; }
     // What an empty viewer shows in place of the plot.
     QLabel* emptyHint() const { return hint_; }
     QCPAxis* valueAxis(int i) const { return curves_[std::size_t(i)].axis; }
@@ -112,6 +113,7 @@ private:
     void onRangeChanged();
     void fitValueAxis(Entry& e);
     void updateTitle();
+    void placeCursor();
     void laterRecent(const QStringList& paths);
     void showPlotOrHint();
     void updateAxisVisibility();
@@ -127,7 +129,7 @@ private:
     std::vector<const Curve*> shownCurves() const;
 
     QCustomPlot* plot_;
-    QCPItemStraightLine* cursorLine_;
+    QWidget* cursorLine_;
     CurveCanvas* canvas_;
     QTreeWidget* list_;
     QLabel* cursorLabel_;
