@@ -20,6 +20,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <atomic>
@@ -121,7 +122,9 @@ TEST_F(CliDownloadTest, CsvOfADownloadIsTheExportOfItsFileAndLeavesNoDataFile) {
     EXPECT_EQ(piped.out, csv);
     const QList<QByteArray> lines = csv.split('\n');
     ASSERT_EQ(lines.size(), 502);  // heading, 500 rows, nothing after the last CRLF
-    EXPECT_EQ(lines[0], QByteArray("Time [ISO 8601],Local time [MM/dd/yyyy HH:mm:ss],PLANT-A  / UNIT-01  [V]\r"));
+    // The viewers' heading: the zone of the local times, the names without their padding.
+    const QByteArray zone = "Local time (UTC" + lines[1].mid(19, 6) + ") [MM/dd/yyyy HH:mm:ss]";
+    EXPECT_EQ(lines[0], "Time [ISO 8601]," + zone + ",PLANT-A / UNIT-01 [V]\r");
     EXPECT_TRUE(tool.dataFiles().isEmpty());
     EXPECT_EQ(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 
@@ -131,7 +134,7 @@ TEST_F(CliDownloadTest, CsvOfADownloadIsTheExportOfItsFileAndLeavesNoDataFile) {
     ASSERT_EQ(events.exitCode, 0) << events.err.toStdString();
     const QList<QByteArray> rows = fileBytes(out("events.csv")).split('\n');
     ASSERT_EQ(rows.size(), 22);
-    EXPECT_EQ(rows[0], QByteArray("Time [ISO 8601],Local time [MM/dd/yyyy HH:mm:ss],Kind,Kind code,File\r"));
+    EXPECT_EQ(rows[0], "Time [ISO 8601],Local time (UTC" + rows[1].mid(19, 6) + ") [MM/dd/yyyy HH:mm:ss],Kind,Kind code,File\r");
     EXPECT_TRUE(rows[1].endsWith(",\r")) << rows[1].toStdString();
     EXPECT_TRUE(tool.dataFiles().isEmpty());
 }
@@ -338,6 +341,53 @@ TEST(CliExport, ACsvThatCannotBeWrittenWholeFailsAndKeepsTheEarlierFile) {
     EXPECT_TRUE(full.out.isEmpty());
     EXPECT_EQ(fileBytes(csv), QByteArray("earlier\r\n"));
     EXPECT_EQ(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden), QStringList{S("d.csv")});
+}
+
+// The tool run in a German locale, where a spreadsheet reads "4.232" as 4232.
+CliResult runCliInGerman(const QString& program, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(S("LC_ALL"), S("de_DE.UTF-8"));
+    env.insert(S("LANG"), S("de_DE.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForStarted(10000));
+    p.closeWriteChannel();
+    return finishCli(p);
+}
+
+// --locale-separators: a decimal comma and ";" between fields under de_DE, for export and
+// for download -o x.csv alike; without it the plain form, whatever the locale.
+TEST_F(CliDownloadTest, LocaleSeparatorsWriteTheGermanDecimalCommaAndSemicolons) {
+    QTemporaryDir dir;
+    const QString ovs = bigOvs(dir, 3);  // 0.000, 0.001, 0.002 V
+    const CliResult plain = runCliInGerman(tool.path(), {S("export"), ovs, S("--csv"), S("-o"), S("-")});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    const QList<QByteArray> plainRows = plain.out.split('\n');
+    ASSERT_GE(plainRows.size(), 3);
+    EXPECT_TRUE(plainRows[2].endsWith(",0.001\r")) << plainRows[2].toStdString();
+
+    const CliResult german =
+        runCliInGerman(tool.path(), {S("export"), ovs, S("--csv"), S("--locale-separators"), S("-o"), S("-")});
+    ASSERT_EQ(german.exitCode, 0) << german.err.toStdString();
+    const QList<QByteArray> rows = german.out.split('\n');
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_TRUE(rows[0].startsWith("Time [ISO 8601];Local time (UTC")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[0].endsWith(";PLANT / UNIT [V]\r")) << rows[0].toStdString();
+    EXPECT_EQ(rows[2].count(';'), 2);
+    EXPECT_TRUE(rows[2].endsWith(";0,001\r")) << rows[2].toStdString();
+
+    emulator::PtyEmulator& emu = attach(true);
+    EmulatedLoggers::prefill(emu, readings(20));
+    const CliResult downloaded =
+        runCliInGerman(tool.path(), {S("download"), S("-o"), out("data.csv"), S("--locale-separators")});
+    ASSERT_EQ(downloaded.exitCode, 0) << downloaded.err.toStdString();
+    const QList<QByteArray> lines = fileBytes(out("data.csv")).split('\n');
+    ASSERT_EQ(lines.size(), 22);
+    EXPECT_EQ(lines[1].count(';'), 2) << lines[1].toStdString();
+    EXPECT_EQ(lines[1].count(','), 1) << lines[1].toStdString();  // the value's decimal comma
+    EXPECT_TRUE(QRegularExpression(S(";-?\\d+,\\d{3}\r$")).match(QString::fromUtf8(lines[1])).hasMatch())
+        << lines[1].toStdString();
 }
 
 TEST(CliProgress, BarText) {

@@ -6,6 +6,7 @@
 #include "support/accessibility.h"
 #include "csv_parser.h"
 #include "support/scoped_config.h"
+#include "store_updates.h"
 #include "viewers/core/csv_writer.h"
 
 #include <datafile/crc32.h>
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QStackedWidget>
 #include <QProcess>
 #include <QWheelEvent>
 #include <QTableView>
@@ -260,6 +262,13 @@ TEST_F(ChartRenderTest, KeysZoomPanAndReturnToTheWholeRange) {
     window_.setCursorTime(t0 + 40 * 60 + 20);
     EXPECT_EQ(item->text(chartdesk::kColCursor), "0.400");
     EXPECT_TRUE(window_.cursorLabel()->text().contains("03/04/2026 10:40:20")) << window_.cursorLabel()->text().toStdString();
+    // Its line stands at that time over the plot, and leaves with it from the view.
+    ASSERT_TRUE(window_.cursorLine()->isVisible());
+    EXPECT_NEAR(window_.cursorLine()->x(), window_.plot()->xAxis->coordToPixel(t0 + 40 * 60 + 20), 1);
+    EXPECT_EQ(window_.cursorLine()->height(), window_.plot()->axisRect()->height());
+    window_.setVisibleRange(t0 + 50 * 60, t0 + 75 * 60);
+    EXPECT_FALSE(window_.cursorLine()->isVisible());
+    window_.setVisibleRange(t0 + 25 * 60, t0 + 75 * 60);
 
     // F6 swaps the plot for the table of the visible values and back.
     QTest::keyClick(window_.plot(), Qt::Key_F6);
@@ -363,8 +372,9 @@ TEST_F(ChartDeskTest, CsvExportHoldsTheVisibleRangeOfTheShownCurves) {
     auto rows = parseCsv(readText(path), u',');
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 5u);
-    EXPECT_EQ((*rows)[0], QStringList({"Time [ISO 8601]", "Local time [MM/dd/yyyy HH:mm:ss]", "SLOW, A [V]",
-                                       "FAST [Pulse]"}));
+    // The local time column says which: the rows' offset, as their ISO times carry it.
+    const QString zone = "Local time (UTC" + isoOf(1).right(6) + ") [MM/dd/yyyy HH:mm:ss]";
+    EXPECT_EQ((*rows)[0], QStringList({"Time [ISO 8601]", zone, "SLOW, A [V]", "FAST [Pulse]"}));
     EXPECT_EQ((*rows)[1], QStringList({isoOf(1), "03/04/2026 10:01:00", "", "2"}));
     EXPECT_EQ((*rows)[2], QStringList({isoOf(2), "03/04/2026 10:02:00", "0.200", "3"}));
     EXPECT_EQ((*rows)[4], QStringList({isoOf(4), "03/04/2026 10:04:00", "0.300", "5"}));
@@ -445,6 +455,192 @@ TEST(ChartDeskTicks, DayTicksFallOnLocalMidnight) {
     if (oldTz.isNull()) qunsetenv("TZ");
     else qputenv("TZ", oldTz);
     tzset();
+}
+
+// Files far from the default 0-5 axis show their curves at once, without Home: every
+// curve's own axis fits its data with a little room, also for a file added later.
+TEST_F(ChartRenderTest, EveryCurveIsSeenOnOpenOnItsOwnFittedAxis) {
+    std::vector<std::int16_t> pulses(120);
+    for (int k = 0; k < 120; ++k) pulses[std::size_t(k)] = std::int16_t(13 + (k * 212) / 119);  // 13 .. 225
+    OvsFile pulse = voltageFile(pulses);
+    pulse.unitText = "Pulse";
+    pulse.pulseState = 2;
+    OvsFile moisture = voltageFile(std::vector<std::int16_t>(120, 1000));
+    moisture.unitText = "%";
+    moisture.pulseState = 7;
+    moisture.conversionFlag = 1;
+    moisture.factor = 936;
+    moisture.decimals = 4;
+    moisture.offset = -376;  // 56.0 %
+    std::vector<std::int16_t> high(120);
+    for (int k = 0; k < 120; ++k) high[std::size_t(k)] = std::int16_t(k < 60 ? -8000 : 8000);  // -8 V and 8 V
+    ASSERT_EQ(window_.openFiles({write("pulse.ovs", pulse), write("moisture.ovs", moisture)}), 2);
+    ASSERT_EQ(window_.openFiles({write("high.ovs", voltageFile(high))}), 1);
+
+    const struct {
+        double lo, hi;
+    } data[] = {{13, 225}, {56, 56}, {-8, 8}};
+    for (int i = 0; i < 3; ++i) {
+        const QCPRange r = window_.valueAxis(i)->range();
+        EXPECT_LT(r.lower, data[i].lo) << i;
+        EXPECT_GT(r.upper, data[i].hi) << i;
+        // A little room, not a range that squeezes the curve into a line.
+        const double span = std::max(data[i].hi - data[i].lo, std::abs(data[i].lo));
+        EXPECT_LT(r.size(), span * 1.5) << i << " " << r.lower << " " << r.upper;
+    }
+
+    const QImage img = grabPlot();
+    const double t0 = localTime(2026, 3, 4, 10, 0);
+    EXPECT_TRUE(colourNear(img, window_.plot()->graph(0), t0 + 60 * 10, 13 + 2120 / 119.0, window_.curveColour(0)));
+    EXPECT_TRUE(colourNear(img, window_.plot()->graph(0), t0 + 60 * 110, 13 + 212 * 110 / 119.0, window_.curveColour(0)));
+    EXPECT_TRUE(colourNear(img, window_.plot()->graph(2), t0 + 60 * 30, -8, window_.curveColour(2)));
+    EXPECT_TRUE(colourNear(img, window_.plot()->graph(2), t0 + 60 * 90, 8, window_.curveColour(2)));
+
+    // Home fits them again after the user moved a value axis.
+    window_.valueAxis(0)->setRange(1000, 2000);
+    window_.showAll();
+    EXPECT_TRUE(window_.valueAxis(0)->range().contains(13) && window_.valueAxis(0)->range().contains(225));
+}
+
+// Many samples per pixel column are drawn as one span per column: the same pixels a
+// 1-pixel polyline through them covers, a lone spike included.
+TEST_F(ChartRenderTest, DenseCurvesLookAsTheirPolyline) {
+    std::vector<std::int16_t> wave(16000);
+    for (int k = 0; k < 16000; ++k) wave[std::size_t(k)] = std::int16_t(2000 + 1500 * std::sin(k / 700.0) + (k * 7919 % 300));
+    wave[8000] = 4900;  // one sample high above its neighbours
+    ASSERT_EQ(window_.openFiles({write("dense.ovs", voltageFile(wave))}), 1);
+    QCPGraph* columns = window_.plot()->graph(0);
+    const QColor colour = window_.curveColour(0);
+    const QImage drawn = grabPlot();
+    EXPECT_TRUE(colourNear(drawn, columns, localTime(2026, 3, 4, 10, 0) + 60.0 * 8000, 4.9, colour));
+
+    // The library's own line through every sample, on the same axes, for comparison.
+    auto* line = new QCPGraph(window_.plot()->xAxis, window_.valueAxis(0));
+    line->setData(columns->data());
+    line->setPen(columns->pen());
+    line->setAdaptiveSampling(false);
+    columns->setVisible(false);
+    const QImage reference = grabPlot();
+    int inDrawn = 0, inReference = 0, inBoth = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const bool a = drawn.pixelColor(x, y) == colour, b = reference.pixelColor(x, y) == colour;
+            inDrawn += a;
+            inReference += b;
+            inBoth += a && b;
+        }
+    ASSERT_GT(inReference, 1000);
+    // Within rounding at the spans' ends.
+    EXPECT_GT(inBoth, inReference * 0.9) << inBoth << " of " << inReference;
+    EXPECT_GT(inBoth, inDrawn * 0.9) << inBoth << " of " << inDrawn;
+}
+
+// Without files the viewer says what to do instead of showing empty 1970 axes; the title
+// names the open file, or how many are open.
+TEST_F(ChartDeskTest, EmptyViewerShowsAHintAndTheTitleNamesTheFiles) {
+    auto* stack = qobject_cast<QStackedWidget*>(window_.plot()->parentWidget());
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(stack->currentWidget(), window_.emptyHint());
+    EXPECT_TRUE(window_.emptyHint()->text().contains("drop", Qt::CaseInsensitive));
+    EXPECT_EQ(window_.windowTitle(), "ChartDesk");
+
+    ASSERT_EQ(window_.openFiles({write("north field.ovs", voltageFile({1000, 2000}))}), 1);
+    EXPECT_EQ(stack->currentWidget(), window_.plot());
+    EXPECT_EQ(window_.windowTitle(), "north field.ovs - ChartDesk");
+    ASSERT_EQ(window_.openFiles({write("b.ovs", voltageFile({1000})), write("c.ovs", voltageFile({1000}))}), 2);
+    EXPECT_EQ(window_.windowTitle(), "3 files - ChartDesk");
+}
+
+// Padded names of the file are trimmed wherever they are shown or exported; a name with
+// nothing in it shows the file's name.
+TEST_F(ChartDeskTest, PaddedNamesAreTrimmedAndEmptyOnesStandInByTheFileName) {
+    OvsFile padded = voltageFile({1000, 2000});
+    padded.channelName = "FIELD-07 / PUMP     ";
+    OvsFile empty = voltageFile({1000, 2000});
+    empty.channelName = " / ";
+    ASSERT_EQ(window_.openFiles({write("p.ovs", padded), write("unnamed.ovs", empty)}), 2);
+    EXPECT_EQ(window_.valueAxis(0)->label(), "FIELD-07 / PUMP [V]");
+    EXPECT_EQ(window_.curveList()->topLevelItem(0)->text(chartdesk::kColName), "FIELD-07 / PUMP");
+    EXPECT_EQ(window_.valueAxis(1)->label(), "unnamed.ovs [V]");
+
+    const QString path = dir_.filePath("names.csv");
+    ASSERT_TRUE(window_.exportCsv(path));
+    const auto rows = parseCsv(readText(path), u',');
+    ASSERT_TRUE(rows);
+    EXPECT_EQ((*rows)[0].mid(2), QStringList({"FIELD-07 / PUMP [V]", "unnamed.ovs [V]"}));
+}
+
+// The axis and the cursor say which local time they show, by its offset from UTC, both
+// offsets across a clock change; a curve reads nothing outside its own time span.
+TEST(ChartDeskZone, AxisAndCursorNameTheZoneAndCurvesReadOnlyInTheirSpan) {
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    {
+        ScopedConfig config;
+        platform::ScopedScriptedMessages messages;
+        QTemporaryDir dir;
+        auto write = [&](const char* name, const OvsFile& f) {
+            const auto bytes = cfileovs::encode(f);
+            QFile file(dir.filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+            return file.fileName();
+        };
+        // 28 March 2026, 12:00 for four days, hourly: summer time begins on the 29th.
+        OvsFile days = voltageFile(std::vector<std::int16_t>(96, 1000), 3600);
+        days.startTime = {2026, 3, 28, 12, 0, 0, -1, 0};
+        OvsFile late = voltageFile(std::vector<std::int16_t>(10, 2000), 3600);
+        late.startTime = {2026, 3, 31, 0, 0, 0, -1, 0};
+        ChartWindow window;
+        ASSERT_EQ(window.openFiles({write("days.ovs", days), write("late.ovs", late)}), 2);
+        EXPECT_EQ(window.plot()->xAxis->label(), "Local time (UTC+01:00, UTC+02:00)");
+
+        const double winter = localTime(2026, 3, 28, 15, 0);
+        window.setVisibleRange(winter, winter + 3 * 3600);
+        EXPECT_EQ(window.plot()->xAxis->label(), "Local time (UTC+01:00)");
+        window.setCursorTime(winter + 600);
+        EXPECT_TRUE(window.cursorLabel()->text().endsWith("28/03/2026 15:10:00 (UTC+01:00)") ||
+                    window.cursorLabel()->text().endsWith("03/28/2026 15:10:00 (UTC+01:00)"))
+            << window.cursorLabel()->text().toStdString();
+        EXPECT_EQ(window.curveList()->topLevelItem(0)->text(chartdesk::kColCursor), "1.000");
+        EXPECT_EQ(window.curveList()->topLevelItem(1)->text(chartdesk::kColCursor), "") << "before its first sample";
+
+        window.setCursorTime(localTime(2026, 3, 31, 2, 0));
+        EXPECT_TRUE(window.cursorLabel()->text().endsWith("(UTC+02:00)")) << window.cursorLabel()->text().toStdString();
+        EXPECT_EQ(window.curveList()->topLevelItem(1)->text(chartdesk::kColCursor), "2.000");
+        // Past the end of the long curve by more than half an interval.
+        window.setCursorTime(localTime(2026, 4, 1, 13, 0));
+        EXPECT_EQ(window.curveList()->topLevelItem(0)->text(chartdesk::kColCursor), "");
+    }
+    if (oldTz.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", oldTz);
+    tzset();
+}
+
+// Files opened together are one update of the settings store, not one per recent-files
+// entry, and it waits until they are on the screen: each update rewrites the whole store.
+TEST_F(ChartDeskTest, OpeningFilesUpdatesTheStoreOnce) {
+    const QStringList paths = {write("a.ovs", voltageFile({1})), write("b.ovs", voltageFile({2})),
+                               write("c.ovs", voltageFile({3}))};
+    StoreUpdates updates;
+    ASSERT_TRUE(updates.valid());
+    ASSERT_EQ(window_.openFiles(paths), 3);
+    // Not before the window has shown them: after a moment, once.
+    EXPECT_EQ(updates.take(), 0);
+    int written = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (written == 0 && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        written += updates.take();
+    }
+    QTest::qWait(2 * viewer::kRecentSaveDelayMs);
+    EXPECT_EQ(written + updates.take(), 1);
+    const QList<QAction*> entries = window_.recentMenu()->actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_TRUE(entries[0]->text().endsWith(paths[2]));
+    EXPECT_TRUE(entries[2]->text().endsWith(paths[0]));
 }
 
 TEST_F(ChartDeskTest, F1OpensTheViewersHelpPage) {

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -222,7 +223,8 @@ TEST_F(EventLensTest, ExportsTheRowsShownAsCsv) {
     const auto rows = parseCsv(QString::fromUtf8(readAll(out)), u',');
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 3u);
-    EXPECT_EQ((*rows)[0], (QStringList{QStringLiteral("Time [ISO 8601]"), QStringLiteral("Local time [MM/dd/yyyy HH:mm:ss]"),
+    const QString zone = "Local time (UTC" + (*rows)[1][0].right(6) + ") [MM/dd/yyyy HH:mm:ss]";
+    EXPECT_EQ((*rows)[0], (QStringList{QStringLiteral("Time [ISO 8601]"), zone,
                                        QStringLiteral("Kind"), QStringLiteral("Kind code"), QStringLiteral("File")}));
     const qint64 expectedTimes[] = {kT0 + 7200, kT0 + 3600};
     const char* expectedKinds[] = {"Kind 1", "None"};
@@ -247,6 +249,42 @@ TEST_F(EventLensTest, ExportsTheRowsShownAsCsv) {
     w.csvLocaleAction()->setChecked(true);
     EXPECT_EQ(ReadSettingInt(QStringLiteral("EventLens"), QLatin1String(eventlens::kCsvLocaleSetting), 0), 1);
     EXPECT_TRUE(eventlens::EventWindow().csvLocaleAction()->isChecked());
+}
+
+// A kind toggle that hides every other row removes the rows in hundreds of runs: the
+// count and the timeline are made once for it, not once per run.
+TEST_F(EventLensTest, AFilterChangeUpdatesTheSummaryOnce) {
+    std::vector<Event> events;
+    for (int i = 0; i < 400; ++i) events.push_back({std::int32_t(kT0 + 60 * i), i % 2 ? k1 : k2});
+    eventlens::EventWindow w;
+    ASSERT_EQ(w.openFiles({sample(QStringLiteral("alternating.ugd"), events)}), 1);
+    int updates = 0;
+    QObject::connect(&w, &eventlens::EventWindow::summaryUpdated, [&updates] { ++updates; });
+    QLabel* summary = nullptr;
+    for (QLabel* l : w.findChildren<QLabel*>())
+        if (l->accessibleName() == QStringLiteral("Events shown")) summary = l;
+    ASSERT_TRUE(summary);
+
+    w.kindBox(k1)->setChecked(false);
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(summary->text().startsWith(QStringLiteral("200 of 400 events"))) << summary->text().toStdString();
+    int total = 0;
+    for (const eventlens::Bucket& b : w.timeline()->buckets()) total += b.count;
+    EXPECT_EQ(total, 200);
+
+    w.kindBox(k1)->setChecked(true);
+    w.rangeBox()->setChecked(true);
+    EXPECT_EQ(updates, 3);
+    EXPECT_TRUE(summary->text().startsWith(QStringLiteral("400 of 400 events"))) << summary->text().toStdString();
+}
+
+TEST_F(EventLensTest, TheTitleNamesTheOpenFiles) {
+    eventlens::EventWindow w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("EventLens"));
+    ASSERT_EQ(w.openFiles({sample(QStringLiteral("door.ugd"), {{kT0, k1}})}), 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("door.ugd - EventLens"));
+    ASSERT_EQ(w.openFiles({sample(QStringLiteral("gate.ugd"), {{kT0, k2}})}), 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("2 files - EventLens"));
 }
 
 TEST(EventTimeline, CountsPerLocalHourAndDayWithoutGaps) {

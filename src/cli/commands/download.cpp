@@ -37,6 +37,7 @@ struct DownloadOptions {
     std::string output;  // -o
     bool noArchive = false;
     ArchiveOptions archive;
+    bool localeSeparators = false;  // the CSV in the system's separators
 };
 
 // The page's count field takes at most five digits.
@@ -87,8 +88,8 @@ void PrintPath(const QString& path) {
 // exit status of how the job ended.
 class ToolDownload final : public download::DownloadJob::Host {
 public:
-    ToolDownload(TerminalProgress& progress, OutputType type, QString output)
-        : progress_(progress), type_(type), output_(std::move(output)) {}
+    ToolDownload(TerminalProgress& progress, OutputType type, QString output, viewer::CsvFormat csvFormat)
+        : progress_(progress), type_(type), output_(std::move(output)), csvFormat_(csvFormat) {}
 
     download::DownloadDisplay& display() override { return progress_; }
     void stateChanged(download::JobState) override {}
@@ -154,7 +155,7 @@ private:
     int writeCsv(const QString& dataFile) {
         const bool kept = outcome_.file.fellBack;  // the data file went to the data folder, not to scratch
         const viewer::FileCsvResult csv = viewer::exportFileCsv(dataFile, output_, viewer::storedDateOrder(),
-                                                                viewer::csvFormat(false), QString());
+                                                                csvFormat_, QString());
         if (csv.status == viewer::FileCsvResult::Written) {
             PrintPath(output_);
             return kExitOk;
@@ -175,6 +176,7 @@ private:
     TerminalProgress& progress_;
     const OutputType type_;
     const QString output_;
+    const viewer::CsvFormat csvFormat_;
     QTemporaryDir scratch_;  // -o FILE.csv: the data file the CSV is made from, removed after
     NoDialog noDialog_;
     int kind_ = download::kVoltagePulseFile;
@@ -198,7 +200,8 @@ int RunDownload(Context& ctx, const DownloadOptions& opts) {
 
     InterruptWatch interrupts;  // Ctrl+C from here on cancels; the job takes it as soon as it can
     TerminalProgress progress(ProgressShown(ctx.options.quiet));
-    ToolDownload tool(progress, OutputTypeOf(opts.output), QString::fromStdString(opts.output));
+    ToolDownload tool(progress, OutputTypeOf(opts.output), QString::fromStdString(opts.output),
+                      viewer::csvFormat(opts.localeSeparators));
     download::DownloadJob job(ctx.session.connection(), tool);
     interrupts.onInterrupt([&job] { job.cancel(); });
     download::DownloadJob::Request request;
@@ -238,6 +241,8 @@ void addDownloadCommand(CLI::App& app, Context& ctx) {
         });
     sub->add_flag("--no-archive", opts->noArchive, "Do not add this download to the archive");
     addArchiveLocationOption(*sub, opts->archive);
+    sub->add_flag("--locale-separators", opts->localeSeparators,
+                  "With -o FILE.csv: the system's decimal separator, and \";\" between fields when it is \",\"");
     sub->callback([&ctx, opts] { ctx.exitCode = RunDownload(ctx, *opts); });
 }
 

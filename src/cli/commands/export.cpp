@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // export: a saved data file as the viewers' CSV, with the same code: a voltage/pulse
 // file as the graph viewer exports its whole curve, an event file as the event viewer
-// exports its list. Always the plain format (decimal point, ","), not the system's.
+// exports its list. The plain format (decimal point, ","), or with --locale-separators
+// the system's, as the viewers' menu offers.
 #include "cli/commands/commands.h"
 
 #include "engine/platform/messages.h"
@@ -24,6 +25,7 @@ struct ExportOptions {
     std::string input;
     std::string output;  // empty: the input's name with .csv
     bool csv = false;
+    bool localeSeparators = false;
 };
 
 QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
@@ -96,7 +98,7 @@ int RunExport(const ExportOptions& opts) {
                            : opts.output.empty() ? info.path() + u'/' + info.completeBaseName() + QStringLiteral(".csv")
                                                  : QString::fromStdString(opts.output);
     const viewer::FileCsvResult r =
-        viewer::exportFileCsv(input, output, viewer::storedDateOrder(), viewer::csvFormat(false));
+        viewer::exportFileCsv(input, output, viewer::storedDateOrder(), viewer::csvFormat(opts.localeSeparators));
     switch (r.status) {
     case viewer::FileCsvResult::Written: {
         QString message;
@@ -131,11 +133,14 @@ void addExportCommand(CLI::App& app, Context& ctx) {
                        ? std::string()
                        : "expected a file name ending in .ovs or .ugd, not '" + text + "'";
         });
-    sub->add_flag("--csv", opts->csv, "Write CSV (the only format): UTF-8, decimal point, \",\" between fields")
+    sub->add_flag("--csv", opts->csv,
+                  "Write CSV (the only format): UTF-8, decimal point, \",\" between fields unless --locale-separators")
         ->required();
     CLI::Option* output = sub->add_option("-o,--output", opts->output,
                                           "The CSV file, - for standard output; default: FILE with .csv in place of its extension");
     ctx.completion.offerFiles(output, {"csv"});
+    sub->add_flag("--locale-separators", opts->localeSeparators,
+                  "The system's decimal separator, and \";\" between fields when it is \",\"");
     sub->callback([&ctx, opts] { ctx.exitCode = RunExport(*opts); });
 }
 

@@ -93,7 +93,7 @@ void CGetDataPRPDlg::buildControls() {
     auto field = [&](const char* label, int id) {
         auto* caption = new QLabel(QString::fromUtf8(label), status);
         auto* value = tag(new QLabel(status), id);
-        value->setAccessibleDescription(QString::fromUtf8(label));
+        value->setAccessibleName(QString::fromUtf8(label));
         value->setMinimumWidth(150);
         statusGrid->addWidget(caption, row / 2, (row % 2) * 2);
         statusGrid->addWidget(value, row / 2, (row % 2) * 2 + 1);

@@ -2,8 +2,10 @@
 
 #include "engine/platform/companions.h"
 #include "engine/platform/messages.h"
+#include "engine/platform/settings.h"
 #include "desktop/help.h"
 #include "viewers/common/viewer_help.h"
+#include "viewers/chartdesk/column_graph.h"
 #include "viewers/chartdesk/value_table_model.h"
 #include "viewers/core/csv_tables.h"
 #include "viewers/common/archive_series_dialog.h"
@@ -14,6 +16,7 @@
 #include <qcustomplot.h>
 
 #include <QAction>
+#include <QTimer>
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDragEnterEvent>
@@ -65,7 +68,6 @@ const QStringList kSuffixes = {QStringLiteral(".ovs")};
 
 ChartWindow::ChartWindow(QWidget* parent)
     : QMainWindow(parent), recent_(QLatin1String(kViewerName)), dateFormat_(viewer::storedDateOrder()) {
-    setWindowTitle(QStringLiteral("ChartDesk"));
     setAcceptDrops(true);
 
     plot_ = new QCustomPlot;
@@ -76,16 +78,26 @@ ChartWindow::ChartWindow(QWidget* parent)
     // Thin unsmoothed lines: many thousand points redraw fast, and a colour stays one colour.
     plot_->setNotAntialiasedElements(QCP::aePlottables);
     plot_->yAxis->setVisible(false);
+    canvas_ = new CurveCanvas(plot_);
     auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
     ticker->setDateTimeSpec(Qt::LocalTime);
     ticker->setDateTimeFormat(QStringLiteral("HH:mm\n") + viewer::dateFormat(dateFormat_));
     plot_->xAxis->setTicker(ticker);
-    plot_->xAxis->setLabel(QStringLiteral("Date/Time"));
-    cursorLine_ = new QCPItemStraightLine(plot_);
-    cursorLine_->point1->setTypeY(QCPItemPosition::ptAxisRectRatio);
-    cursorLine_->point2->setTypeY(QCPItemPosition::ptAxisRectRatio);
-    cursorLine_->setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
-    cursorLine_->setVisible(false);
+    zoneText_ = QStringLiteral("Local time");
+    plot_->xAxis->setLabel(zoneText_);
+    // The cursor is a line-wide widget over the plot, not part of the plot: moving it
+    // repaints the two columns of pixels it leaves and enters, not the plot's buffers.
+    cursorLine_ = new QWidget(plot_);
+    cursorLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cursorLine_->setAutoFillBackground(true);
+    QPalette cursorColour = cursorLine_->palette();
+    cursorColour.setColor(QPalette::Window, Qt::darkGray);
+    cursorLine_->setPalette(cursorColour);
+    cursorLine_->hide();
+    connect(plot_, &QCustomPlot::afterReplot, this, &ChartWindow::placeCursor);
+    // One paint buffer, not two: each is cleared and copied on every redraw. The overlay
+    // holds only the rubber band now, which then redraws the plot as it is dragged.
+    plot_->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     plot_->installEventFilter(this);
     connect(plot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, &ChartWindow::onRangeChanged);
     connect(plot_, &QCustomPlot::mousePress, this, [this](QMouseEvent* e) {
@@ -104,13 +116,22 @@ ChartWindow::ChartWindow(QWidget* parent)
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->installEventFilter(this);
 
+    hint_ = new QLabel(QStringLiteral("No file is open.\n\nOpen a voltage/pulse file (.ovs) with File > Open (Ctrl+O),\n"
+                                      "or drop one here."));
+    hint_->setAlignment(Qt::AlignCenter);
+    hint_->setAccessibleName(QStringLiteral("No file open"));
+    hint_->setAutoFillBackground(true);
+
     stack_ = new QStackedWidget;
+    stack_->addWidget(hint_);
     stack_->addWidget(plot_);
     stack_->addWidget(table_);
 
     list_ = new QTreeWidget;
     list_->setAccessibleName(QStringLiteral("Curves"));
     list_->setRootIsDecorated(false);
+    // Every row one line high: a statistics update then lays out no rows.
+    list_->setUniformRowHeights(true);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setHeaderLabels({QStringLiteral("Curve"), QStringLiteral("Unit"), QStringLiteral("Min"),
                             QStringLiteral("Max"), QStringLiteral("Mean"), QStringLiteral("Cursor")});
@@ -137,10 +158,26 @@ ChartWindow::ChartWindow(QWidget* parent)
     statusBar()->addPermanentWidget(cursorLabel_);
 
     buildMenus();
+    updateTitle();
+    showPlotOrHint();
     resize(900, 620);
 }
 
 ChartWindow::~ChartWindow() = default;
+
+void ChartWindow::laterRecent(const QStringList& paths) {
+    recent_.addLater(paths);
+    if (!recentSave_) {
+        recentSave_ = new QTimer(this);
+        recentSave_->setSingleShot(true);
+        recentSave_->setInterval(viewer::kRecentSaveDelayMs);
+        connect(recentSave_, &QTimer::timeout, this, [this] {
+            const long status = recent_.flush();
+            if (status != 0) platform::showMessage(settings::describeWriteFailure(status));
+        });
+    }
+    recentSave_->start();
+}
 
 void ChartWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -193,29 +230,63 @@ void ChartWindow::buildMenus() {
 
 int ChartWindow::openFiles(const QStringList& paths) {
     QStringList errors;
-    int opened = 0;
+    const int opened = addFiles(paths, &errors);
+    if (!errors.isEmpty())
+        platform::showMessage(QStringLiteral("These files could not be opened:\n") + errors.join(QLatin1Char('\n')));
+    return opened;
+}
+
+int ChartWindow::addFiles(const QStringList& paths, QStringList* errors) {
+    QStringList opened;
     const bool first = curves_.empty();
     for (const QString& path : paths) {
         LoadResult r = loadCurve(path);
         if (!r.curve) {
-            errors << r.error;
+            if (errors) *errors << r.error;
             // A recent entry that no longer opens only misleads.
-            if (recent_.files().contains(path)) recent_.remove(path);
+            if (recordsRecent_ && recent_.files().contains(path)) recent_.remove(path);
             continue;
         }
         addCurve(std::move(*r.curve));
-        recent_.add(path);
-        ++opened;
+        fitValueAxis(curves_.back());
+        opened << path;
     }
+    // One store update for the batch, once the window has been shown: each update rewrites
+    // the whole store.
+    if (recordsRecent_ && !opened.isEmpty()) laterRecent(opened);
     rebuildRecentMenu();
-    if (opened) {
+    if (!opened.isEmpty()) {
         if (first) showAll();
+        updateTitle();
+        showPlotOrHint();
+        // Names in full: "GROUP / UNIT" is wider than the heading.
+        list_->resizeColumnToContents(kColName);
         updateAxisVisibility();
         onRangeChanged();
     }
-    if (!errors.isEmpty())
-        platform::showMessage(QStringLiteral("These files could not be opened:\n") + errors.join(QLatin1Char('\n')));
-    return opened;
+    return int(opened.size());
+}
+
+void ChartWindow::updateTitle() {
+    const QString app = QStringLiteral("ChartDesk");
+    if (curves_.empty()) setWindowTitle(app);
+    else if (curves_.size() == 1) setWindowTitle(QFileInfo(curves_.front().data.path).fileName() + QStringLiteral(" - ") + app);
+    else setWindowTitle(QStringLiteral("%1 files - %2").arg(curves_.size()).arg(app));
+}
+
+void ChartWindow::showPlotOrHint() {
+    if (valueTableShown()) return;
+    stack_->setCurrentWidget(curves_.empty() ? static_cast<QWidget*>(hint_) : plot_);
+}
+
+// The whole curve with a little room, whatever range the time axis shows: a value axis
+// fitted inside the visible times of a view not yet set fits to nothing.
+void ChartWindow::fitValueAxis(Entry& e) {
+    const auto [lo, hi] = std::minmax_element(e.data.values.begin(), e.data.values.end());
+    const QCPRange r(*lo, *hi);
+    // A flat curve gets a range around its value, and no curve touches the frame.
+    const double pad = r.size() > 0 ? r.size() * 0.05 : std::max(1.0, std::abs(r.center()) * 0.1);
+    e.axis->setRange(r.lower - pad, r.upper + pad);
 }
 
 void ChartWindow::showCurve(Curve curve) {
@@ -234,12 +305,12 @@ void ChartWindow::addCurve(Curve c) {
     axis->setLabelColor(colour);
     axis->setTickLabelColor(colour);
     axis->setBasePen(QPen(colour));
-    QCPGraph* graph = plot_->addGraph(plot_->xAxis, axis);
+    auto* graph = new ColumnGraph(plot_->xAxis, axis);
+    canvas_->addGraph(graph);
     graph->setName(c.name);
     graph->setPen(curvePen(colour));
     graph->setData(QVector<double>(c.times.begin(), c.times.end()), QVector<double>(c.values.begin(), c.values.end()),
                    true);
-    graph->rescaleValueAxis(false, true);
 
     syncing_ = true;
     auto* item = new QTreeWidgetItem(list_, QStringList{c.name, c.unit});
@@ -318,15 +389,11 @@ void ChartWindow::setVisibleRange(double from, double to) {
 
 void ChartWindow::showAll() {
     double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
-    for (const Entry& e : curves_) {
+    for (Entry& e : curves_) {
+        fitValueAxis(e);
         if (!e.graph->visible()) continue;
         lo = std::min(lo, e.data.times.front());
         hi = std::max(hi, e.data.times.back());
-        e.graph->rescaleValueAxis(false, true);
-        // A flat curve gets a range around its value, and no curve touches the frame.
-        QCPRange r = e.axis->range();
-        const double pad = r.size() > 0 ? r.size() * 0.05 : std::max(1.0, std::abs(r.center()) * 0.1);
-        e.axis->setRange(r.lower - pad, r.upper + pad);
     }
     if (lo > hi) return;
     if (hi - lo < 1) {  // a single sample
@@ -349,15 +416,25 @@ void ChartWindow::pan(double fraction) {
 void ChartWindow::setCursorTime(double time) {
     cursorTime_ = time;
     cursorSet_ = true;
-    cursorLine_->point1->setCoords(time, 0);
-    cursorLine_->point2->setCoords(time, 1);
-    cursorLine_->setVisible(true);
-    cursorLabel_->setText(QStringLiteral("Cursor: ") + timeText(time));
+    cursorLabel_->setText(QStringLiteral("Cursor: ") + timeText(time) + QStringLiteral(" (") +
+                          viewer::utcOffsetsText(qint64(time), qint64(time)) + QLatin1Char(')'));
     for (Entry& e : curves_) {
+        // None outside the curve's own span: its nearest sample there is no reading.
         const long k = nearestSample(e.data, time);
         e.item->setText(kColCursor, k < 0 ? QString() : valueText(e.data, e.data.values[std::size_t(k)]));
     }
-    plot_->replot(QCustomPlot::rpQueuedReplot);
+    placeCursor();
+}
+
+void ChartWindow::placeCursor() {
+    const QRect area = plot_->axisRect()->rect();
+    const int x = int(std::lround(plot_->xAxis->coordToPixel(cursorTime_)));
+    if (!cursorSet_ || curves_.empty() || x < area.left() || x > area.right()) {
+        cursorLine_->hide();
+        return;
+    }
+    cursorLine_->setGeometry(x, area.top(), 1, area.height());
+    cursorLine_->show();
 }
 
 std::vector<const Curve*> ChartWindow::shownCurves() const {
@@ -415,6 +492,12 @@ void ChartWindow::onRangeChanged() {
         e.item->setText(kColMax, have ? valueText(e.data, s.max) : QString());
         e.item->setText(kColMean, have ? QString::number(s.mean, 'f', e.data.decimals + 1) : QString());
     }
+    // Which local time the axis is in, over the visible range (both offsets across a clock change).
+    const QString zone = curves_.empty() ? QStringLiteral("Local time") : viewer::localTimeLabel(qint64(from), qint64(to));
+    if (zone != zoneText_) {
+        zoneText_ = zone;
+        plot_->xAxis->setLabel(zone);
+    }
     statusLabel_->setText(curves_.empty() ? QString()
                                           : timeText(from) + QStringLiteral(" - ") +
                                                 timeText(to));
@@ -426,7 +509,7 @@ void ChartWindow::updateValueTable() { tableModel_->setTable(visibleTable()); }
 void ChartWindow::toggleValueTable() {
     const bool toTable = !valueTableShown();
     if (toTable) updateValueTable();
-    stack_->setCurrentWidget(toTable ? static_cast<QWidget*>(table_) : plot_);
+    stack_->setCurrentWidget(toTable ? static_cast<QWidget*>(table_) : curves_.empty() ? static_cast<QWidget*>(hint_) : plot_);
     stack_->currentWidget()->setFocus();
 }
 

@@ -17,9 +17,9 @@
 
 class QCPAxis;
 class QCPGraph;
-class QCPItemStraightLine;
 class QCustomPlot;
 class QAction;
+class QTimer;
 class QLabel;
 class QMenu;
 class QPrinter;
@@ -30,6 +30,7 @@ class QTreeWidgetItem;
 
 namespace chartdesk {
 
+class CurveCanvas;
 class ValueTableModel;
 
 // Columns of the curve list.
@@ -52,6 +53,10 @@ public:
     int openFiles(const QStringList& paths);
     // A curve that comes from no file (an archived series).
     void showCurve(Curve curve);
+    // The same without a message: the reasons go to *errors. For the command line's export.
+    int addFiles(const QStringList& paths, QStringList* errors);
+    // Off: opened files stay out of the recent-files list (an export from a script).
+    void setRecordsRecentFiles(bool on) { recordsRecent_ = on; }
 
     int curveCount() const { return int(curves_.size()); }
     const Curve& curve(int i) const { return curves_[std::size_t(i)].data; }
@@ -87,6 +92,10 @@ public:
     QTreeWidget* curveList() const { return list_; }
     QTableView* tableView() const { return table_; }
     QLabel* cursorLabel() const { return cursorLabel_; }
+    // The cursor's line over the plot, hidden until the cursor is set in the visible range.
+    QWidget* cursorLine() const { return cursorLine_; }
+    // What an empty viewer shows in place of the plot.
+    QLabel* emptyHint() const { return hint_; }
     QCPAxis* valueAxis(int i) const { return curves_[std::size_t(i)].axis; }
 
 protected:
@@ -105,6 +114,11 @@ private:
     void buildMenus();
     void addCurve(Curve c);
     void onRangeChanged();
+    void fitValueAxis(Entry& e);
+    void updateTitle();
+    void placeCursor();
+    void laterRecent(const QStringList& paths);
+    void showPlotOrHint();
     void updateAxisVisibility();
     void updateValueTable();
     void onOpen();
@@ -118,11 +132,14 @@ private:
     std::vector<const Curve*> shownCurves() const;
 
     QCustomPlot* plot_;
-    QCPItemStraightLine* cursorLine_;
+    QWidget* cursorLine_;
+    CurveCanvas* canvas_;
     QTreeWidget* list_;
     QLabel* cursorLabel_;
     QLabel* statusLabel_;
     QStackedWidget* stack_;
+    QLabel* hint_;
+    QString zoneText_;
     QTableView* table_;
     ValueTableModel* tableModel_;
     QMenu* recentMenu_ = nullptr;
@@ -133,6 +150,8 @@ private:
     bool cursorSet_ = false;
     int dateFormat_ = 0;
     bool syncing_ = false;
+    bool recordsRecent_ = true;
+    QTimer* recentSave_ = nullptr;
 };
 
 // The one graph viewer: files of later starts are added to window.

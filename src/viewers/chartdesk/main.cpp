@@ -1,12 +1,59 @@
 #include "engine/platform/runtime_dir.h"
-#include "engine/platform/version_option.h"
 #include "desktop/message_box.h"
+#include "viewers/chartdesk/chart_export.h"
 #include "viewers/chartdesk/chart_window.h"
+#include "viewers/common/viewer_command_line.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
-    if (platform::printVersionIfAsked(argc, argv, "ChartDesk")) return 0;
+    const char* program = "ChartDesk";
+    QCommandLineParser parser;
+    const QCommandLineOption png(QStringLiteral("export-png"),
+                                 QStringLiteral("Write the graph of the files' whole range to OUT.png and exit, "
+                                                "without a window or a display."),
+                                 QStringLiteral("OUT.png"));
+    const QCommandLineOption pdf(QStringLiteral("export-pdf"), QStringLiteral("The same as a PDF."),
+                                 QStringLiteral("OUT.pdf"));
+    const QCommandLineOption size(QStringLiteral("size"),
+                                  QStringLiteral("The exported graph's size in pixels (default 1200x700)."),
+                                  QStringLiteral("WxH"));
+    parser.addOptions({png, pdf, size});
+    if (const auto status = viewer::parseViewerCommandLine(
+            parser, argc, argv, program, QStringLiteral("The graph viewer for voltage/pulse files (.ovs)."),
+            QStringLiteral("Voltage/pulse files (.ovs) to open.")))
+        return *status;
+    const QStringList files = viewer::absolutePaths(parser.positionalArguments());
+
+    const bool exporting = parser.isSet(png) || parser.isSet(pdf);
+    if (parser.isSet(png) && parser.isSet(pdf))
+        return viewer::usageError(program, QStringLiteral("give --export-png or --export-pdf, not both"));
+    if (parser.isSet(size) && !exporting)
+        return viewer::usageError(program, QStringLiteral("--size goes with --export-png or --export-pdf"));
+    if (exporting) {
+        chartdesk::ImageExport request;
+        request.kind = parser.isSet(png) ? chartdesk::ImageExport::Png : chartdesk::ImageExport::Pdf;
+        request.output = parser.value(parser.isSet(png) ? png : pdf);
+        request.files = files;
+        if (parser.isSet(size)) {
+            request.size = chartdesk::parseImageSize(parser.value(size));
+            if (!request.size.isValid())
+                return viewer::usageError(program, QStringLiteral("--size wants WxH, e.g. 1200x700, not \"%1\"")
+                                                       .arg(parser.value(size)));
+        }
+        if (files.isEmpty()) return viewer::usageError(program, QStringLiteral("no voltage/pulse file to export"));
+        // Drawn offscreen: no window system is needed, nor touched.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        platform::ensureRuntimeDirectory();
+        QApplication qapp(argc, argv);
+        const QString error = chartdesk::exportImage(request);
+        if (error.isEmpty()) return 0;
+        std::fprintf(stderr, "%s: %s\n", program, error.toLocal8Bit().constData());
+        return 1;
+    }
+
     platform::ensureRuntimeDirectory();  // before Qt first looks it up
     QApplication qapp(argc, argv);
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
@@ -15,7 +62,6 @@ int main(int argc, char** argv) {
     chartdesk::ChartWindow window;
     // One argument per file, as the program that starts the viewer passes them. A running
     // viewer takes them and this start ends.
-    const QStringList files = viewer::absolutePaths(qapp.arguments().mid(1));
     const auto start = chartdesk::startViewer(window, files);
     if (start.handedOver) return 0;
     window.show();

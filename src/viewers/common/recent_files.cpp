@@ -1,5 +1,6 @@
 #include "viewers/common/recent_files.h"
 
+#include "engine/platform/registry_file.h"
 #include "engine/platform/settings.h"
 
 #include <QFileInfo>
@@ -22,11 +23,14 @@ QString canonical(const QString& path) {
 
 RecentFiles::RecentFiles(QString viewerName) : viewerName_(std::move(viewerName)) {}
 
+RecentFiles::~RecentFiles() { flush(); }
+
 QString RecentFiles::key() const {
     return settings::profileKey() + u'\\' + viewerName_;
 }
 
 QStringList RecentFiles::files() const {
+    if (unsaved_) return *unsaved_;
     QStringList out;
     for (int i = 0; i < kMaxFiles; ++i) {
         std::uint32_t type = 0;
@@ -42,33 +46,52 @@ QStringList RecentFiles::files() const {
     return out;
 }
 
-long RecentFiles::add(const QString& path) {
-    const QString entry = canonical(path);
+long RecentFiles::add(const QString& path) { return addAll({path}); }
+
+long RecentFiles::addAll(const QStringList& paths) {
+    addLater(paths);
+    return flush();
+}
+
+void RecentFiles::addLater(const QStringList& paths) {
+    if (paths.isEmpty()) return;
     QStringList list = files();
-    list.removeAll(entry);
-    list.prepend(entry);
-    return save(list.mid(0, kMaxFiles));
+    for (const QString& path : paths) {
+        const QString entry = canonical(path);
+        list.removeAll(entry);
+        list.prepend(entry);
+    }
+    unsaved_ = list.mid(0, kMaxFiles);
+}
+
+long RecentFiles::flush() {
+    if (!unsaved_) return 0;
+    const QStringList list = std::move(*unsaved_);
+    unsaved_.reset();
+    return save(list);
 }
 
 long RecentFiles::remove(const QString& path) {
     QStringList list = files();
+    unsaved_.reset();
     list.removeAll(canonical(path));
     list.removeAll(path);
     return save(list);
 }
 
-long RecentFiles::clear() { return save({}); }
+long RecentFiles::clear() {
+    unsaved_.reset();
+    return save({});
+}
 
 long RecentFiles::save(const QStringList& list) {
-    // Every slot is written, empty ones too, so an entry dropped off the end does not come back.
-    for (int i = 0; i < kMaxFiles; ++i) {
-        const QByteArray utf8 = i < list.size() ? list[i].toUtf8() : QByteArray();
-        const long status = WriteRegistryValue(RegistryRoot::CurrentUser, key(), valueName(i), REG_SZ,
-                                               reinterpret_cast<const std::uint8_t*>(utf8.constData()),
-                                               std::uint32_t(utf8.size()));
-        if (status != 0) return status;
-    }
-    return 0;
+    // Every slot is written, empty ones too, so an entry dropped off the end does not come
+    // back; all in one update, since each update rewrites the whole store.
+    std::vector<platform::RegistryFile::Entry> entries;
+    for (int i = 0; i < kMaxFiles; ++i)
+        entries.push_back({key(), platform::RegistryValue{valueName(i), REG_SZ,
+                                                          i < list.size() ? list[i].toUtf8() : QByteArray()}});
+    return platform::userRegistry()->setMany(entries);
 }
 
 }  // namespace viewer

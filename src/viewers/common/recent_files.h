@@ -6,17 +6,33 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace viewer {
+
+// How long after opening files a viewer saves them to the list: past the first paint, and
+// one save for files opened in quick succession.
+inline constexpr int kRecentSaveDelayMs = 300;
 
 class RecentFiles {
 public:
     static constexpr int kMaxFiles = 8;
 
     explicit RecentFiles(QString viewerName);
+    // Saves what addLater() left unsaved.
+    ~RecentFiles();
+    RecentFiles(const RecentFiles&) = delete;
+    RecentFiles& operator=(const RecentFiles&) = delete;
 
-    QStringList files() const;  // as stored, at most kMaxFiles
+    QStringList files() const;  // as stored (or to be stored by flush()), at most kMaxFiles
     // Puts path first (once) and saves; returns the store's status (0 = saved).
     long add(const QString& path);
+    // The same for files opened together, the last one first, in one store update.
+    long addAll(const QStringList& paths);
+    // The same, saved by flush() (or at the end): a save rewrites the whole store, which
+    // need not stand between opening a file and seeing it.
+    void addLater(const QStringList& paths);
+    long flush();
     long remove(const QString& path);
     long clear();
 
@@ -25,6 +41,7 @@ private:
     QString key() const;
 
     QString viewerName_;
+    std::optional<QStringList> unsaved_;
 };
 
 }  // namespace viewer

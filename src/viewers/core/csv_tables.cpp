@@ -5,16 +5,21 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace viewer {
 namespace {
 
-QList<CsvColumn> timeColumns(int dateOrder) {
+qint64 now() { return QDateTime::currentSecsSinceEpoch(); }
+
+// The local time column names its offsets from UTC over the rows' times, so a reader
+// knows which local time it is without the ISO column.
+QList<CsvColumn> timeColumns(int dateOrder, qint64 from, qint64 to) {
     return {
         {QStringLiteral("Time"), QStringLiteral("ISO 8601")},
-        {QStringLiteral("Local time"), dateTimeFormat(dateOrder)},
+        {localTimeLabel(from, to), dateTimeFormat(dateOrder)},
     };
 }
 
@@ -31,7 +36,8 @@ QString valueField(double v, int decimals, const CsvFormat& format) {
 
 CsvTable curveCsvTable(chartdesk::ValueTable table, int dateOrder, const CsvFormat& format) {
     CsvTable out;
-    out.columns = timeColumns(dateOrder);
+    out.columns = table.times.empty() ? timeColumns(dateOrder, now(), now())
+                                      : timeColumns(dateOrder, qint64(table.times.front()), qint64(table.times.back()));
     std::vector<int> decimals;
     for (const chartdesk::Curve* c : table.curves) {
         out.columns.append({c->name, c->unit});
@@ -49,7 +55,8 @@ CsvTable curveCsvTable(chartdesk::ValueTable table, int dateOrder, const CsvForm
 
 CsvTable wholeCurveCsvTable(chartdesk::Curve curve, int dateOrder, const CsvFormat& format) {
     CsvTable out;
-    out.columns = timeColumns(dateOrder);
+    out.columns = curve.times.empty() ? timeColumns(dateOrder, now(), now())
+                                      : timeColumns(dateOrder, qint64(curve.times.front()), qint64(curve.times.back()));
     out.columns.append({curve.name, curve.unit});
     const auto c = std::make_shared<const chartdesk::Curve>(std::move(curve));
     out.rows.count = c->times.size();
@@ -61,7 +68,12 @@ CsvTable wholeCurveCsvTable(chartdesk::Curve curve, int dateOrder, const CsvForm
 
 CsvTable eventCsvTable(QList<EventCsvRow> events, int dateOrder) {
     CsvTable out;
-    out.columns = timeColumns(dateOrder);
+    qint64 from = events.isEmpty() ? now() : events.front().time, to = from;
+    for (const EventCsvRow& e : events) {
+        from = std::min(from, e.time);
+        to = std::max(to, e.time);
+    }
+    out.columns = timeColumns(dateOrder, from, to);
     out.columns += QList<CsvColumn>{
         {QStringLiteral("Kind"), {}},
         {QStringLiteral("Kind code"), {}},

@@ -3,6 +3,7 @@
 #include "engine/download/sample_times.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,15 @@ int curveDecimals(const cfileovs::OvsFile& f) {
     if (f.conversionFlag == 1) return std::max<int>(f.decimals, 1);  // the offset is in tenths
     if ((f.pulseState == 0 || f.pulseState == 1) && f.unitText == "V") return 3;  // millivolts
     return 0;
+}
+
+QString displayName(const std::string& channelName, const QString& fallback) {
+    QStringList parts;
+    for (const QString& part : QString::fromStdString(channelName).split(u'/')) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty()) parts << trimmed;
+    }
+    return parts.isEmpty() ? fallback : parts.join(QStringLiteral(" / "));
 }
 
 LoadResult curveOf(const cfileovs::OvsFile& file, const QString& path) {
@@ -33,9 +43,8 @@ LoadResult curveOf(const cfileovs::OvsFile& file, const QString& path) {
     }
     Curve c;
     c.path = path;
-    c.name = QString::fromStdString(file.channelName);
-    if (c.name.isEmpty()) c.name = QFileInfo(path).fileName();
-    c.unit = QString::fromStdString(file.unitText);
+    c.name = displayName(file.channelName, QFileInfo(path).fileName());
+    c.unit = QString::fromStdString(file.unitText).trimmed();
     c.decimals = curveDecimals(file);
     c.times.reserve(file.values.size());
     c.values.reserve(file.values.size());
@@ -83,6 +92,8 @@ Stats statsOf(const Curve& curve, SampleRange range) {
 
 long nearestSample(const Curve& curve, double time) {
     if (curve.times.empty()) return -1;
+    const double half = curve.times.size() > 1 ? (curve.times[1] - curve.times[0]) / 2 : 0;
+    if (time < curve.times.front() - half || time > curve.times.back() + half) return -1;
     const auto it = std::lower_bound(curve.times.begin(), curve.times.end(), time);
     if (it == curve.times.begin()) return 0;
     if (it == curve.times.end()) return long(curve.times.size()) - 1;

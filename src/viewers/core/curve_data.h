@@ -14,8 +14,8 @@ namespace chartdesk {
 
 struct Curve {
     QString path;
-    QString name;  // the channel name, or the file name when the file has none
-    QString unit;
+    QString name;  // displayName() of the channel name
+    QString unit;  // trimmed
     int decimals = 0;  // digits a value is shown with
     std::vector<double> times;
     std::vector<double> values;
@@ -25,6 +25,10 @@ struct LoadResult {
     std::optional<Curve> curve;
     QString error;  // "<path>: <reason>" when curve is empty
 };
+
+// A file's padded channel name ("GROUP    / UNIT     ") as people read it: each part
+// trimmed, empty parts left out; fallback when nothing is left.
+QString displayName(const std::string& channelName, const QString& fallback);
 
 // Reads and converts a file; every refusal names the file and the reason.
 LoadResult loadCurve(const QString& path);
@@ -50,7 +54,8 @@ struct Stats {
 // Over the samples of the range; count 0 when there are none.
 Stats statsOf(const Curve& curve, SampleRange range);
 
-// The sample nearest to time, or -1 for an empty curve.
+// The sample nearest to time, or -1 when time lies outside the curve's span (by more
+// than half an interval) or the curve is empty.
 long nearestSample(const Curve& curve, double time);
 
 }  // namespace chartdesk

@@ -67,4 +67,23 @@ FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int
     return unreadable(dataPath + QStringLiteral(": not a voltage/pulse (.ovs) or event (.ugd) file"));
 }
 
+FileCsvResult exportEventsCsv(const QStringList& eventPaths, const QString& csvPath, int dateOrder,
+                              const CsvFormat& format) {
+    QList<EventCsvRow> events;
+    for (const QString& path : eventPaths) {
+        if (dataFileTypeOf(path) != DataFileType::Event)
+            return unreadable(path + QStringLiteral(": not an event (.ugd) file"));
+        const cfileugd::ReadResult read = cfileugd::readUgdFile(QFile::encodeName(path).toStdString());
+        if (!read) {
+            QString error = QString::fromLocal8Bit(read.error);
+            if (!error.startsWith(path)) error = path + QStringLiteral(": ") + error;
+            return unreadable(error);
+        }
+        for (const cfileugd::Event& e : read.file->events) events.append({e.time, e.kind, path});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const EventCsvRow& a, const EventCsvRow& b) { return a.time < b.time; });
+    return write(csvPath, eventCsvTable(std::move(events), dateOrder), format);
+}
+
 }  // namespace viewer

@@ -7,6 +7,7 @@
 #include "viewers/core/csv_writer.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -28,5 +29,11 @@ struct FileCsvResult {
 // curve's name when the file has no channel name); nullopt: dataPath.
 FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int dateOrder, const CsvFormat& format,
                             const std::optional<QString>& sourceName = std::nullopt);
+
+// The events of several event files in one CSV, as the event viewer exports them with
+// all of them open and every event shown: by time, among equal times in the files' order,
+// each row naming its file as given. A file that cannot be read stops the export.
+FileCsvResult exportEventsCsv(const QStringList& eventPaths, const QString& csvPath, int dateOrder,
+                              const CsvFormat& format);
 
 }  // namespace viewer

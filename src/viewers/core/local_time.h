@@ -15,6 +15,12 @@ QString dateTimeFormat(int order);
 QString localDateTimeText(const QDateTime& t, int order);
 QString localDateText(const QDateTime& t, int order);
 
+// The offsets from UTC local time has between from and to (seconds since 1970), in the
+// order they occur: "UTC+01:00", or "UTC+01:00, UTC+02:00" across a clock change.
+QString utcOffsetsText(qint64 from, qint64 to);
+// "Local time (UTC+01:00)": which local time the axis and the files' times are in.
+QString localTimeLabel(qint64 from, qint64 to);
+
 // The order stored in the settings store, read once per call.
 int storedDateOrder();
 

@@ -18,6 +18,8 @@ public:
 
     void setKinds(const QSet<std::uint8_t>& kinds);
     void setTimeRange(std::optional<qint64> from, std::optional<qint64> to);
+    // Both at once, filtering the rows once.
+    void setFilter(const QSet<std::uint8_t>& kinds, std::optional<qint64> from, std::optional<qint64> to);
 
     // Seconds since 1970 of the rows shown, in the shown order.
     QList<qint64> shownTimes() const;
@@ -27,6 +29,8 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    void refilter();
+
     QSet<std::uint8_t> kinds_;
     std::optional<qint64> from_;
     std::optional<qint64> to_;

@@ -13,6 +13,7 @@
 #include "viewers/eventlens/event_model.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -51,7 +52,6 @@ QString kindMnemonic(std::uint8_t code) {
 EventWindow::EventWindow(QWidget* parent)
     : QMainWindow(parent), dateOrder_(viewer::storedDateOrder()), recent_(QLatin1String(kViewerName)),
       model_(new EventModel(this)), filter_(new EventFilter(this)) {
-    setWindowTitle(QLatin1String(kViewerName));
     setAcceptDrops(true);
     model_->setDateOrder(dateOrder_);
     filter_->setSourceModel(model_);
@@ -88,15 +88,30 @@ EventWindow::EventWindow(QWidget* parent)
     statusBar()->addWidget(summary_);
 
     buildMenus();
+    // Once per change: a filter change that removes or inserts rows in many runs signals
+    // once per run, and each summary reads every shown row. Files opened or closed reset
+    // the model; the filter's own changes come through applyFilter.
     connect(filter_, &QAbstractItemModel::modelReset, this, &EventWindow::updateSummary);
-    connect(filter_, &QAbstractItemModel::rowsInserted, this, &EventWindow::updateSummary);
-    connect(filter_, &QAbstractItemModel::rowsRemoved, this, &EventWindow::updateSummary);
-    connect(filter_, &QAbstractItemModel::layoutChanged, this, &EventWindow::updateSummary);
     updateSummary();
+    updateTitle();
     resize(760, 560);
 }
 
 EventWindow::~EventWindow() = default;
+
+void EventWindow::laterRecent(const QStringList& paths) {
+    recent_.addLater(paths);
+    if (!recentSave_) {
+        recentSave_ = new QTimer(this);
+        recentSave_->setSingleShot(true);
+        recentSave_->setInterval(viewer::kRecentSaveDelayMs);
+        connect(recentSave_, &QTimer::timeout, this, [this] {
+            const long status = recent_.flush();
+            if (status != 0) platform::showMessage(settings::describeWriteFailure(status));
+        });
+    }
+    recentSave_->start();
+}
 
 void EventWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -191,6 +206,7 @@ QWidget* EventWindow::buildFilterBar() {
 
 int EventWindow::openFiles(const QStringList& paths) {
     QStringList problems;
+    QStringList openedPaths;
     int opened = 0;
     for (const QString& path : paths) {
         const QString abs = QFileInfo(path).absoluteFilePath();
@@ -200,10 +216,18 @@ int EventWindow::openFiles(const QStringList& paths) {
             continue;
         }
         model_->addFile(abs, *r.file);
-        recent_.add(abs);
+        openedPaths << abs;
         ++opened;
     }
-    if (opened) updateRangeEdits();
+    // One store update for the batch, once the window has been shown: each update rewrites
+    // the whole store.
+    if (recordsRecent_ && !openedPaths.isEmpty()) laterRecent(openedPaths);
+    if (opened) {
+        updateRangeEdits();
+        updateTitle();
+        // A time on one line, not wrapped under its date.
+        table_->resizeColumnToContents(EventModel::TimeColumn);
+    }
     rebuildRecentMenu();
     if (!problems.isEmpty()) {
         platform::showMessage((problems.size() == 1 ? QStringLiteral("This file could not be opened as an event file:\n")
@@ -250,6 +274,15 @@ void EventWindow::chooseExport() {
 void EventWindow::closeAll() {
     model_->clear();
     updateRangeEdits();
+    updateTitle();
+}
+
+void EventWindow::updateTitle() {
+    const QString app = QLatin1String(kViewerName);
+    const auto n = model_->files().size();
+    if (n == 0) setWindowTitle(app);
+    else if (n == 1) setWindowTitle(QFileInfo(model_->files().front().path).fileName() + QStringLiteral(" - ") + app);
+    else setWindowTitle(QStringLiteral("%1 files - %2").arg(n).arg(app));
 }
 
 void EventWindow::rebuildRecentMenu() {
@@ -278,11 +311,10 @@ void EventWindow::applyFilter() {
     QSet<std::uint8_t> kinds;
     for (auto it = kindBoxes_.cbegin(); it != kindBoxes_.cend(); ++it)
         if (it.value()->isChecked()) kinds.insert(it.key());
-    filter_->setKinds(kinds);
     if (rangeBox_ && rangeBox_->isChecked())
-        filter_->setTimeRange(fromEdit_->dateTime().toSecsSinceEpoch(), toEdit_->dateTime().toSecsSinceEpoch());
+        filter_->setFilter(kinds, fromEdit_->dateTime().toSecsSinceEpoch(), toEdit_->dateTime().toSecsSinceEpoch());
     else
-        filter_->setTimeRange(std::nullopt, std::nullopt);
+        filter_->setFilter(kinds, std::nullopt, std::nullopt);
     updateSummary();
 }
 
@@ -310,6 +342,7 @@ void EventWindow::updateSummary() {
                        .arg(model_->files().size());
     if (buckets.isEmpty() && filter_->rowCount() > 0) text += QStringLiteral(" - too long a span for the timeline");
     summary_->setText(text);
+    emit summaryUpdated();
 }
 
 void EventWindow::dragEnterEvent(QDragEnterEvent* event) {

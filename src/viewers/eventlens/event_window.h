@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class QAction;
+class QTimer;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -58,6 +59,12 @@ public:
     QComboBox* bucketCombo() const { return bucketCombo_; }
     QAction* csvLocaleAction() const { return csvLocale_; }
     QMenu* recentMenu() const { return recentMenu_; }
+    // Off: opened files stay out of the recent-files list.
+    void setRecordsRecentFiles(bool on) { recordsRecent_ = on; }
+
+signals:
+    // The count and the timeline have been made anew for the rows shown.
+    void summaryUpdated();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -73,6 +80,8 @@ private:
     void applyFilter();
     void updateRangeEdits();
     void updateSummary();
+    void updateTitle();
+    void laterRecent(const QStringList& paths);
 
     int dateOrder_ = 0;
     viewer::RecentFiles recent_;
@@ -89,6 +98,8 @@ private:
     QAction* exportAction_ = nullptr;
     QAction* csvLocale_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    bool recordsRecent_ = true;
+    QTimer* recentSave_ = nullptr;
 };
 
 // Hands files to a running viewer, or makes window the one that later starts hand theirs to.

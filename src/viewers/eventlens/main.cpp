@@ -1,19 +1,51 @@
 #include "engine/platform/runtime_dir.h"
-#include "engine/platform/version_option.h"
 #include "desktop/message_box.h"
+#include "viewers/common/viewer_command_line.h"
+#include "viewers/core/file_csv.h"
+#include "viewers/core/local_time.h"
 #include "viewers/eventlens/event_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
-    if (platform::printVersionIfAsked(argc, argv, "EventLens")) return 0;
+    const char* program = "EventLens";
+    QCommandLineParser parser;
+    const QCommandLineOption csv(QStringLiteral("export-csv"),
+                                 QStringLiteral("Write every event of the files, by time, to OUT.csv and exit, "
+                                                "without a window or a display."),
+                                 QStringLiteral("OUT.csv"));
+    const QCommandLineOption locale(QStringLiteral("locale-separators"),
+                                    QStringLiteral("In the CSV, the system's decimal separator, and \";\" between "
+                                                   "fields when that is \",\"."));
+    parser.addOptions({csv, locale});
+    if (const auto status = viewer::parseViewerCommandLine(parser, argc, argv, program,
+                                                           QStringLiteral("The event viewer for event files (.ugd)."),
+                                                           QStringLiteral("Event files (.ugd) to open.")))
+        return *status;
+    const QStringList files = viewer::absolutePaths(parser.positionalArguments());
+
+    if (parser.isSet(locale) && !parser.isSet(csv))
+        return viewer::usageError(program, QStringLiteral("--locale-separators goes with --export-csv"));
+    if (parser.isSet(csv)) {
+        if (files.isEmpty()) return viewer::usageError(program, QStringLiteral("no event file to export"));
+        // A CSV needs no window system at all.
+        QCoreApplication app(argc, argv);
+        const viewer::FileCsvResult r = viewer::exportEventsCsv(
+            files, parser.value(csv), viewer::storedDateOrder(), viewer::csvFormat(parser.isSet(locale)));
+        if (r.status == viewer::FileCsvResult::Written) return 0;
+        std::fprintf(stderr, "%s: %s\n", program, r.error.toLocal8Bit().constData());
+        return 1;
+    }
+
     platform::ensureRuntimeDirectory();  // before Qt first looks it up
     QApplication qapp(argc, argv);
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30.EventLens"));
     QApplication::setApplicationName(QLatin1String(eventlens::kViewerName));
     platform::installMessageBoxes();
-    const QStringList files = qapp.arguments().mid(1);
 
     eventlens::EventWindow window;
     const auto start = eventlens::startViewer(window, files);

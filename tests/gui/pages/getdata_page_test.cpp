@@ -156,6 +156,14 @@ TEST_F(GetDataPageTest, ControlsAndStartUp) {
     click(IDC_ALL_DATA);
     EXPECT_FALSE(ctl(IDC_COUNT)->isEnabled());
     expectAccessible(page);
+    // A screen reader tells the status values apart by their names: each one's label.
+    const std::pair<int, const char*> statusValues[] = {
+        {IDC_GROUP_NAME, "Group Name"},     {IDC_UNIT_NAME, "Remote Unit Name"},
+        {IDC_STARTING_METHOD, "Starting Method :"}, {IDC_REC_MODE, "Rec. Mode"},
+        {IDC_START_TIME, "Start Date/Time"}, {IDC_INTERVAL, "Rec. Interval"},
+        {IDC_MEASURING_MODE, "Measuring Mode"}, {IDC_BATTERY, "Battery Life"},
+    };
+    for (const auto& [id, label] : statusValues) EXPECT_EQ(ctl(id)->accessibleName(), QString::fromUtf8(label)) << id;
 }
 
 TEST_F(GetDataPageTest, CountsThatDoNotStartADownload) {

@@ -1,0 +1,69 @@
+#include "viewers/chartdesk/chart_export.h"
+
+#include "viewers/chartdesk/chart_window.h"
+
+#include <qcustomplot.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace chartdesk {
+
+namespace {
+
+QString cannotWrite(const QString& path, const QString& why) {
+    return QStringLiteral("%1: cannot be written: %2").arg(path, why);
+}
+
+}  // namespace
+
+QSize parseImageSize(const QString& text) {
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$")).match(text);
+    if (!m.hasMatch()) return {};
+    const int w = m.captured(1).toInt(), h = m.captured(2).toInt();
+    if (w < 16 || h < 16 || w > 20000 || h > 20000) return {};
+    return {w, h};
+}
+
+QString exportImage(const ImageExport& request) {
+    ChartWindow window;
+    window.setRecordsRecentFiles(false);
+    QStringList errors;
+    window.addFiles(request.files, &errors);
+    if (!errors.isEmpty()) return errors.join(u'\n');
+    if (window.curveCount() == 0) return QStringLiteral("no file to show");
+    window.resize(request.size);
+    QCustomPlot* plot = window.plot();
+    const int w = request.size.width(), h = request.size.height();
+
+    // Into a temporary file first, then whole into the output, which keeps an earlier
+    // file when anything fails and gives the reason.
+    QSaveFile out(request.output);
+    if (!out.open(QIODevice::WriteOnly)) return cannotWrite(request.output, out.errorString());
+    QByteArray bytes;
+    if (request.kind == ImageExport::Png) {
+        const QPixmap pixmap = plot->toPixmap(w, h);
+        QBuffer buffer(&bytes);
+        if (pixmap.isNull() || !buffer.open(QIODevice::WriteOnly) || !pixmap.save(&buffer, "PNG"))
+            return cannotWrite(request.output, QStringLiteral("the image could not be made"));
+    } else {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("graph.pdf"));
+        QFile made(pdf);
+        if (!dir.isValid() || !plot->savePdf(pdf, w, h) || !made.open(QIODevice::ReadOnly))
+            return cannotWrite(request.output, QStringLiteral("the PDF could not be made"));
+        bytes = made.readAll();
+    }
+    if (out.write(bytes) != bytes.size() || !out.commit()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return cannotWrite(request.output, why);
+    }
+    return {};
+}
+
+}  // namespace chartdesk

@@ -1,0 +1,28 @@
+// The graph of files as a PNG or PDF, without a window on the screen: the whole range of
+// the files with the window's colours, labels and fitted axes. For --export-png and
+// --export-pdf.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace chartdesk {
+
+struct ImageExport {
+    enum Kind { Png, Pdf };
+    Kind kind = Png;
+    QString output;
+    QSize size{1200, 700};  // of the plot, in pixels (points in a PDF)
+    QStringList files;
+};
+
+// Empty when the image was written; otherwise why not, naming the file (each file that
+// cannot be read, or the output that cannot be written). An earlier output stays when
+// writing fails.
+QString exportImage(const ImageExport& request);
+
+// "WxH", each 16 to 20000; nullopt-like invalid size otherwise.
+QSize parseImageSize(const QString& text);
+
+}  // namespace chartdesk

@@ -1,0 +1,66 @@
+// Curves drawn as 1-pixel lines, fast. Where several samples fall into one pixel column,
+// the column gets one vertical span from their least to their greatest value (joined to
+// the next column's first sample): exactly the pixels a 1-pixel polyline through them
+// covers. Stroking that polyline, or filling 1-pixel-wide spans through the painter, costs
+// per pixel row; so the canvas writes the spans of every dense curve straight into one
+// image of the plot area, a band of rows at a time so that the writes stay in the cache,
+// and draws that once.
+//
+// A curve is drawn as the ordinary graph when it is zoomed in so far that its samples lie
+// further apart than pixels, in vector output (PDF, print), on a scaled painter (a
+// high-density screen) and on axes other than linear.
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QVector>
+
+#include <cstdint>
+#include <vector>
+
+namespace chartdesk {
+
+class ColumnGraph : public QCPGraph {
+    Q_OBJECT
+public:
+    ColumnGraph(QCPAxis* keyAxis, QCPAxis* valueAxis);
+
+    // Whether the canvas draws this curve on painter, rather than the graph itself.
+    bool drawnAsColumns(const QCPPainter* painter) const;
+    struct Span {
+        int x, top, bottom;  // pixels of an image whose top left is at the origin given
+        QRgb colour;
+    };
+    // The columns in the colour of the pen onto spans; a step across a gap (rare) onto
+    // steps.
+    void addColumns(QPoint origin, std::vector<Span>& spans, QVector<QLine>& steps) const;
+
+protected:
+    void draw(QCPPainter* painter) override;
+};
+
+class CurveCanvas : public QCPLayerable {
+    Q_OBJECT
+public:
+    explicit CurveCanvas(QCustomPlot* plot);
+    void addGraph(ColumnGraph* graph);
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    void draw(QCPPainter* painter) override;
+    QRect clipRect() const override;
+
+private:
+    void fillSpans(std::size_t first);
+
+    QList<QPointer<ColumnGraph>> graphs_;
+    QImage image_;  // kept between frames: no allocation per redraw
+    std::vector<ColumnGraph::Span> spans_;
+    std::vector<int> bandStart_, bandFill_;  // per band of rows, into order_
+    std::vector<std::uint32_t> order_;       // span indexes, band by band
+};
+
+}  // namespace chartdesk

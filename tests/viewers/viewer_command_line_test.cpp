@@ -1,0 +1,191 @@
+// The viewers' command line as a script or a package check meets it: no display, no
+// platform chosen. Help, version, wrong options and the exports run and end there.
+#include "cfileovs/ovs_file.h"
+#include "cfileugd/cfileugd.h"
+#include "support/scoped_config.h"
+
+#include "engine/platform/registry_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <ctime>
+#include <vector>
+
+namespace {
+
+QString S(const char* text) { return QString::fromUtf8(text); }
+
+struct ViewerRun {
+    int status = -1;
+    QString out, err;
+};
+
+// Without DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM: a window system connection would fail.
+ViewerRun run(const char* program, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(S(name));
+    p.setProcessEnvironment(env);
+    p.start(S(program), args);
+    EXPECT_TRUE(p.waitForStarted(10000));
+    EXPECT_TRUE(p.waitForFinished(60000)) << program;
+    ViewerRun r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+class ViewerCommandLineTest : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return dir_.filePath(S(name)); }
+    QString ovs(const char* name, std::int16_t from, std::int16_t to) {
+        cfileovs::OvsFile f;
+        f.channelNo = 1;
+        f.channelName = "FIELD / PUMP  ";
+        f.interval = 60;
+        f.unitText = "Pulse";
+        f.pulseState = 2;
+        f.startTime = {2026, 3, 4, 10, 0, 0, -1, 0};
+        for (int k = 0; k < 500; ++k) f.values.push_back(std::int16_t(from + (to - from) * k / 499));
+        const auto bytes = cfileovs::encode(f);
+        QFile out(path(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        return out.fileName();
+    }
+    QString ugd(const char* name, std::vector<std::int32_t> times) {
+        std::vector<std::uint8_t> kinds(times.size(), cfileugd::kKindFirst);
+        std::tm start{};
+        start.tm_year = 124;
+        start.tm_mon = 2;
+        start.tm_mday = 1;
+        start.tm_isdst = -1;
+        CFileUgd f;
+        f.StartSetHeader();
+        f.RegistChannelNo(1, 1);
+        f.StartSetRecord(1);
+        f.SetChannelName("Door");
+        f.SetVersion(1, 2, 20, 0);
+        f.SetStatusVal(0, 0);
+        f.SetRecordInterval(0, 0, 0);
+        f.SetRecSTime(start, 0);
+        f.SetTimeOffset(0, 0);
+        f.SetVScrollOffset(0);
+        f.SetUnitInfo("pulse", 1, 0, 0, 0);
+        f.SetRawData(1, 0, std::uint32_t(times.size()), times.data(), kinds.data());
+        f.EndSetRecord();
+        const QString p = path(name);
+        EXPECT_TRUE(f.WriteOpen(p.toStdString()) && f.SaveFile() && f.Close());
+        return p;
+    }
+
+    ScopedConfig config_;
+    QTemporaryDir dir_;
+};
+
+TEST_F(ViewerCommandLineTest, HelpVersionAndWrongOptionsAnswerWithoutADisplay) {
+    const struct {
+        const char* program;
+        QStringList args;
+        int status;
+        QString inOut, inErr;
+    } cases[] = {
+        {CHARTDESK_PROGRAM, {S("--help")}, 0, S("--export-png <OUT.png>"), {}},
+        {CHARTDESK_PROGRAM, {S("-h")}, 0, S("--size <WxH>"), {}},
+        {CHARTDESK_PROGRAM, {S("--version")}, 0, S("ChartDesk "), {}},
+        {CHARTDESK_PROGRAM, {S("--no-such-option")}, 2, {}, S("no-such-option")},
+        {CHARTDESK_PROGRAM, {S("--export-png"), S("x.png"), S("--size"), S("big"), S("a.ovs")}, 2, {}, S("--size")},
+        {CHARTDESK_PROGRAM, {S("--export-png"), S("x.png")}, 2, {}, S("no voltage/pulse file")},
+        {EVENTLENS_PROGRAM, {S("--help")}, 0, S("--export-csv <OUT.csv>"), {}},
+        {EVENTLENS_PROGRAM, {S("--version")}, 0, S("EventLens "), {}},
+        {EVENTLENS_PROGRAM, {S("--bogus"), S("a.ugd")}, 2, {}, S("bogus")},
+    };
+    for (const auto& c : cases) {
+        const ViewerRun r = run(c.program, c.args);
+        const std::string what = QFileInfo(S(c.program)).fileName().toStdString() + " " + c.args.join(u' ').toStdString();
+        EXPECT_EQ(r.status, c.status) << what << "\n" << r.err.toStdString();
+        if (!c.inOut.isEmpty()) {
+            EXPECT_TRUE(r.out.contains(c.inOut)) << what << "\n" << r.out.toStdString();
+        }
+        if (!c.inErr.isEmpty()) {
+            EXPECT_TRUE(r.err.contains(c.inErr)) << what << "\n" << r.err.toStdString();
+        }
+    }
+}
+
+// The whole range of every file, each curve on its own fitted axis in its colour, at the
+// size asked for; nothing goes into the user's recent files.
+TEST_F(ViewerCommandLineTest, ChartDeskExportsPngAndPdfWithoutADisplay) {
+    const QString a = ovs("a.ovs", 13, 225), b = ovs("b.ovs", -8000, 8000);
+    const ViewerRun png = run(CHARTDESK_PROGRAM, {S("--export-png"), path("graph.png"), S("--size"), S("640x400"), a, b});
+    ASSERT_EQ(png.status, 0) << png.err.toStdString();
+    EXPECT_TRUE(png.err.isEmpty()) << png.err.toStdString();
+    const QImage img(path("graph.png"));
+    ASSERT_EQ(img.size(), QSize(640, 400));
+    int first = 0, second = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            first += img.pixelColor(x, y) == QColor(0, 0, 200);
+            second += img.pixelColor(x, y) == QColor(200, 0, 0);
+        }
+    // Both rising lines across most of the plot, not a sliver at an edge.
+    EXPECT_GT(first, 300);
+    EXPECT_GT(second, 300);
+
+    const ViewerRun pdf = run(CHARTDESK_PROGRAM, {S("--export-pdf"), path("graph.pdf"), a});
+    ASSERT_EQ(pdf.status, 0) << pdf.err.toStdString();
+    QFile made(path("graph.pdf"));
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_EQ(made.read(5), QByteArray("%PDF-"));
+    EXPECT_FALSE(QFile::exists(platform::userRegistryPath()));
+}
+
+TEST_F(ViewerCommandLineTest, ABadFileOrAnUnwritableOutputFailsWithTheReason) {
+    const QString good = ovs("good.ovs", 1, 2);
+    QFile bad(path("bad.ovs"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("Date,Value\n");
+    bad.close();
+
+    const ViewerRun unreadable = run(CHARTDESK_PROGRAM, {S("--export-png"), path("x.png"), good, bad.fileName()});
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_TRUE(unreadable.err.contains(bad.fileName())) << unreadable.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("x.png")));
+    const ViewerRun missing = run(CHARTDESK_PROGRAM, {S("--export-pdf"), path("x.pdf"), path("missing.ovs")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains(path("missing.ovs"))) << missing.err.toStdString();
+    const ViewerRun unwritable = run(CHARTDESK_PROGRAM, {S("--export-png"), path("no/such/folder/x.png"), good});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_TRUE(unwritable.err.contains(path("no/such/folder/x.png"))) << unwritable.err.toStdString();
+
+    const ViewerRun events = run(EVENTLENS_PROGRAM, {S("--export-csv"), path("x.csv"), bad.fileName()});
+    EXPECT_EQ(events.status, 1);
+    EXPECT_TRUE(events.err.contains(bad.fileName())) << events.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("x.csv")));
+}
+
+// Every event of all the files by time, each row naming its file.
+TEST_F(ViewerCommandLineTest, EventLensExportsTheEventsOfItsFilesAsCsv) {
+    constexpr std::int32_t t0 = 1709280000;
+    const QString a = ugd("a.ugd", {t0 + 120, t0}), b = ugd("b.ugd", {t0 + 60});
+    const ViewerRun r = run(EVENTLENS_PROGRAM, {S("--export-csv"), path("events.csv"), a, b});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QFile csv(path("events.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 5);  // heading, three events, nothing after the last CRLF
+    EXPECT_TRUE(lines[1].endsWith(QFile::encodeName(a) + "\r")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QFile::encodeName(b) + "\r")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(QFile::encodeName(a) + "\r")) << lines[3].toStdString();
+    EXPECT_FALSE(QFile::exists(platform::userRegistryPath()));
+}
+
+}  // namespace
