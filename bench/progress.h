@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Progress of a long benchmark, on stderr so that stdout holds the results alone: on a
 // terminal one line rewritten in place, in a log one line per step.
 #pragma once

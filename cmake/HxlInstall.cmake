@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install layout and the Debian package.
 #
 # The programs sit together in one program directory, where the desktop program looks for
@@ -125,8 +126,22 @@ file(GLOB hxl_docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${hxl_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
-hxl_gzip(${hxl_packaging}/changelog ${hxl_generated}/changelog.Debian.gz)
-install(FILES ${hxl_generated}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# A native package (no Debian revision): its one changelog is changelog.gz.
+hxl_gzip(${hxl_packaging}/changelog ${hxl_generated}/changelog.gz)
+install(FILES ${hxl_generated}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence as Debian reads it (machine-readable; the GPL's text is in common-licenses).
+install(FILES ${hxl_packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# --- manual pages of the window programs and the emulator, one source each in docs/man,
+# named after their launchers in bin/
+file(GLOB hxl_man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/*.1)
+file(MAKE_DIRECTORY ${hxl_generated}/man)
+foreach(page IN LISTS hxl_man_pages)
+  get_filename_component(name ${page} NAME)
+  configure_file(${page} ${hxl_generated}/man/${name} @ONLY)
+  hxl_gzip(${hxl_generated}/man/${name} ${hxl_generated}/man/${name}.gz)
+  install(FILES ${hxl_generated}/man/${name}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 # The command-line tool's manual page and completion: made by its build
 # (HXL_CLI_MAN_PAGE, HXL_CLI_COMPLETION) or written in docs/.
 if(TARGET hxl30-cli)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # hxl_forbid_links(<target> <forbidden targets...>)
 # Fails the configure step when <target> reaches any of the forbidden targets through its
 # link libraries, directly or through another target. The check runs when the whole

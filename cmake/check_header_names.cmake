@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DROOT=<source dir> -P check_header_names.cmake
 # Fails when two headers in the source folders share a file name: an include then says
 # less than it seems to, and the two are easy to mix up.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DFILES="a|b|..." -P check_no_gui_libs.cmake
 # Fails when any of the executables records a Qt GUI or Widgets library as needed.
 string(REPLACE "|" ";" files "${FILES}")

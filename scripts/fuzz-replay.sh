@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (the fuzz preset, clang) and runs each over its seed files
 # once, so that a target that no longer builds or a seed that now crashes shows at once.
 #   scripts/fuzz-replay.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the screenshots of the help pages (docs/help/images) from the program running under
 # Xvfb against an emulated HXL-30M. Needs the debug build, xvfb, imagemagick, xdotool and
 # pngquant (scripts/install-deps.sh screenshots). There is no window manager, so every window

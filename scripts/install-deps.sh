@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages a build needs, only those that are missing.
 #   scripts/install-deps.sh [set...]      default: run test
 #     run                    build and start the program (release), with Xvfb for no display
-#     test, debug, asan, tsan   build and pass the tests
+#     test, debug, asan, tsan   build and pass the tests; also generates the locales the
+#                            tests set (de_DE.UTF-8, en_US.UTF-8) when they are missing
 #     release, bench         the release build: program, emulator, benchmarks
 #     fuzz                   the libFuzzer targets (clang)
 #     package                build and check the Debian package (scripts/package.sh)
@@ -12,18 +14,22 @@
 set -euo pipefail
 
 # what the checks of an installed tree run: validators, file types, their viewers
-install_check=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl file)
+install_check=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl file man-db)
 base=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libcli11-dev
   libqcustomplot-dev libqcustomplot2.1-qt6)
 packages=("${base[@]}")
+locales=()
 [ $# -eq 0 ] && set -- run test
 for set in "$@"; do
   case "$set" in
     run) packages+=(xvfb xauth) ;;
-    test | debug | asan | tsan) packages+=(libgtest-dev libgmock-dev googletest "${install_check[@]}") ;;
+    test | debug | asan | tsan)
+      packages+=(libgtest-dev libgmock-dev googletest python3 locales "${install_check[@]}")
+      locales=(de_DE.UTF-8 en_US.UTF-8)
+      ;;
     release | bench) ;;
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    package) packages+=(dpkg-dev "${install_check[@]}") ;;
+    package) packages+=(dpkg-dev lintian "${install_check[@]}") ;;
     screenshots) packages+=(xvfb imagemagick xdotool pngquant) ;;
     *)
       echo "install-deps.sh: unknown set '$set' (run, test, debug, asan, tsan, release, bench, fuzz, package, screenshots)" >&2
@@ -38,22 +44,38 @@ for p in "${packages[@]}"; do
     [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# the locales asked for that are not generated yet ("de_DE.utf8" in locale -a)
+missing_locales=()
+for l in "${locales[@]}"; do
+  locale -a 2>/dev/null | grep -qixF "${l%.UTF-8}.utf8" || missing_locales+=("$l")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ] && exit 0
 
 install=(apt-get install -y --no-install-recommends "${missing[@]}")
+# Enables each locale in /etc/locale.gen (as Debian's locales package keeps them), then
+# generates them.
+enable_locales="for l in ${missing_locales[*]}; do grep -q \"^\$l UTF-8\" /etc/locale.gen || echo \"\$l UTF-8\" >>/etc/locale.gen; done; locale-gen"
 if [ "$(id -u)" -eq 0 ]; then
   sudo=()
 elif command -v sudo >/dev/null 2>&1; then
   sudo=(sudo)
 else
   {
-    echo "Missing Debian packages: ${missing[*]}"
+    [ ${#missing[@]} -eq 0 ] || echo "Missing Debian packages: ${missing[*]}"
+    [ ${#missing_locales[@]} -eq 0 ] || echo "Missing locales: ${missing_locales[*]}"
     echo "sudo is not available. Run this as root, then start this command again:"
-    echo "  apt-get update && ${install[*]}"
+    [ ${#missing[@]} -eq 0 ] || echo "  apt-get update && ${install[*]}"
+    [ ${#missing_locales[@]} -eq 0 ] || echo "  sh -c '$enable_locales'"
   } >&2
   exit 1
 fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" -qq >/dev/null
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" -qq >/dev/null
+fi
+if [ ${#missing_locales[@]} -ne 0 ]; then
+  echo "Generating the locales: ${missing_locales[*]}"
+  "${sudo[@]}" sh -c "$enable_locales" >/dev/null
+fi

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the release preset: build/release/package/hxl30_<version>_<arch>.deb
 #   scripts/package.sh           build it and print its path
 #   scripts/package.sh --check   and check it unpacked in a scratch folder (fields, files,
-#                                desktop entries, metainfo, file types, the programs' --version)
+#                                desktop entries, metainfo, file types, manual pages, the
+#                                programs' --version) and with lintian (no error, no warning)
 # Installs the Debian packages that are missing, as scripts/test.sh does.
 set -euo pipefail
 cd "$(dirname "$0")/.."

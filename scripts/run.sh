@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the release preset and starts the program.
 #   scripts/run.sh          against an emulated HXL-30M, pre-filled with a recording and
 #                           registered as the USB logger in a scratch configuration: the
@@ -9,8 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
 cmake --preset release >/dev/null
-# The viewers sit beside the program, where it starts them after a download.
-cmake --build --preset release --target hxl30 hxl30-emulator ChartDesk EventLens
+# Every program the README names: the viewers sit beside the program, where it starts them
+# after a download, and the command-line tool beside them.
+cmake --build --preset release --target hxl30 hxl30-cli hxl30-emulator ChartDesk EventLens
 
 program=build/release/src/gui/hxl30
 emulator=build/release/tools/emulator/hxl30-emulator

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the built tool's --print-reference into docs/hxl30-cli.md, between its markers.
 #   scripts/update-cli-docs.sh [build folder]      default: build/debug
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full-memory download by the built command-line tool over serial at 19200 bit/s with
 // pacing, beside the same memory through the serial library alone.
 //   cli_download [runs of each (default 5)]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full-memory download as the user starts it: "Download" pressed on the Download page
 // (offscreen), the procedure on the worker, the display calls on the UI thread, the done
 // message, the document built and the file saved. Beside it the libraries alone.

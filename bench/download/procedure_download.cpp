@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full-memory download through the download job (identification, the procedure on the
 // download worker, the checks and the saved file) against the emulator, beside the same
 // download through the libraries alone.

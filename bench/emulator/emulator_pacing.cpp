@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How closely the emulator's line pacing follows the bit rate: a full-memory transfer of
 // raw block requests against a paced emulator, timed at the client end of the pty.
 //   emulator_pacing [blocks at 4800 bit/s (default 8)]

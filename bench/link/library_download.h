@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library-only full-memory download against the emulator: the emulated logger with a
 // full one-time memory and the block loop of the libraries alone. Shared by link_download
 // and the download procedure benchmark, which puts its own figures beside these.

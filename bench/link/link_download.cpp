@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full-memory download through the communication libraries against the emulator.
 //   link_download [repeats of the unpaced USB run (default 20)]
 // Serial: 32000 bytes block by block through ZKRCom from an emulator paced at 19200 and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ends the process right after a window's first paint, so a start-up can be timed from
 // process start to a window on screen. It exits at once: tear-down is not start-up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts two programs alternately, many times, and compares their wall-clock time from
 // exec to exit and their peak resident memory (from wait4's rusage).
 //   startup_compare <runs> <program> <reference>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference: a minimal Qt Widgets program with a menu bar and one button.
 #include "engine/platform/runtime_dir.h"
 #include "quit_on_first_paint.h"

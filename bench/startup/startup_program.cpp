@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start-up, ended after the main window's first paint.
 #include "engine/platform/runtime_dir.h"
 #include "gui/app/application.h"

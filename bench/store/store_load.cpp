@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load and save times of the per-user store for stores of 0.5, 1, 2 and 10 MB, laid out as
 // a family of programs leaves them: many keys, each with a few dword, string and hex values.
 //   store_load                  the table, time per MB, and the 10 MB / 1 MB load ratio

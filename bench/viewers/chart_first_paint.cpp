@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph viewer with one full file, ended right after the plot's first paint; timed by
 // startup_compare against startup_minimal. The file is the one HXL_BENCH_OVS names, made by
 // chart_redraw --write <path> beforehand, so that making it is not timed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Redraw time of the graph viewer with 20 full files, offscreen: the median and the 95th
 // percentile of a zoom or pan step with its immediate replot (goal: one frame at 60 Hz,
 // 16.7 ms), and the process's peak memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full voltage/pulse files for the viewer benchmarks: 16000 values (the logger's whole
 // memory) of a slow wave with some jitter, one minute apart, each file a little shifted.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG sizes of the icons from their SVG files; run after changing an SVG and
 # commit the result (needs rsvg-convert, Debian package librsvg2-bin).
 set -euo pipefail

@@ -1,14 +1,49 @@
 #include "cli/cli_app.h"
 
 #include "cli/commands/commands.h"
+#include "cli/completion_hints.h"
 #include "cli/help_export.h"
+#include "cli/interrupt_watch.h"
 #include "engine/platform/settings.h"
 
 #include "hxl_version.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace cli {
+namespace {
+
+constexpr char kMoreHelp[] = "Run with --help for more information.\n";
+
+// The deepest command the parse reached.
+const CLI::App* reachedCommand(const CLI::App& app) {
+    const CLI::App* reached = &app;
+    for (;;) {
+        const std::vector<CLI::App*> used = reached->get_subcommands();
+        if (used.empty()) return reached;
+        reached = used.front();
+    }
+}
+
+// A word where a command's name should stand that names none of them: the text that
+// says so and lists the commands there are.
+std::optional<std::string> unknownCommandText(const CLI::App& app) {
+    const CLI::App* reached = reachedCommand(app);
+    const std::vector<const CLI::App*> names =
+        reached->get_subcommands([](const CLI::App* sub) { return !sub->get_name().empty(); });
+    if (names.empty()) return std::nullopt;
+    for (const std::string& word : reached->remaining()) {
+        if (word.empty() || word.front() == '-') continue;
+        std::string list;
+        for (const CLI::App* sub : names) list += (list.empty() ? "" : ", ") + sub->get_name();
+        const std::string of = reached == &app ? std::string() : " of " + reached->get_name();
+        return "'" + word + "' is not a command" + of + "; the commands are: " + list;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 void addCommonOptions(CLI::App& app, CommonOptions& options) {
     app.add_option("--port", options.port, "Use this connection for this run instead of the stored one: USB or COM1..COM256")
@@ -16,20 +51,29 @@ void addCommonOptions(CLI::App& app, CommonOptions& options) {
             return ParsePortOption(text) ? std::string() : "expected USB or COM1..COM256, not '" + text + "'";
         });
     app.add_flag("-y,--yes", options.yes, "Answer every question with Yes (the start's data-erase warning, ...)");
-    app.add_flag("-q,--quiet", options.quiet, "No progress display");
+    app.add_flag("-q,--quiet", options.quiet,
+                 "Only errors on standard error: no progress display, no messages of success, no question "
+                 "that --yes answers");
 }
 
 int RunCommandLine(int argc, char** argv) {
     CLI::App app("Configure an HXL-30M / HXL-30 logger and read it out, as the desktop program does.",
                  "hxl30-cli");
     app.set_version_flag("--version", std::string("hxl30-cli ") + HXL_VERSION);
-    addHelpExports(app, HXL_VERSION);
+    CompletionHints completion;
+    addHelpExports(app, HXL_VERSION, completion);
     app.require_subcommand(1);
+    // Every parse error as the tool's error line; an unknown command gets its own.
+    app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
+        const std::optional<std::string> unknown = unknownCommandText(*failed);
+        return std::string(kErrorPrefix) + (unknown ? *unknown : std::string(e.what())) + "\n" + kMoreHelp;
+    });
     TerminalMessages messages;
     CommonOptions options;  // filled by the parse, read by the session when a command runs
     Session session(options, messages);
-    Context ctx{options, messages, session};
+    Context ctx{options, messages, session, completion};
     messages.followAssumeYes(&options.yes);
+    messages.followQuiet(&options.quiet);
     addCommonOptions(app, options);
     addDetectCommand(app, ctx);
     addInfoCommand(app, ctx);
@@ -41,6 +85,7 @@ int RunCommandLine(int argc, char** argv) {
     addDoctorCommand(app, ctx);
 
     platform::setMessageService(&messages);
+    InterruptWatch::forgetInterrupts();
     int status = kExitOk;
     try {
         app.parse(argc, argv);
@@ -50,6 +95,8 @@ int RunCommandLine(int argc, char** argv) {
         // --help and --version end with success; every other parse error is a usage error.
         if (status != 0) status = kExitUsage;
     }
+    // A command that Ctrl+C stopped ends as a shell reports a program that SIGINT ended.
+    if (status != kExitOk && InterruptWatch::anyInterrupted()) status = kExitInterrupted;
     platform::setMessageService(nullptr);
     return status;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's command line: the common options, the subcommands, and the exit status.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's exit statuses; docs/hxl30-cli.md lists them for scripts.
 #pragma once
 
@@ -10,8 +11,9 @@ enum ExitCode : int {
     kExitNoLogger = 3,       // no logger answered, or none is connected
     kExitCommError = 4,      // the logger did not take a request, or the transfer failed
     kExitRefused = 5,        // the input was refused by the program's checks
-    kExitCancelled = 6,      // the user said no, or Ctrl+C
+    kExitCancelled = 6,      // a question was answered No
     kExitStoreFailed = 7,    // the settings store could not be written
+    kExitInterrupted = 130,  // Ctrl+C: 128 + SIGINT, as a shell reports a program it ended
 };
 
 struct ExitStatusText {
@@ -26,8 +28,9 @@ inline constexpr ExitStatusText kExitStatusTexts[] = {
     {kExitNoLogger, "no logger answered, or none is connected"},
     {kExitCommError, "the logger did not take a request, or a transfer failed"},
     {kExitRefused, "the program's checks refused an input (the message says which)"},
-    {kExitCancelled, "a question was answered No, or Ctrl+C cancelled"},
+    {kExitCancelled, "a question was answered No (as every question is, without --yes, when there is no terminal)"},
     {kExitStoreFailed, "the settings store could not be written"},
+    {kExitInterrupted, "Ctrl+C (SIGINT) ended the command before it was done"},
 };
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #include "cli/help_export.h"
 
 #include "cli/exit_codes.h"
+#include "cli/completion_hints.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -111,15 +112,49 @@ std::string ManPage(const CLI::App& app, const std::string& version) {
     }
     m << ".SH EXIT STATUS\n";
     for (const ExitStatusText& s : kExitStatusTexts) m << ".TP\n.B " << s.code << "\n" << roff(s.meaning) << "\n";
-    m << ".SH FILES\n.TP\n.I ~/.config/olvane/\n"
-         "The settings store shared with the desktop program, and the port map (\\fIports/\\fR) that names the "
-         "serial devices COM1, COM2, ... and USB.\n";
-    m << ".SH SEE ALSO\n.BR hxl30 (1)\n";
+    m << ".SH ENVIRONMENT\n"
+         ".TP\n.B XDG_CONFIG_HOME\n"
+         "Where the settings store and the port map are (default \\fI~/.config\\fR): the store is "
+         "\\fI$XDG_CONFIG_HOME/olvane/hkcu.reg\\fR, shared with the desktop program, and the port map "
+         "\\fI$XDG_CONFIG_HOME/olvane/ports/\\fR.\n"
+         ".TP\n.B XDG_DATA_HOME\n"
+         "The installed tool saves automatic data files in \\fI$XDG_DATA_HOME/HXL\\-30\\fR "
+         "(default \\fI~/.local/share/HXL\\-30\\fR).\n"
+         ".TP\n.B TERM\n"
+         "With \\fBdumb\\fR or unset, the progress bar is drawn without escape sequences.\n";
+    m << ".SH FILES\n"
+         ".TP\n.I ~/.config/olvane/hkcu.reg\n"
+         "The settings store: the connection, the serial speed, the last-used recording settings, the start "
+         "warning's switch.\n"
+         ".TP\n.I ~/.config/olvane/ports/\n"
+         "The port map: entries \\fBCOM\\fR\\fIn\\fR and \\fBUSB\\fR, symbolic links to the devices. A COM port "
+         "without an entry is /dev/ttyS0 to /dev/ttyS31 for COM1 to COM32, then /dev/ttyUSB0, ... from COM33.\n"
+         ".TP\n.I ~/.local/share/HXL\\-30/\n"
+         "The automatic data files of the installed tool: \\fIHXL30\\-Untitled\\fR\\fIn\\fR\\fI.ovs\\fR and "
+         "\\fIHXL30.ugd\\fR, \\fIHXL30\\-\\fR\\fIn\\fR\\fI.ugd\\fR.\n"
+         ".TP\n.I /usr/share/doc/hxl30/docs/hxl30\\-cli.md\n"
+         "The full description of every command.\n";
+    m << ".SH EXAMPLES\n"
+         "Download the last day every night at 02:00 from cron, with only errors in the log (the saved file's "
+         "path goes to standard output):\n"
+         ".PP\n.nf\n.RS\n"
+         "0 2 * * * hxl30\\-cli \\-q download \\-\\-last 1d >>$HOME/hxl30.log 2>&1\n"
+         ".RE\n.fi\n.PP\n"
+         "The logger's interval and battery from the JSON of \\fBinfo\\fR:\n"
+         ".PP\n.nf\n.RS\n"
+         "hxl30\\-cli \\-q info \\-\\-json | jq \\-r \\(aq.interval + \" \" + .battery\\(aq\n"
+         ".RE\n.fi\n.PP\n"
+         "Download the recording as CSV and show its last rows:\n"
+         ".PP\n.nf\n.RS\n"
+         "csv=$(hxl30\\-cli \\-q download \\-o readings.csv) && tail \\-n 5 \"$csv\"\n"
+         ".RE\n.fi\n";
+    m << ".SH SEE ALSO\n.BR hxl30 (1),\n.BR hxl30\\-chartdesk (1),\n.BR hxl30\\-eventlens (1),\n"
+         ".BR hxl30\\-emulator (1)\n";
     return m.str();
 }
 
-std::string BashCompletion(const CLI::App& app) {
-    std::vector<std::pair<std::string, const CLI::App*>> commands;
+std::string BashCompletion(const CLI::App& app, const CompletionHints& hints) {
+    std::vector<std::pair<std::string, const CLI::App*>> commands{{"", &app}};
     collectCommands(app, "", commands);
     auto words = [](const std::vector<const CLI::Option*>& options) {
         std::string w;
@@ -129,31 +164,46 @@ std::string BashCompletion(const CLI::App& app) {
         }
         return w;
     };
-    auto valued = [](const std::vector<const CLI::Option*>& options, std::string& names) {
-        for (const CLI::Option* o : options) {
-            if (!takesValue(o) || o->check_lname("port")) continue;
-            for (const std::string& n : o->get_lnames()) names += (names.empty() ? "--" : "|--") + n;
-            for (const std::string& n : o->get_snames()) names += (names.empty() ? "-" : "|-") + n;
-        }
+    auto joined = [](const std::vector<std::string>& list) {
+        std::string w;
+        for (const std::string& item : list) w += (w.empty() ? "" : " ") + item;
+        return w;
     };
-    std::string valuedNames;
-    valued(visibleOptions(app), valuedNames);
-    for (const auto& entry : commands) valued(visibleOptions(*entry.second), valuedNames);
-    {
-        // one pattern per name, whichever commands share it
-        std::vector<std::string> seen;
-        std::string unique;
-        std::stringstream names(valuedNames);
-        for (std::string n; std::getline(names, n, '|');)
-            if (std::find(seen.begin(), seen.end(), n) == seen.end()) {
-                seen.push_back(n);
-                unique += (unique.empty() ? "" : "|") + n;
-            }
-        valuedNames = unique;
-    }
+    // What completes a value: the words of its set, files of its kinds, or any file.
+    auto valueCompletion = [&](const CLI::Option* o) -> std::string {
+        if (o->check_lname("port")) return "_hxl30_cli_ports \"$cur\"";
+        const CompletionHints::Hint* hint = hints.of(o);
+        if (hint && !hint->words.empty()) return "COMPREPLY=($(compgen -W \"" + joined(hint->words) + "\" -- \"$cur\"))";
+        if (hint && !hint->extensions.empty()) return "_hxl30_cli_files \"$cur\" " + joined(hint->extensions);
+        return "_hxl30_cli_files \"$cur\"";
+    };
 
     std::ostringstream b;
     b << "# bash completion for hxl30-cli; made by hxl30-cli --print-completion\n";
+    b << "# Files ending in one of the extensions after the word, and folders; any file without them.\n"
+         "_hxl30_cli_files() {\n"
+         "    local cur=$1 ext IFS=$'\\n'\n"
+         "    shift\n"
+         "    if [[ $# -eq 0 ]]; then\n"
+         "        COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+         "    else\n"
+         "        COMPREPLY=($(compgen -d -- \"$cur\"))\n"
+         "        for ext in \"$@\"; do COMPREPLY+=($(compgen -f -X \"!*.$ext\" -- \"$cur\")); done\n"
+         "    fi\n"
+         "    compopt -o filenames 2>/dev/null\n"
+         "}\n"
+         "# USB, the entries of the port map, COM1-COM8 (where detect looks) and the USB serial\n"
+         "# adapters present (COM33 = /dev/ttyUSB0, ...).\n"
+         "_hxl30_cli_ports() {\n"
+         "    local map=${XDG_CONFIG_HOME:-$HOME/.config}/olvane/ports ports=\"USB\" p n\n"
+         "    for p in \"$map\"/COM*; do [[ -e $p || -L $p ]] && ports+=\" ${p##*/}\"; done\n"
+         "    for n in 1 2 3 4 5 6 7 8; do ports+=\" COM$n\"; done\n"
+         "    for p in /dev/ttyUSB*; do\n"
+         "        n=${p#/dev/ttyUSB}\n"
+         "        [[ -e $p && $n =~ ^[0-9]+$ ]] && ports+=\" COM$((33 + n))\"\n"
+         "    done\n"
+         "    COMPREPLY=($(compgen -W \"$ports\" -- \"$1\" | sort -u))\n"
+         "}\n";
     b << "_hxl30_cli() {\n"
          "    local cur prev command=\"\" i w\n"
          "    cur=${COMP_WORDS[COMP_CWORD]}\n"
@@ -163,6 +213,7 @@ std::string BashCompletion(const CLI::App& app) {
          "        w=${COMP_WORDS[i]}\n"
          "        case \"$command:$w\" in\n";
     for (const auto& [name, sub] : commands) {
+        if (name.empty()) continue;
         const auto space = name.rfind(' ');
         const std::string parent = space == std::string::npos ? "" : name.substr(0, space);
         const std::string last = space == std::string::npos ? name : name.substr(space + 1);
@@ -170,10 +221,17 @@ std::string BashCompletion(const CLI::App& app) {
     }
     b << "        esac\n"
          "    done\n"
-         "    case \"$prev\" in\n"
-         "        --port) COMPREPLY=($(compgen -W \"USB COM1 COM2 COM3 COM4 COM5 COM6 COM7 COM8\" -- \"$cur\")); return ;;\n";
-    if (!valuedNames.empty())
-        b << "        " << valuedNames << ") COMPREPLY=($(compgen -f -- \"$cur\")); compopt -o filenames 2>/dev/null; return ;;\n";
+         "    # the value of the option before this word\n"
+         "    case \"$command:$prev\" in\n";
+    for (const auto& [name, sub] : commands) {
+        for (const CLI::Option* o : visibleOptions(*sub)) {
+            if (!takesValue(o)) continue;
+            std::string pattern;
+            for (const std::string& n : o->get_lnames()) pattern += (pattern.empty() ? "" : "|") + ("\"" + name + ":--" + n + "\"");
+            for (const std::string& n : o->get_snames()) pattern += (pattern.empty() ? "" : "|") + ("\"" + name + ":-" + n + "\"");
+            b << "        " << pattern << ") " << valueCompletion(o) << "; return ;;\n";
+        }
+    }
     b << "    esac\n"
          "    local choices\n"
          "    case \"$command\" in\n";
@@ -182,14 +240,22 @@ std::string BashCompletion(const CLI::App& app) {
         for (const CLI::App* s : subcommandsOf(a)) w += " " + s->get_name();
         return w;
     };
-    b << "        \"\") choices=\"" << subNames(app) << words(visibleOptions(app)) << "\" ;;\n";
     for (const auto& [name, sub] : commands)
         b << "        \"" << name << "\") choices=\"" << subNames(*sub) << words(visibleOptions(*sub)) << "\" ;;\n";
     b << "    esac\n"
-         "    if [[ $cur == -* || -n $choices ]]; then\n"
+         "    if [[ $cur == -* ]]; then\n"
          "        COMPREPLY=($(compgen -W \"$choices\" -- \"$cur\"))\n"
+         "        return 0\n"
          "    fi\n"
-         "    [[ $cur != -* && ${#COMPREPLY[@]} -eq 0 ]] && COMPREPLY=($(compgen -f -- \"$cur\"))\n"
+         "    # a command's argument\n"
+         "    case \"$command\" in\n";
+    for (const auto& [name, sub] : commands) {
+        const std::vector<const CLI::Option*> args = positionals(*sub);
+        if (subcommandsOf(*sub).empty() && !args.empty())
+            b << "        \"" << name << "\") " << valueCompletion(args.front()) << " ;;\n";
+    }
+    b << "        *) COMPREPLY=($(compgen -W \"$choices\" -- \"$cur\")) ;;\n"
+         "    esac\n"
          "    return 0\n"
          "}\n"
          "complete -F _hxl30_cli hxl30-cli\n";
@@ -218,14 +284,14 @@ std::string MarkdownReference(const CLI::App& app) {
     return d.str();
 }
 
-void addHelpExports(CLI::App& app, const std::string& version) {
+void addHelpExports(CLI::App& app, const std::string& version, const CompletionHints& hints) {
     auto print = [](const std::string& text) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         throw CLI::Success();
     };
     app.add_flag_callback("--print-man", [&app, version, print] { print(ManPage(app, version)); })
         ->group(kHiddenGroup);
-    app.add_flag_callback("--print-completion", [&app, print] { print(BashCompletion(app)); })->group(kHiddenGroup);
+    app.add_flag_callback("--print-completion", [&app, &hints, print] { print(BashCompletion(app, hints)); })->group(kHiddenGroup);
     app.add_flag_callback("--print-reference", [&app, print] { print(MarkdownReference(app)); })->group(kHiddenGroup);
 }
 

@@ -12,11 +12,13 @@ namespace {
 
 // One watch at a time; the handler reaches it through these.
 volatile std::sig_atomic_t g_interrupted = 0;
+volatile std::sig_atomic_t g_anyInterrupted = 0;
 int g_writeFd = -1;
 
 extern "C" void onSigint(int) {
     const int saved = errno;
     g_interrupted = 1;
+    g_anyInterrupted = 1;
     if (g_writeFd >= 0) {
         const char byte = 1;
         [[maybe_unused]] const ssize_t n = ::write(g_writeFd, &byte, 1);
@@ -50,6 +52,10 @@ InterruptWatch::~InterruptWatch() {
 }
 
 bool InterruptWatch::interrupted() const { return g_interrupted != 0; }
+
+bool InterruptWatch::anyInterrupted() { return g_anyInterrupted != 0; }
+
+void InterruptWatch::forgetInterrupts() { g_anyInterrupted = 0; }
 
 void InterruptWatch::drain() {
     char buf[64];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+C while a command runs: SIGINT only writes a byte into a pipe (all a signal handler
 // may do); the pipe's notifier then runs the command's reaction on the main thread, the
 // next time its event loop runs. The previous disposition comes back with the object.
@@ -23,6 +24,10 @@ public:
     void onInterrupt(std::function<void()> reaction) { reaction_ = std::move(reaction); }
     // Whether SIGINT came since the object was made.
     bool interrupted() const;
+    // Whether SIGINT came to any watch since the last forgetInterrupts(): how the tool
+    // knows that a command which failed was ended by Ctrl+C.
+    static bool anyInterrupted();
+    static void forgetInterrupts();
 
 private:
     void drain();

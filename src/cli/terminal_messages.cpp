@@ -6,6 +6,11 @@
 
 namespace cli {
 
+void PrintError(const std::string& text, std::FILE* err) {
+    std::fprintf(err, "%s%s\n", kErrorPrefix, text.c_str());
+    std::fflush(err);
+}
+
 TerminalMessages::TerminalMessages(std::FILE* in, std::FILE* err)
     : in_(in), err_(err), interactive_(::isatty(::fileno(in)) == 1) {}
 
@@ -15,12 +20,17 @@ void TerminalMessages::write(const QString& text) {
     std::fflush(err_);
 }
 
-void TerminalMessages::show(const QString& text, platform::MsgIcon) {
+void TerminalMessages::show(const QString& text, platform::MsgIcon icon) {
     {
         std::lock_guard guard(m_);
         texts_ << text;
     }
-    write(text + u'\n');
+    // The program's plain messages carry the warning icon: its errors and refusals.
+    if (icon == platform::MsgIcon::Information) {
+        if (!quiet()) write(text + u'\n');
+        return;
+    }
+    write(QString::fromLatin1(kErrorPrefix) + text + u'\n');
 }
 
 bool TerminalMessages::ask(const QString& text) {
@@ -29,11 +39,13 @@ bool TerminalMessages::ask(const QString& text) {
         texts_ << text;
     }
     if (assumeYes_ && *assumeYes_) {
-        write(text + QStringLiteral(" [y/N] y (--yes)\n"));
+        if (!quiet()) write(text + QStringLiteral(" [y/N] y (--yes)\n"));
         return true;
     }
     if (!interactive_) {
-        write(text + QStringLiteral(" [y/N] n (no terminal to answer on; --yes answers Yes)\n"));
+        // The command ends here, so this is its error line.
+        write(QString::fromLatin1(kErrorPrefix) + text +
+              QStringLiteral(" [y/N] n (no terminal to answer on; --yes answers Yes)\n"));
         return false;
     }
     write(text + QStringLiteral(" [y/N] "));

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's messages on a terminal: every text goes to stderr as the desktop
 // program words it; a question is answered by --yes, by the user on a terminal, or No.
+// A warning (the program's error messages) starts with the tool's name, as tools' errors
+// do; with --quiet only those are shown.
 #pragma once
 
 #include "engine/platform/messages.h"
@@ -8,8 +11,16 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 namespace cli {
+
+// What every error line of the tool starts with.
+inline constexpr char kErrorPrefix[] = "hxl30-cli: ";
+
+// One error of the tool's own (a usage error, an unknown command) on err: the prefix,
+// the text and a line end.
+void PrintError(const std::string& text, std::FILE* err = stderr);
 
 class TerminalMessages : public platform::MessageService {
 public:
@@ -19,6 +30,9 @@ public:
     // --yes: every question is answered Yes without asking. The flag is read when a
     // question comes, so the command line may set it after this service is installed.
     void followAssumeYes(const bool* yes) { assumeYes_ = yes; }
+    // --quiet: information is kept for texts() but not written, and a question that
+    // --yes answers is not written either. Read when a text comes, as --yes is.
+    void followQuiet(const bool* quiet) { quiet_ = quiet; }
     // Whether a question may wait for a typed answer (stdin is a terminal).
     void setInteractive(bool interactive) { interactive_ = interactive; }
 
@@ -32,10 +46,12 @@ public:
 
 private:
     void write(const QString& text);
+    bool quiet() const { return quiet_ && *quiet_; }
 
     std::FILE* in_;
     std::FILE* err_;
     const bool* assumeYes_ = nullptr;
+    const bool* quiet_ = nullptr;
     bool interactive_;
     mutable std::mutex m_;
     QStringList texts_;

@@ -3,12 +3,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace cli {
 
 bool ProgressShown(bool quiet) { return !quiet && ::isatty(STDERR_FILENO) == 1; }
 
-TerminalProgress::TerminalProgress(bool shown, std::FILE* out) : shown_(shown), out_(out) {}
+bool TermTakesEscapes(const char* term) { return term && *term && std::strcmp(term, "dumb") != 0; }
+
+bool TerminalTakesEscapes() { return TermTakesEscapes(std::getenv("TERM")); }
+
+TerminalProgress::TerminalProgress(bool shown, std::FILE* out, bool escapes)
+    : shown_(shown), out_(out), escapes_(escapes) {}
 
 void TerminalProgress::showHeader(const download::HeaderTexts& t) {
     if (!shown_) return;
@@ -41,6 +48,7 @@ void TerminalProgress::finish() {
     std::fputc('\n', out_);
     std::fflush(out_);
     drawn_ = false;
+    drawnLength_ = 0;
 }
 
 std::string TerminalProgress::barText(int position, int low, int high, const std::string& dataCount, int width) {
@@ -63,8 +71,15 @@ std::string TerminalProgress::barText(int position, int low, int high, const std
 void TerminalProgress::draw() {
     if (!shown_) return;
     // \r and clear to the end of the line: a shorter text leaves nothing of the last one.
-    std::fprintf(out_, "\r%s\033[K", barText(position_, low_, high_, dataCount_).c_str());
+    std::string text = barText(position_, low_, high_, dataCount_);
+    const std::size_t length = text.size();
+    if (escapes_)
+        text += "\033[K";
+    else if (length < drawnLength_)
+        text.append(drawnLength_ - length, ' ');
+    std::fprintf(out_, "\r%s", text.c_str());
     std::fflush(out_);
+    drawnLength_ = length;
     drawn_ = true;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A download's progress as a text bar on stderr, redrawn in place; only when stderr is a
 // terminal and --quiet is not given, otherwise nothing at all. The download calls it on
 // its worker thread.
@@ -11,9 +12,16 @@
 
 namespace cli {
 
+// Whether a terminal of this TERM takes escape sequences: not "dumb", not unset or empty.
+bool TermTakesEscapes(const char* term);
+// The same for this process's TERM.
+bool TerminalTakesEscapes();
+
 class TerminalProgress : public download::DownloadDisplay {
 public:
-    TerminalProgress(bool shown, std::FILE* out = stderr);
+    // escapes: whether the terminal takes the escape that clears the rest of a line;
+    // without it a shorter text is padded with blanks over the longer one before it.
+    TerminalProgress(bool shown, std::FILE* out = stderr, bool escapes = TerminalTakesEscapes());
 
     void showHeader(const download::HeaderTexts& texts) override;
     void setProgressRange(int low, int high) override;
@@ -31,6 +39,8 @@ private:
 
     const bool shown_;
     std::FILE* out_;
+    const bool escapes_;
+    std::size_t drawnLength_ = 0;
     std::mutex m_;
     int low_ = 0, high_ = download::kProgressMax, position_ = 0;
     std::string dataCount_;

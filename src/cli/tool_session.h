@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every subcommand runs on: the two communication libraries and the connection the
 // desktop program's view would hold, loaded from the same settings store, with the
 // command line's --port in place of the stored link for this run.

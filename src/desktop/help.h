@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help: HTML pages opened in the desktop's web browser. The settings and the callers
 // know the help by its file name kHelpFileName and a topic number; here that name stands
 // for a folder of pages, one page per topic. The opener is replaceable so that tests see

@@ -24,12 +24,13 @@ DetailsView detailsView(MsgDetails details) {
 }
 
 // Runs f on the application object's thread and waits for it. False when there is no
-// widget application to show anything with, or its thread no longer runs.
+// widget application to show anything with, or its thread no longer runs, or the calling
+// worker is told to stop first: its owner may be waiting for it on that thread.
 template <class F>
 bool onUiThread(F&& f) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app) return false;
-    return sendTo(app, std::forward<F>(f));
+    return sendTo(app, std::forward<F>(f), messageStopToken());
 }
 
 QMessageBox::StandardButton runBox(QMessageBox::Icon icon, const QString& text,

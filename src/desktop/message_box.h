@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal message boxes with the program's caption: the desktop program's message service.
 // Off the UI thread a call blocks until the box has been answered on the UI thread.
 #pragma once

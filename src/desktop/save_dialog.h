@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's Save dialog for data files: a modal file dialog over the active window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program's window identity: a per-user local socket named after its window class in
 // $XDG_RUNTIME_DIR, reachable only by the same user. Another program finds the window by
 // connecting to it and brings it to the front by a request over it (findWindow and

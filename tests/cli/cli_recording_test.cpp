@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // info, start, stop and calibrate run as their own process against emulated loggers over
 // USB and a serial port: what the logger received or keeps afterwards, what the tool
 // printed, and its exit status.
@@ -11,6 +12,7 @@
 #include "engine/recording/logger_control.h"
 #include "engine/recording/start_command.h"
 #include "engine/recording/start_date_time.h"
+#include "cli/terminal_messages.h"
 #include "support/port_holding_child.h"
 #include "engine/recording/start_warning.h"
 #include "support/emulated_loggers.h"
@@ -216,7 +218,8 @@ TEST_F(CliRecording, APortAnotherProgramHoldsIsNamedWithItsHolder) {
             if (command == QStringLiteral("calibrate")) args << QStringLiteral("voltage") << QStringLiteral("--reset");
             const CliResult r = run(link, args);
             EXPECT_EQ(r.exitCode, 3) << Describe(r);
-            EXPECT_TRUE(r.errText().startsWith(q(device::kNotConnectedText) + u'\n' + named)) << Describe(r);
+            EXPECT_TRUE(r.errText().startsWith(QLatin1String(cli::kErrorPrefix) + q(device::kNotConnectedText) + u'\n' + named))
+                << Describe(r);
             EXPECT_TRUE(r.errText().contains(who)) << Describe(r);
         }
     }
@@ -389,7 +392,10 @@ TEST_F(CliRecording, RefusedAndWrongStartFlagsSendNothing) {
         {{QStringLiteral("--upper"), QStringLiteral("1")}, 2, "--lower"},
         {{QStringLiteral("--mode"), QStringLiteral("once")}, 2, "one-time, endless"},
         {{QStringLiteral("--wireless"), QStringLiteral("maybe")}, 2, "permit, forbid"},
-        {{QStringLiteral("--group"), QStringLiteral("NINECHARS")}, 2, "8 characters"},
+        {{QStringLiteral("--group"), QStringLiteral("NINECHARS")}, 2, "'NINECHARS' is 9 bytes in UTF-8; the logger keeps at most 8"},
+        // five letters, ten bytes: the field counts bytes, and the message says so
+        {{QStringLiteral("--unit"), QString::fromUtf8("\u00c4\u00d6\u00dc\u00e4\u00f6")}, 2,
+         "--unit: '\u00c4\u00d6\u00dc\u00e4\u00f6' is 10 bytes in UTF-8; the logger keeps at most 8"},
     };
     attachBoth();
     for (const Link& link : kLinks) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built hxl30-cli as its own process, in the test's settings folder (the
 // environment of a ScopedConfig) and beside the emulated loggers the test put on ptys.
 #pragma once

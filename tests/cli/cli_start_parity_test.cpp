@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One table of recording starts made twice, on the same logger and the same stored
 // settings: through the Start Recording page (the real program window offscreen, the
 // Detailed Settings dialog filled in and ended with OK) and through hxl30-cli with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool beside the desktop program on one logger state: the Download page saves a
 // file, the tool downloads the same memory, and both files hold the same fields. The
 // tool's CSV export is compared with the viewers' own export of the same file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // download and export run as the built tool against emulated loggers, each test with the
 // tool in a program directory of its own where its automatic files go.
 #include "cli/cli_app.h"
@@ -156,30 +157,64 @@ TEST_F(CliDownloadTest, AFileNameOfTheOtherKindIsRefusedAndTheDataKept) {
     EXPECT_TRUE(QDir(outDir.path()).isEmpty());
 }
 
+// A folder nobody may write into: read-only for a user, a read-only mount for root (for
+// whom permissions do not count). Empty when neither can be had.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder() {
+        if (::geteuid() != 0) {
+            if (QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner)) path_ = dir_.path();
+            return;
+        }
+        if (::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", MS_RDONLY, "size=16k") == 0) {
+            mounted_ = true;
+            path_ = dir_.path();
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (mounted_) {
+            EXPECT_EQ(::umount(QFile::encodeName(dir_.path()).constData()), 0);
+        }
+        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString path() const { return path_; }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    bool mounted_ = false;
+};
+
+// Whatever the reason the -o place fails, the data go under the next automatic name, both
+// paths are told on stderr, and the one written, alone, on stdout.
 TEST_F(CliDownloadTest, AnUnwritableOutputFallsBackToTheAutomaticName) {
     EmulatedLoggers::prefill(attach(true), readings(10));
-    const QString nowhere = out("no/such/folder/x.ovs");
-    const CliResult r = runCli(tool, {S("download"), S("-o"), nowhere});
-    EXPECT_EQ(r.exitCode, 1);
-    const QString kept = tool.filePath(S("HXL30-Untitled0.ovs"));
-    EXPECT_TRUE(r.errText().contains(nowhere)) << r.err.toStdString();
-    EXPECT_TRUE(r.errText().contains(S("The data are saved as %1 instead.").arg(kept))) << r.err.toStdString();
-    EXPECT_EQ(r.outText(), kept + u'\n');
-    EXPECT_TRUE(cfileovs::readOvsFile(kept.toStdString()));
-
-    // A CSV that cannot be written: its data file is kept under the next automatic name.
-    const CliResult csv = runCli(tool, {S("download"), S("-o"), out("no/such/folder/x.csv")});
-    EXPECT_EQ(csv.exitCode, 1);
-    const QString data = tool.filePath(S("HXL30-Untitled1.ovs"));
-    EXPECT_TRUE(csv.errText().contains(S("The data are saved as %1 instead.").arg(data))) << csv.err.toStdString();
-    EXPECT_EQ(cfileovs::readOvsFile(data.toStdString()).file->values.size(), 10u);
+    const ReadOnlyFolder readOnly;
+    ASSERT_FALSE(readOnly.path().isEmpty()) << "no read-only folder";
+    const QString places[] = {out("no/such/folder"), readOnly.path()};
+    int n = 0;
+    for (const QString& place : places) {
+        for (const char* name : {"x.ovs", "x.csv"}) {
+            const QString target = place + u'/' + S(name);
+            SCOPED_TRACE(target.toStdString());
+            const CliResult r = runCli(tool, {S("download"), S("-o"), target});
+            EXPECT_EQ(r.exitCode, 1);
+            const QString kept = tool.filePath(S("HXL30-Untitled%1.ovs").arg(n++));
+            EXPECT_TRUE(r.errText().contains(target)) << r.err.toStdString();
+            EXPECT_TRUE(r.errText().contains(S("The data are saved as %1 instead.").arg(kept))) << r.err.toStdString();
+            EXPECT_EQ(r.outText(), kept + u'\n');
+            const cfileovs::ReadResult file = cfileovs::readOvsFile(kept.toStdString());
+            ASSERT_TRUE(file) << file.error;
+            EXPECT_EQ(file.file->values.size(), 10u);
+        }
+    }
 }
 
 TEST_F(CliDownloadTest, ExitStatuses) {
     settings::write(settings::kComKind, device::kKindUsb);
     const CliResult none = runCli(tool, {S("download")});
     EXPECT_EQ(none.exitCode, 3);
-    EXPECT_EQ(none.errText(), S("HXL-30M is not connected.\n"));
+    EXPECT_EQ(none.errText(), S("hxl30-cli: HXL-30M is not connected.\n"));
     QFile damaged(out("damaged.ovs"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("not a voltage/pulse file");
@@ -207,7 +242,7 @@ TEST_F(CliDownloadTest, ExitStatuses) {
     emulator::PtyEmulator& emu = attach(true);
     CliResult r = runCli(tool, {S("download")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.errText(), S("There is no saved data.\n"));
+    EXPECT_EQ(r.errText(), S("hxl30-cli: There is no saved data.\n"));
     EmulatedLoggers::prefill(emu, readings(100));
     emulator::FaultConfig lose;
     lose.dropFrame = 1.0;
@@ -215,12 +250,12 @@ TEST_F(CliDownloadTest, ExitStatuses) {
     emu.setFaults(lose);
     r = runCli(tool, {S("download")});
     EXPECT_EQ(r.exitCode, 4);
-    EXPECT_EQ(r.errText(), S("Failure to Download Recorded Data.\n"));
+    EXPECT_EQ(r.errText(), S("hxl30-cli: Failure to Download Recorded Data.\n"));
     EXPECT_TRUE(tool.dataFiles().isEmpty());
 }
 
 // Ctrl+C once the logger has answered a few blocks of a paced transfer: the cancel's
-// text, status 6, no file anywhere (over serial with -o FILE.csv, whose download goes
+// text, status 130, no file anywhere (over serial with -o FILE.csv, whose download goes
 // through a scratch data file), and the logger answers the next run.
 TEST_P(CliDownloadLinkTest, CtrlCCancelsMidwayAndLeavesTheLoggerUsable) {
     const bool usb = GetParam();
@@ -243,8 +278,8 @@ TEST_P(CliDownloadLinkTest, CtrlCCancelsMidwayAndLeavesTheLoggerUsable) {
     ASSERT_GE(blocks.load(), 3);
     ::kill(static_cast<pid_t>(p.processId()), SIGINT);
     const CliResult r = finishCli(p);
-    EXPECT_EQ(r.exitCode, 6) << r.err.toStdString();
-    EXPECT_EQ(r.errText(), S("Downloading of Data Cancelled.\n"));
+    EXPECT_EQ(r.exitCode, 130) << r.err.toStdString();  // 128 + SIGINT
+    EXPECT_EQ(r.errText(), S("hxl30-cli: Downloading of Data Cancelled.\n"));
     EXPECT_LT(blocks.load(), 32);
     EXPECT_TRUE(tool.dataFiles().isEmpty()) << tool.dataFiles().join(u' ').toStdString();
     EXPECT_TRUE(QDir(outDir.path()).isEmpty());
@@ -280,7 +315,7 @@ TEST(CliExport, ACsvThatCannotBeWrittenWholeFailsAndKeepsTheEarlierFile) {
     startCli(p, {S("export"), ovs, S("--csv"), S("-o"), S("-")});
     const CliResult piped = finishCli(p);
     EXPECT_EQ(piped.exitCode, 1);
-    EXPECT_EQ(piped.errText(), S("The CSV could not be written to standard output: No space left on device\n"));
+    EXPECT_EQ(piped.errText(), S("hxl30-cli: The CSV could not be written to standard output: No space left on device\n"));
 
     // A file on a small disk that fills up part-way (needs root for the mount).
     QTemporaryDir mountPoint;
@@ -299,7 +334,7 @@ TEST(CliExport, ACsvThatCannotBeWrittenWholeFailsAndKeepsTheEarlierFile) {
     }
     const CliResult full = runCli({S("export"), ovs, S("--csv"), S("-o"), csv});
     EXPECT_EQ(full.exitCode, 1);
-    EXPECT_EQ(full.errText(), S("The file %1 could not be written: No space left on device.\n").arg(csv));
+    EXPECT_EQ(full.errText(), S("hxl30-cli: The file %1 could not be written: No space left on device.\n").arg(csv));
     EXPECT_TRUE(full.out.isEmpty());
     EXPECT_EQ(fileBytes(csv), QByteArray("earlier\r\n"));
     EXPECT_EQ(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden), QStringList{S("d.csv")});
@@ -325,10 +360,10 @@ TEST(CliDataFolder, TheFirstAutomaticFileThereIsToldOnStderr) {
     const QString previous = platform::setModuleDirectoryOverride(gone);
     const QString folder = config.dataDir() + S("/HXL-30");
     const auto run = [] {
-        char name[] = "hxl30-cli", command[] = "download", quiet[] = "--quiet";
-        char* argv[] = {name, command, quiet, nullptr};
+        char name[] = "hxl30-cli", command[] = "download";
+        char* argv[] = {name, command, nullptr};
         testing::internal::CaptureStderr();
-        const int status = cli::RunCommandLine(3, argv);
+        const int status = cli::RunCommandLine(2, argv);
         return std::make_pair(status, QString::fromStdString(testing::internal::GetCapturedStderr()));
     };
     const auto [first, firstErr] = run();

@@ -1,5 +1,7 @@
 #include "desktop/message_box.h"
 
+#include "engine/device/download_worker.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -8,8 +10,11 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -111,6 +116,30 @@ TEST(QtMessages, QuestionsFromAnotherThreadAreAnsweredOnTheUiThread) {
         EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(seen.text, QStringLiteral("Start?"));
     }
+}
+
+TEST(QtMessages, ADownloadWorkerWaitingForABoxLetsTheWindowThreadEndItsSession) {
+    platform::installMessageBoxes();
+    std::atomic<bool> asking{false};
+    std::atomic<int> answer{-1};
+    {
+        device::DownloadSession session;
+        device::DeviceCommandBlock block;  // no target: the worker's report goes nowhere
+        block.code = device::kCmdDownload;
+        ASSERT_TRUE(session.start(device::LinkKind::Serial, block,
+                                  [&](const device::DeviceCommandBlock&, device::CancelEvent&) {
+                                      asking = true;
+                                      answer = platform::askYesNo(QStringLiteral("Replace the file?")) ? 1 : 0;
+                                      return device::StepResult::Done;
+                                  }));
+        while (!asking) std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(50ms);  // well into its wait for the box
+        // The session ends on this thread, which handles no event meanwhile (the program's
+        // end): the worker gives the box up instead of waiting for this thread forever.
+    }
+    EXPECT_EQ(answer, 0);  // not asked counts as No
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // the box given up never shows
 }
 
 TEST(ScriptedMessages, RecordsEveryTextAndAnswersFromItsQueue) {

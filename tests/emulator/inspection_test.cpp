@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the logger was asked (the request log) and what it keeps (the state dump), read
 // back the way a person or a script would: as JSON.
 #include "emulator/pty_client.h"

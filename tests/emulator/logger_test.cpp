@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated logger as a device: recording over time, memory, header, memo, commands.
 #include "emulator/logger.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC end of the cable for emulator tests, as bare as a test can make it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulator on a real pseudo-terminal: speeds, line faults, the pulled cable, the port map.
 #include "emulator/pty_emulator.h"
 #include "emulator/pty_client.h"

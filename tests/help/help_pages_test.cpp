@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help as shipped: the pages of docs/help, read as files the way a browser follows them.
 #include "desktop/help.h"
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian package: its file name and control fields (Depends as dpkg-shlibdeps
 # computed them), files owned by root under /usr only, no run path into a build folder,
 # then the unpacked tree with the checks of an installed tree (tests/install/check_tree.sh),
-# its programs run from there with nothing else on the library path.
+# its programs run from there with nothing else on the library path, and lintian.
 #   tests/install/check_package.sh <.deb> <build dir it came from>
 set -euo pipefail
 deb=$1
@@ -49,12 +50,23 @@ for program in "$root"/usr/lib/hxl30/*; do
     fail "$(basename "$program") has a run path: $(readelf -d "$program" | grep -E 'RUNPATH|RPATH')"
   fi
 done
-top=$(zcat "$root/usr/share/doc/hxl30/changelog.Debian.gz" | head -1)
+top=$(zcat "$root/usr/share/doc/hxl30/changelog.gz" | head -1)
 [[ "$top" == "hxl30 ($version) "* ]] || fail "the changelog begins with '$top'"
 
 cli=no
 [ -n "$(find "$build" -path "$build/package" -prune -o -type f -name hxl30-cli -perm -u+x -print -quit)" ] && cli=yes
 env -u LD_LIBRARY_PATH "$here/check_tree.sh" "$root/usr" "$version" "$source_dir" "$cli" || failures=$((failures + 1))
+
+# lintian, with no error and no warning; its output is shown either way
+if command -v lintian >/dev/null 2>&1; then
+  lint_status=0
+  lint=$(lintian --fail-on error,warning "$deb" 2>&1) || lint_status=$?
+  lint=$(grep -v '^running with root privileges is not recommended!$' <<<"$lint" || true)
+  echo "lintian $(basename "$deb"): ${lint:-no tags}"
+  [ "$lint_status" -eq 0 ] || fail "lintian reports errors or warnings (status $lint_status)"
+else
+  fail "lintian is not installed (scripts/install-deps.sh package)"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$(basename "$deb"): $failures check(s) failed" >&2

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks an installed tree: every file in its place, the launchers in bin/ as links into
 # the program directory, each program's --version through its link, the desktop program
 # running from the program directory when started through bin/ (where it finds its
@@ -41,7 +42,8 @@ expected=(
   lib/udev/rules.d/60-hxl30.rules
   share/doc/hxl30/README.md
   share/doc/hxl30/docs/linux-setup.md
-  share/doc/hxl30/changelog.Debian.gz
+  share/doc/hxl30/changelog.gz
+  share/doc/hxl30/copyright
   share/hxl30/help/index.html
   share/hxl30/help/style.css
 )
@@ -62,7 +64,30 @@ fi
 for f in "${expected[@]}"; do
   [ -s "$prefix/$f" ] || fail "missing or empty: $f"
 done
-gzip -t "$prefix/share/doc/hxl30/changelog.Debian.gz" 2>/dev/null || fail "changelog.Debian.gz is not gzip"
+gzip -t "$prefix/share/doc/hxl30/changelog.gz" 2>/dev/null || fail "changelog.gz is not gzip"
+head -1 "$prefix/share/doc/hxl30/copyright" |
+  grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not machine-readable"
+grep -q '^License: GPL-3+$' "$prefix/share/doc/hxl30/copyright" || fail "the copyright file names no GPL-3+"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$prefix/share/metainfo/org.olvane.hxl30.metainfo.xml" ||
+  fail "the metainfo names no project licence"
+
+# --- a manual page for every launcher in bin/, and the pages they name all there
+man1="$prefix/share/man/man1"
+for launcher in "${launchers[@]}"; do
+  page="$man1/$launcher.1.gz"
+  if ! zcat "$page" 2>/dev/null | grep -q "^\.TH $(tr 'a-z' 'A-Z' <<<"$launcher") 1"; then
+    fail "no manual page for bin/$launcher"
+    continue
+  fi
+  zcat "$page" | grep -q '@PROJECT_VERSION@' && fail "$launcher.1: version not filled in"
+  # .BR name (1) lines after SEE ALSO
+  for named in $(zcat "$page" | sed -n '/^\.SH SEE ALSO/,/^\.SH/s/^\.BR \([^ ]*\) (1).*/\1/p' | sed 's/\\-/-/g'); do
+    [ -s "$man1/$named.1.gz" ] || fail "$launcher.1 names $named(1), which is not installed"
+  done
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man cannot show $launcher.1"
+  [ -z "$warnings" ] || fail "$launcher.1 does not render cleanly: $warnings"
+done
 if [ "$cli" = yes ]; then
   zcat "$prefix/share/man/man1/hxl30-cli.1.gz" 2>/dev/null | grep -q '^\.TH HXL30-CLI 1' || fail "hxl30-cli.1.gz is no manual page"
   grep -q 'complete .*hxl30-cli' "$prefix/share/bash-completion/completions/hxl30-cli" ||
@@ -97,7 +122,7 @@ for entry in "$program_dir"/* "$program_dir"/.[!.]*; do
 done
 
 # --version through each launcher, without a display; "<program> <version>", exit 0
-for launcher in hxl30 hxl30-chartdesk hxl30-eventlens $([ "$cli" = yes ] && echo hxl30-cli); do
+for launcher in "${launchers[@]}"; do
   case "$launcher" in
     hxl30-chartdesk) name=ChartDesk ;;
     hxl30-eventlens) name=EventLens ;;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` of a build into a scratch prefix, then the checks of the installed tree.
 #   tests/install/install_test.sh <build dir> <version> <source dir> <cli: yes|no>
 set -euo pipefail

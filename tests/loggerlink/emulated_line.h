@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An emulated logger on a real pseudo-terminal, registered in a scratch port map, for the
 // library tests. The logger's clock is set by the test.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tiny logger stand-in on a pseudo-terminal: each request frame is handed to a script
 // that returns the exact bytes to send back (a reply, garbage, stale frames, nothing).
 // Lets tests put precisely the bytes they need on the line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks that every control under a widget can be reached by a screen reader (it has an
 // accessible name, or a visible text that serves as one) and from the keyboard (it takes
 // focus by Tab and stands in the window's focus chain).

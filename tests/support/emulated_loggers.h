@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Emulated loggers on ptys as the program finds them: registered as "USB" or "COM1" in
 // the user's port map (a ScopedConfig's), with the connection kind stored to match.
 #pragma once

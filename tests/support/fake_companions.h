@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program directory of the test's own, with a space in its name, holding fake companion
 // programs that record how they were started; and a log of every start asked for, in front
 // of the real starter or instead of it.

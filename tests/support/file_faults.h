@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the data-file tests, without Qt: a temporary folder, whole-file bytes, a
 // child process that may lose its rights or be killed part-way, and the damage every
 // reader must refuse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Points the help at the pages of the source tree for the lifetime of the object, so that
 // a Help button in a test finds a page wherever the test program lies.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A DWORD of another product's "Settings" key in the test's store, or -999 when absent.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Points XDG_CONFIG_HOME (and XDG_RUNTIME_DIR, XDG_DATA_HOME) at a fresh temporary folder
 // for the lifetime of the object, so a test never sees or touches the user's settings.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handles events until a condition holds or the time is up; the condition's last value.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A strict RFC 4180 reader for the tests: a quote inside an unquoted field, a stray
 // character after a closing quote or an unclosed quote is an error, not a guess.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second start in its own process: hands its arguments to the viewer under the class in
 // argv[1]. Exit 0 when handed over, 3 when it found none and listened itself.
 #include "viewers/common/single_viewer.h"

@@ -40,10 +40,14 @@ QString readUtf8(const QString& path) {
     return QString::fromUtf8(f.readAll());
 }
 
-// What python3's csv module reads from the file, or nullopt when there is no python3.
-std::optional<std::vector<QStringList>> pythonCsv(const QString& path, QChar delimiter) {
+// What python3's csv module reads from the file. python3 is part of the test set
+// (scripts/install-deps.sh test): without it the check fails rather than pass unseen.
+std::vector<QStringList> pythonCsv(const QString& path, QChar delimiter) {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty()) return std::nullopt;
+    if (python.isEmpty()) {
+        ADD_FAILURE() << "python3 is not installed (scripts/install-deps.sh test installs it)";
+        return {};
+    }
     QProcess p;
     p.start(python, {QStringLiteral("-c"),
                      QStringLiteral("import csv,json,sys\n"
@@ -99,9 +103,7 @@ TEST(CsvWriter, RoundTripsThroughStrictParsersInBothSeparatorModes) {
         const auto parsed = parseCsv(readUtf8(path), m.delimiter);
         ASSERT_TRUE(parsed.has_value());
         EXPECT_EQ(*parsed, expected);
-        if (const auto py = pythonCsv(path, m.delimiter)) {
-            EXPECT_EQ(*py, expected);
-        }
+        EXPECT_EQ(pythonCsv(path, m.delimiter), expected);
         // The number reads back in the convention it was written in.
         bool ok = false;
         EXPECT_EQ((m.useLocale ? m.locale : QLocale::c()).toDouble((*parsed)[1][1], &ok), -1234.5);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The POSIX serial transport. All errno interpretation of the libraries happens here.
 #include "loggerlink/errors.h"
 #include "loggerlink/transport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calibrate: the Voltage Adjustment and Moisture Probe Settings dialogs' sends. Each
 // reads the logger's memo, changes its own calibration and writes the memo back, so
 // the other calibration stays as the logger had it; what the logger then holds is
@@ -14,7 +15,7 @@
 namespace cli {
 
 int CalibrateUsage(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    PrintError(text);
     return kExitUsage;
 }
 

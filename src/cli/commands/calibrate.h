@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calibrate's two subcommands, one file each: the two calibrations' engine headers
 // name their checks alike, so they do not meet in one file.
 #pragma once

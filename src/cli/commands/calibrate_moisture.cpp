@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calibrate moisture: the Moisture Probe Settings dialog's Get Settings, then a probe's
 // default values or an equation given as numbers, then Send Settings.
 #include "cli/commands/calibrate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // calibrate voltage: the Voltage Adjustment dialog's Send Settings (one or two points)
 // and Initialize.
 #include "cli/commands/calibrate.h"

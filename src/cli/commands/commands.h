@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subcommands. Each adds itself to the tool's parser; its callback runs the command
 // on the context's session and leaves the exit status in the context.
 #pragma once
 
+#include "cli/completion_hints.h"
 #include "cli/exit_codes.h"
 #include "cli/tool_session.h"
 
@@ -13,6 +15,7 @@ struct Context {
     CommonOptions& options;
     TerminalMessages& messages;
     Session& session;
+    CompletionHints& completion;  // what the bash completion offers for option values
     int exitCode = kExitOk;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // detect: the logger search of the port page's "Auto Detect", USB first and then the
 // serial ports; --save stores what was found as the page's Set does.
 #include "cli/commands/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // doctor: why the logger may not be reachable from this machine, as the desktop
 // program's Connection Troubleshooting report says it.
 #include "cli/commands/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // download: the Download page's download job: the range of "All Data" or "Select
 // Download", then the job finds the logger, transfers and saves. The file gets the
 // program's automatic name, or the path of -o; -o FILE.csv saves the viewers' CSV of the
@@ -120,7 +121,7 @@ public:
         switch (outcome_.kind) {
         case Kind::Saved: break;
         case Kind::NoLogger: return kExitNoLogger;
-        case Kind::Cancelled: return kExitCancelled;
+        case Kind::Cancelled: return kExitInterrupted;  // only Ctrl+C cancels the tool's download
         case Kind::TransferFailed:
         case Kind::CommunicationError: return kExitCommError;
         case Kind::NoDataArea: platform::showMessage(QString::fromUtf8(download::kNoSavedData)); return kExitFailure;
@@ -154,12 +155,15 @@ private:
             return kExitOk;
         }
         platform::showMessage(csv.error);
-        if (!kept) {
-            // Nothing lost: the data file goes where an automatic one would.
-            QString error;
-            const QString keep = download::CopyUnderAutomaticName(dataFile, kind_, platform::dataFileDirectory(), &error);
-            platform::showMessage(keep.isEmpty() ? error : QStringLiteral("The data are saved as %1 instead.").arg(keep));
+        if (kept) {
+            PrintPath(dataFile);
+            return kExitFailure;
         }
+        // Nothing lost: the data file goes where an automatic one would.
+        QString error;
+        const QString keep = download::CopyUnderAutomaticName(dataFile, kind_, platform::dataFileDirectory(), &error);
+        platform::showMessage(keep.isEmpty() ? error : QStringLiteral("The data are saved as %1 instead.").arg(keep));
+        if (!keep.isEmpty()) PrintPath(keep);
         return kExitFailure;
     }
 

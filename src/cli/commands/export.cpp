@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // export: a saved data file as the viewers' CSV, with the same code: a voltage/pulse
 // file as the graph viewer exports its whole curve, an event file as the event viewer
 // exports its list. Always the plain format (decimal point, ","), not the system's.
@@ -122,8 +123,9 @@ void addExportCommand(CLI::App& app, Context& ctx) {
     auto opts = std::make_shared<ExportOptions>();
     CLI::App* sub = app.add_subcommand("export", "Write a saved .ovs or .ugd file as the viewers' CSV");
     addCommonOptions(*sub, ctx.options);
-    sub->add_option("FILE", opts->input, "The voltage/pulse (.ovs) or event (.ugd) file")
-        ->required()
+    CLI::Option* file = sub->add_option("FILE", opts->input, "The voltage/pulse (.ovs) or event (.ugd) file");
+    ctx.completion.offerFiles(file, {"ovs", "ugd"});
+    file->required()
         ->check([](const std::string& text) {
             return viewer::dataFileTypeOf(QString::fromStdString(text)) != viewer::DataFileType::Unknown
                        ? std::string()
@@ -131,7 +133,9 @@ void addExportCommand(CLI::App& app, Context& ctx) {
         });
     sub->add_flag("--csv", opts->csv, "Write CSV (the only format): UTF-8, decimal point, \",\" between fields")
         ->required();
-    sub->add_option("-o,--output", opts->output, "The CSV file, - for standard output; default: FILE with .csv in place of its extension");
+    CLI::Option* output = sub->add_option("-o,--output", opts->output,
+                                          "The CSV file, - for standard output; default: FILE with .csv in place of its extension");
+    ctx.completion.offerFiles(output, {"csv"});
     sub->callback([&ctx, opts] { ctx.exitCode = RunExport(*opts); });
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // info: the logger's settings as the Start Recording page shows them after Get Settings,
 // and the two calibrations its memo keeps; as "Label: value" lines or one JSON object.
 #include "cli/commands/calibrate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // start: Start Recording as the page sends it, from the page as it comes up (the
 // last-used settings) with the flags put into its controls and into Detailed Settings.
 // "Change" counts as checked when --kind or --preheat is given: those are the controls
@@ -37,7 +38,7 @@ struct StartOptions {
 };
 
 int Usage(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    PrintError(text);
     return kExitUsage;
 }
 
@@ -78,10 +79,14 @@ Prepared Prepare(const StartOptions& o) {
     } else if (o.now) {
         page.programmedStart = false;
     }
+    // The logger's field holds bytes, and the programs read them as UTF-8, where a letter
+    // outside ASCII takes two bytes or more: the limit is told in bytes.
     for (const auto& [opt, text, name] :
          {std::tuple{o.groupOpt, &o.group, "--group"}, std::tuple{o.unitOpt, &o.unit, "--unit"}}) {
         if (Given(opt) && text->size() > device::kNameMaxLength)
-            return fail(std::string(name) + ": at most " + std::to_string(device::kNameMaxLength) + " characters");
+            return fail(std::string(name) + ": '" + *text + "' is " + std::to_string(text->size()) +
+                        " bytes in UTF-8; the logger keeps at most " + std::to_string(device::kNameMaxLength) +
+                        " (a letter such as \u00e4 or \u00e9 takes 2)");
     }
     if (Given(o.groupOpt)) page.groupName = o.group;
     if (Given(o.unitOpt)) page.unitName = o.unit;
@@ -155,20 +160,28 @@ void addStartCommand(CLI::App& app, Context& ctx) {
         "start", "Start a recording (the logger's recorded data is erased). Without flags: the last-used settings");
     addCommonOptions(*sub, ctx.options);
     o->intervalOpt = sub->add_option("--interval", o->interval, "Recording interval: " + IntervalNames());
+    ctx.completion.offerWords(o->intervalOpt, WordsOfList(IntervalNames()));
     o->modeOpt = sub->add_option("--mode", o->mode, "Recording mode: one-time or endless");
+    ctx.completion.offerWords(o->modeOpt, {"one-time", "endless"});
     o->atOpt = sub->add_option("--at", o->at, "Programmed start at this local time, YYYY-MM-DDTHH:MM[:SS]");
     auto* now = sub->add_flag("--now", o->now, "Immediate start");
     o->atOpt->excludes(now);
     o->kindOpt = sub->add_option("--kind", o->kind, "Measuring mode: " + KindNames());
+    ctx.completion.offerWords(o->kindOpt, WordsOfList(KindNames()));
     o->preheatOpt = sub->add_option("--preheat", o->preheat,
                                     "Preheat time (voltage-instant only): " + PreheatNames());
+    ctx.completion.offerWords(o->preheatOpt, WordsOfList(PreheatNames()));
     o->upperOpt = sub->add_option("--upper", o->upper, "Upper limit, in the measuring mode's unit (with --lower)");
     auto* lower = sub->add_option("--lower", o->lower, "Lower limit, in the measuring mode's unit (with --upper)");
     o->upperOpt->needs(lower);
     lower->needs(o->upperOpt);
     o->wirelessOpt = sub->add_option("--wireless", o->wireless, "Start by wireless communication: permit or forbid");
-    o->groupOpt = sub->add_option("--group", o->group, "Group name, up to 8 characters (default: empty)");
-    o->unitOpt = sub->add_option("--unit", o->unit, "Unit name, up to 8 characters (default: empty)");
+    ctx.completion.offerWords(o->wirelessOpt, {"permit", "forbid"});
+    o->groupOpt = sub->add_option("--group", o->group,
+                                  "Group name, up to 8 bytes in UTF-8: 8 ASCII characters, fewer with letters such as "
+                                  "\u00e4 (default: empty)");
+    o->unitOpt = sub->add_option("--unit", o->unit,
+                                 "Unit name, up to 8 bytes in UTF-8, as --group (default: empty)");
     sub->callback([&ctx, o] { ctx.exitCode = runStart(ctx, *o); });
 }
 

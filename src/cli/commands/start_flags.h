@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names the tool gives the page's lists (intervals, measuring modes, preheat times,
 // recording modes, start methods), shared by start's flags and info's output so that
 // what info prints can be given back to start.

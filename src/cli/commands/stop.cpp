@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // stop: Stop Recording.
 #include "cli/commands/commands.h"
 #include "cli/commands/link_status.h"

@@ -14,6 +14,7 @@
 #include "engine/device/identification.h"
 #include "engine/device/lost_reply.h"
 #include "engine/platform/messages.h"
+#include "engine/platform/off_thread.h"
 
 namespace calibration {
 namespace {
@@ -109,7 +110,7 @@ std::optional<MemoImage> ReadMemoImage(device::Connection& connection, Purpose p
 
     if (OverUsb(connection)) {
         ZKRUSB& usb = connection.usb();
-        const bool called = usb.ZkMemoGetAll_USB() != 0;
+        const bool called = platform::callOffThread([&] { return usb.ZkMemoGetAll_USB() != 0; });
         if (!called || usb.GetLastErrState_USB() != 1) {
             Show(kSettingsReadError);
             return std::nullopt;
@@ -117,8 +118,11 @@ std::optional<MemoImage> ReadMemoImage(device::Connection& connection, Purpose p
         return CopyOut(*usb.GetRecvAllData_USB());
     }
     ZKRCom& com = connection.serial();
-    const bool called = com.ZkMemoGetAll() != 0;
-    com.CloseComm();
+    const bool called = platform::callOffThread([&] {
+        const bool ok = com.ZkMemoGetAll() != 0;
+        com.CloseComm();
+        return ok;
+    });
     if (!called || com.GetLastErrState() != 1) {
         Show(kSettingsReadError);
         return std::nullopt;
@@ -134,15 +138,18 @@ bool WriteMemoImage(device::Connection& connection, Purpose purpose, const MemoI
     bool written = false;
     if (OverUsb(connection)) {
         ZKRUSB& usb = connection.usb();
-        const bool called = usb.ZkMemoSetAll_USB(image.data()) != 0;
+        const bool called = platform::callOffThread([&] { return usb.ZkMemoSetAll_USB(image.data()) != 0; });
         // The moisture write is decided by the call alone; its failure is reported too,
         // so that it never passes for a success.
         written = called && (!voltage || usb.GetLastErrState_USB() == 1);
         if (!written) ShowWriteFailure(purpose, usb.GetLastErrState_USB());
     } else {
         ZKRCom& com = connection.serial();
-        const bool called = com.ZkMemoSetAll(image.data()) != 0;
-        com.CloseComm();
+        const bool called = platform::callOffThread([&] {
+            const bool ok = com.ZkMemoSetAll(image.data()) != 0;
+            com.CloseComm();
+            return ok;
+        });
         const bool stateOk = com.GetLastErrState() == 1;
         written = called && stateOk;
         // A moisture write the logger answered but refused ends without a message.

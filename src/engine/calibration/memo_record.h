@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger's 64-byte memo image, which keeps two calibrations: the moisture probe
 // equation (bytes 0-5) and the voltage adjustment (bytes 6-11); bytes 12-63 are not ours.
 // Reading and writing it over the connection's link, with the model checks and messages,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moisture probe equation Y = aX + b by which an HXL-30M turns a probe's reading
 // into percent: the probes' default values, the equation's text, the 1-point and 2-point
 // adjustments, the reading fields' texts, and reading and sending the equation through

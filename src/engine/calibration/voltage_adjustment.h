@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voltage adjustment Y = aX + b the logger keeps in its memo: the user's 1-point or
 // 2-point correction combined with the stored adjustment, its bounds, and the Send and
 // Initialize operations that read, compute and write it. The reading fields' texts are

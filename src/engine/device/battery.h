@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battery text of the settings pages, from the header's consumption counter.
 #pragma once
 

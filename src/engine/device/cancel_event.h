@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A manual-reset event: once set it stays set until reset, and every waiter sees it.
 // The download worker waits on one; the UI thread sets it from "Cancel Downloading".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger's settings codes and the texts the pages show for them: data kinds,
 // start methods, recording modes, recording intervals and preheat times.
 #pragma once

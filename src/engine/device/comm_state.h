@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The communication state the view keeps for the whole run, and its load from the
 // settings store.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record handed to a command thread or to the download worker, the private messages
 // that report back to its target, and the target that receives them.
 #pragma once

@@ -1,7 +1,8 @@
-// Runs one identification command of a DeviceCommandBlock on a short-lived thread. The
-// caller waits for the thread without handling any events, then the block's target gets
-// the done message (serial 0x401, USB 0x40B) on the caller's thread. The reply is left in
-// the library's reply record.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs one identification command of a DeviceCommandBlock off the calling thread: on a
+// window's thread, which handles its events meanwhile (platform::runOffThread); anywhere
+// else the call simply blocks. Then the block's target gets the done message (serial
+// 0x401, USB 0x40B) on the caller's thread. The reply is left in the library's reply record.
 #pragma once
 
 #include "engine/device/command_block.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pure rules of the Communication Port Settings page: which controls are enabled,
 // which port a Set stores, and the products that share the connection choice.
 #pragma once

@@ -4,6 +4,7 @@
 #include "engine/device/comset_rules.h"
 #include "engine/device/connection.h"
 #include "engine/platform/messages.h"
+#include "engine/platform/off_thread.h"
 #include "engine/platform/settings.h"
 
 namespace device {
@@ -19,8 +20,11 @@ bool StoreSerialConnection(Connection& conn, int com, int speed, bool allTypes) 
         conn.InitSerialLibrary();
     }
     if (!failed && allTypes) {
-        failed = WriteForAllTypes(QStringLiteral("ComportNumber"), com);
-        if (!failed) failed = WriteForAllTypes(QStringLiteral("ComKind"), 0);
+        // Ten rewrites of the store: the window paints meanwhile.
+        failed = platform::callOffThread([com] {
+            const long f = WriteForAllTypes(QStringLiteral("ComportNumber"), com);
+            return f ? f : WriteForAllTypes(QStringLiteral("ComKind"), 0);
+        });
     }
     if (failed)
         platform::showMessage(settings::describeWriteFailure(failed));
@@ -34,7 +38,7 @@ bool StoreSerialConnection(Connection& conn, int com, int speed, bool allTypes) 
 bool StoreUsbConnection(Connection& conn, bool allTypes) {
     long failed = settings::write(settings::kComKind, kKindUsb);
     if (!failed) conn.setConnectionKind(kKindUsb);
-    if (!failed && allTypes) failed = WriteForAllTypes(QStringLiteral("ComKind"), 1);
+    if (!failed && allTypes) failed = platform::callOffThread([] { return WriteForAllTypes(QStringLiteral("ComKind"), 1); });
     if (failed)
         platform::showMessage(settings::describeWriteFailure(failed));
     else if (allTypes)

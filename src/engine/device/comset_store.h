@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storing a chosen connection, as the port page's Set does: the kind, the port and speed
 // for the serial link, the same choice for every product that shares it when asked, and
 // the message that says what was stored. Both front ends store through here.

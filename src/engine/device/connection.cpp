@@ -5,10 +5,6 @@
 #include "engine/device/identification.h"
 #include "engine/doctor/port_holder.h"
 #include "engine/platform/messages.h"
-#include "engine/platform/thread_handoff.h"
-
-#include <QCoreApplication>
-#include <QThread>
 
 #include <loggerlink/errors.h>
 #include <zkrcom/zkrcom.h>
@@ -32,7 +28,7 @@ void Connection::setCommandTarget(MessageTarget* target) {
 void Connection::InitialUpdate() {
     LoadCommSettings();
     InitSerialLibrary();
-    busy_.store(0);
+    busy_ = 0;
 }
 
 bool Connection::LoadCommSettings() {
@@ -52,25 +48,10 @@ void Connection::overrideLink(std::optional<LinkOverride> link) {
 void Connection::InitSerialLibrary() { com_.DllInitFunc(state_.portNumber(), state_.baudRate); }
 
 void Connection::SetBusy(int flag) {
-    busy_.store(flag);
-    onWindowThread([this, flag] {
-        if (ui_) ui_->UpdateBusyCursor(flag != 0);
-    });
+    busy_ = flag;
+    if (ui_) ui_->UpdateBusyCursor(flag != 0);
     if (flag == 0) com_.BaudRateSetA(state_.baudRate);
-    onWindowThread([this, flag] {
-        if (ui_) ui_->EnableMainMenus(flag == 0);
-    });
-}
-
-// A question asked off the window's thread (platform/off_thread.h) still changes the
-// window on its own thread, and waits for it, so the order stays as it was.
-void Connection::onWindowThread(const std::function<void()>& f) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!ui_ || !app || QThread::currentThread() == app->thread()) {
-        f();
-        return;
-    }
-    platform::sendTo(app, f);
+    if (ui_) ui_->EnableMainMenus(flag == 0);
 }
 
 void Connection::runSerial(std::uint8_t code) {

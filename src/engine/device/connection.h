@@ -1,11 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's communication state and the operations every device operation starts with:
 // loading the state, the busy state, and identifying the logger on either link.
 //
 // The view owns one Connection for the whole run, together with the two library
-// instances it refers to. It is used from one thread at a time: the UI thread, or a thread
-// the UI thread hands a question to and waits for (platform/off_thread.h); the window hook
-// is always called on the UI thread. Identification commands run on a short-lived thread
-// each.
+// instances it refers to. Everything here runs on the UI thread, the busy flag and the
+// window hooks included; identification commands run on a short-lived thread each, which
+// a window's thread waits for while it handles its events (command_runner.h).
 // Downloads run in the connection's session, which ends with it, before the libraries.
 #pragma once
 
@@ -15,8 +15,6 @@
 
 #include <loggerlink/record.h>
 
-#include <atomic>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -72,7 +70,7 @@ public:
     int connectionKind() const { return state_.kind; }
     int baudRate() const { return state_.baudRate; }
     int portIndex() const { return state_.portIndex; }
-    int busy() const { return busy_.load(); }
+    int busy() const { return busy_; }
     // The port settings page and its search change the state directly until the next load.
     void setConnectionKind(int kind) { state_.kind = kind; }
     void setBaudRate(int bitsPerSecond) { state_.baudRate = bitsPerSecond; }
@@ -129,14 +127,13 @@ private:
     };
 
     void runSerial(std::uint8_t code);
-    void onWindowThread(const std::function<void()>& f);
 
     ZKRCom& com_;
     ZKRUSB& usb_;
     UiHook* ui_;
     CommState state_;
     std::optional<LinkOverride> override_;
-    std::atomic<int> busy_{0};
+    int busy_ = 0;
     // Its workers use the libraries only; it ends with the connection, before them.
     DownloadSession downloads_;
     ForgetWorkerOnDone defaultTarget_;

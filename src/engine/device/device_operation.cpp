@@ -1,6 +1,7 @@
 #include "engine/device/device_operation.h"
 
 #include "engine/device/connection.h"
+#include "engine/platform/off_thread.h"
 
 #include <zkrcom/zkrcom.h>
 #include <zkrusb/zkrusb.h>
@@ -9,7 +10,9 @@ namespace device {
 
 DeviceOperation::DeviceOperation(Connection& connection, BusyRule rule, std::function<void(bool)> pageBusy)
     : connection_(connection), rule_(rule), pageBusy_(std::move(pageBusy)) {
-    if (rule_ == BusyRule::Hold && connection_.busy()) return;
+    // Nested in another operation's wait (a handler reached by a way round the locked
+    // input): as busy as the flag says.
+    if (rule_ == BusyRule::Hold && (connection_.busy() || platform::waitingOffThread())) return;
     started_ = true;
     setBusy(true);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of every synchronous device operation (Get Settings, Start, Stop, memo read or
 // write, the logger search), written once for every page, dialog and the command-line tool:
 //
@@ -33,7 +34,8 @@ public:
     DeviceOperation(const DeviceOperation&) = delete;
     DeviceOperation& operator=(const DeviceOperation&) = delete;
 
-    // False when the busy flag was already set: nothing may run.
+    // False when the busy flag was already set, or another operation is waiting for the
+    // logger on this thread: nothing may run.
     bool started() const { return started_; }
 
     // Serial link: reloads the communication state, selects port and speed in the serial

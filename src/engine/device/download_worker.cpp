@@ -1,5 +1,7 @@
 #include "engine/device/download_worker.h"
 
+#include "engine/platform/messages.h"
+
 #include <zkrcom/zkrcom.h>
 
 #include <atomic>
@@ -78,6 +80,9 @@ void DownloadSession::unregister(const std::shared_ptr<Registration>& reg) {
 void DownloadSession::run(std::stop_token stop, Worker& worker, LinkKind link,
                           const DeviceCommandBlock& block, const TargetRef& target, DownloadStep step) {
     lowerToIdlePriority();
+    // The session's end waits for this thread on the owner's: a box asked for then would
+    // never be shown.
+    platform::MessageStopScope messageStop(stop);
     const Messages msg = messagesOf(link);
     CancelEvent& cancel = *worker.reg->cancel;
     auto report = [&](DeviceMessage message, std::uint32_t wParam, std::int32_t lParam, bool send) {

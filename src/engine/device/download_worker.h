@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download worker: one background thread at idle priority per download, owned by a
 // DownloadSession and registered with it while it runs. It waits 100 ms on the download's
 // cancel event, runs the download step, and reports the step's result to the block's target:

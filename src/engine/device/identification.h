@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code tables that tell which logger answered: the model class of a model code, the
 // codes the older command set accepts per logger type, and the family of the family bytes.
 #pragma once

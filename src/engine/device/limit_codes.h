@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Upper and lower limits: the PC keeps them as real values in the measuring mode's unit
 // (volts, pulses, percent), the logger as two 16-bit codes. Conversions to a code
 // truncate toward zero after scaling in double precision; a scaled value within 1e-6 of

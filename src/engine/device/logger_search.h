@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger search of "Auto Detect": the USB query, or the usable COM ports in ascending
 // order, each asked for its machine code at the loaded speed and then at 2400 bit/s. The
 // front end shows progress and asks the user; the search itself knows no window.
@@ -28,8 +29,7 @@ QString FoundAtPortText(int port);    // "Found HXL-30M Unit at COM%d Will Set S
 QString SetSerialQuestion(int port);  // the found text and "\n\nSet the Serial Port to COM%d?"
 
 struct SerialSearchHooks {
-    // Before the attempts on a port; the front end paints the text at once, because no
-    // events are handled while a query runs.
+    // Before the attempts on a port; the front end shows the text at once.
     std::function<void(int port)> searching;
     // The logger answered at port (the connection's port index already points there). The
     // search ends when this returns, whatever the user answered.

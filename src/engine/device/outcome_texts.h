@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a device operation ended, in the words every page uses for it.
 #pragma once
 

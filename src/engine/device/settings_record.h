@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger's 70-byte settings header, read and written in place inside the libraries'
 // reply records (serial record offset 252, USB record offset 344; the fields sit at the
 // same offsets in both).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-time field of the settings header (16 bytes) and of a start request
 // (15 bytes). Its first byte tells the form: 0 no time; 0xF0 a 32-bit time value in
 // bytes 1-4; anything else 14 ASCII digits YYYYMMDDhhmmss of local time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the connection checks look at: the file-system root to read /sys, /dev, /proc and
 // /etc under, who the user is, the port map and the configured connection. Tests point
 // the root at a fake tree and set the user by hand.

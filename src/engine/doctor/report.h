@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection report: why the program may not reach the logger on this machine, in
 // plain sentences, each with what to do about it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the parts of a system tree the connection checks need, under a root directory.
 // Paths given in and out are the system's own ("/dev/ttyACM0"); only the file access
 // puts the root in front. Whatever cannot be read, or is not what it should be, is

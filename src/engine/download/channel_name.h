@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channel name of a data file: group and unit name, each made exactly 8 characters
 // wide, joined by " / ".
 #pragma once

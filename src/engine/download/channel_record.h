@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's channel: the raw 16-bit values of the last sampled download and the
 // attributes the voltage/pulse file is written with. Built on the UI thread from a
 // library's reply record after the worker's done message, when the procedure has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a downloaded file goes: an automatic name in the data-file directory, or the
 // place the user chooses in a Save dialog. Automatic names never replace a file that
 // exists: each takes the first number whose file does not exist, and the save commits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a download into its file: the sampled channel into a voltage/pulse file
 // (CFileOVS), the event log into an event file (CFileUgd). A write that fails tells the
 // user where and why and offers the Save dialog for another place, so the downloaded

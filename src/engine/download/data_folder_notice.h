@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one notice that automatic data files do not go beside the program: when its folder
 // cannot be written, or is the installed package's, they go to the user's data folder
 // (platform::dataFolderFor), and the user is told so with the first download that puts

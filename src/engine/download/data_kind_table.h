@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a download makes of the header's data kind: the document channel's unit, pulse
 // state and conversion, and the measuring mode text of the Download page.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a download shows while it runs: the logger's settings as texts, the progress and
 // the data count. The procedure calls it on the download worker thread; a front end
 // passes each call on to its own thread (the desktop page queues it to the UI thread).

@@ -99,7 +99,9 @@ void DownloadJob::setState(JobState state) {
 }
 
 bool DownloadJob::start(const Request& request) {
-    if (running()) return false;
+    // Reached inside another operation's wait for the logger (a way round the locked
+    // input), the start is refused as a busy page's would be.
+    if (running() || connection_.busy() || platform::waitingOffThread()) return false;
     request_ = request;
     usb_ = connection_.connectionKind() == device::kKindUsb;
     cancelWanted_ = false;
@@ -116,14 +118,15 @@ bool DownloadJob::identify() {
     if (usb_) {
         // Over USB nothing is loaded or opened first, and the page stays as it is.
         setState(JobState::Identifying);
-        if (platform::callOffThread([this] { return connection_.IsNewModelOnUsb(); })) return true;
+        if (connection_.IsNewModelOnUsb()) return true;
         device::Connection::ShowNotConnected(connection_.usb().GetLastErrState_USB(), connection_.usb().GetPortPath_USB());
         return false;
     }
     connection_.LoadCommSettings();
     connection_.InitSerialLibrary();
     setState(JobState::Identifying);
-    if (platform::callOffThread([this] { return connection_.IdentifyBySetting(); }) >= 0) return true;
+    // Each of its questions to the logger runs off the window thread (command_runner.h).
+    if (connection_.IdentifyBySetting() >= 0) return true;
     connection_.serial().GetRecvAllData()->clear();
     connection_.serial().BaudRateSetA(connection_.baudRate());
     return false;

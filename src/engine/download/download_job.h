@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One download from the button (or the command line) to the saved file: the logger found
 // on the link, the transfer on the download worker with progress and cancel, the check of
 // what came back, the save, and the library's end, in that order for every front end.
@@ -100,8 +101,9 @@ public:
     DownloadJob& operator=(const DownloadJob&) = delete;
 
     // Starts a download on the connection's link. False, with nothing done, unless the
-    // job is at rest. The identification runs off the owner's thread where that has a
-    // window to keep painting; a failed one ends the job (Failed) before start returns.
+    // job is at rest and no other operation of the connection runs (busy, or waiting for
+    // the logger). The identification's questions run off the owner's thread where that
+    // has a window to keep painting; a failed one ends the job (Failed) before start returns.
     bool start(const Request& request);
     // "Cancel Downloading": a running transfer ends Cancelled. During the identification
     // the cancel is kept and given to the transfer as soon as it starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What follows a download's outcome message, for every front end: which message it was,
 // the check of a finished transfer with its message, the texts of a cancel and of a
 // failure, and the libraries' end calls. The caller does its own display around them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download itself, run as the download worker's step: read the logger's settings
 // header, turn the range into a byte count, prepare the transfer, correct the start time
 // kept in the reply record, show the header, fetch the data in 1024-byte blocks with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How far back a download reaches: the page's count and unit as seconds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Download page and the download procedure tell the user.
 #pragma once
 

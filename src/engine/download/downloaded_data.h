@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a finished download into its data file, as the Download page and the command
 // line both do it: the sampled data through the document's channel into a voltage/pulse
 // file, an event log into an event file, named automatically, by the Save dialog of the

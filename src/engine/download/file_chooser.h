@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Save dialog of a data file, as the engine asks for it. The desktop program shows a
 // file dialog (desktop/save_dialog.h); tests script the answers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Download page shows of a logger's settings header, and the date and time
 // texts it uses. The date-format preference is the program's: 0 month/day/year,
 // 1 day/month/year, any other value year/month/day.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The present time for logic that reads "now", so that tests can set it. Seconds since
 // 1970; values that go into logger fields must stay within 32 bits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion programs of the suite, started from the program directory: the remote unit
 // registration program, the multi-scale graph program and the event viewer. A running
 // registration or graph program is found by its window class and brought to the front.

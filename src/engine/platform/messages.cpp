@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <utility>
 
 namespace platform {
 
@@ -19,6 +20,7 @@ public:
 };
 
 std::atomic<MessageService*> g_installed{nullptr};
+thread_local std::stop_token t_messageStop;
 
 }  // namespace
 
@@ -29,6 +31,11 @@ MessageService& messages() {
 }
 
 void setMessageService(MessageService* service) { g_installed.store(service); }
+
+MessageStopScope::MessageStopScope(std::stop_token stop) : previous_(std::exchange(t_messageStop, std::move(stop))) {}
+MessageStopScope::~MessageStopScope() { t_messageStop = std::move(previous_); }
+
+std::stop_token messageStopToken() { return t_messageStop; }
 
 void ScriptedMessages::show(const QString& text, MsgIcon icon) {
     std::lock_guard guard(m_);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Messages and questions for the user, through whichever front end runs the engine. The
 // desktop program installs modal message boxes; tests install a scripted service that
 // records every text and answers questions. show/ask may be called from any thread.
@@ -8,6 +9,7 @@
 
 #include <deque>
 #include <mutex>
+#include <stop_token>
 
 namespace platform {
 
@@ -40,6 +42,22 @@ public:
 MessageService& messages();
 // Installs a service; nullptr restores the fallback. The caller keeps ownership.
 void setMessageService(MessageService* service);
+
+// A worker that its owner may wait for on the UI thread (which then shows nothing) names its
+// stop token for its run: a service that hands a message to another thread gives up
+// waiting once stop is requested, and the text goes to stderr instead.
+class MessageStopScope {
+public:
+    explicit MessageStopScope(std::stop_token stop);
+    ~MessageStopScope();
+    MessageStopScope(const MessageStopScope&) = delete;
+    MessageStopScope& operator=(const MessageStopScope&) = delete;
+
+private:
+    std::stop_token previous_;
+};
+// The calling thread's token; one that is never stopped outside a scope.
+std::stop_token messageStopToken();
 
 // Shorthands.
 inline void showMessage(const QString& text) { messages().show(text, MsgIcon::Warning); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program lies: the help file and the companion programs are looked for there,
 // and automatic data files go there while it is writable and not the installed package's
 // folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys and values of the per-user store, held in memory, and their text form: the
 // format of registry exports ("Windows Registry Editor Version 5.00", one [section] per
 // key, "name"=dword:0000000a / "text" / hex:.. / hex(N):.., "name"=- and [-key] for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user store file, shared by every program of the family. Reads come from a copy
 // kept while the file is unchanged (same inode, size and modification time), since the
 // program reads settings before every device operation. Every write re-reads the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user runtime directory Qt asks for. Without a login session (ssh, su, CI)
 // XDG_RUNTIME_DIR is unset and Qt warns each time it looks the directory up; setting it
 // up front, the way Qt would, keeps start-up quiet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store: the program profile (32-bit integers under the company key and
 // the application title) and raw access to any key of the current user's store, which
 // the family key and the sibling programs' keys need. Key paths use "\" between keys;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting a companion program: an argument vector, never a shell command line, so a path
 // with spaces or quotes is one argument as it stands. Results follow the Windows shell's
 // numbers, so the texts that show them keep their meaning: above 32 is success, 2 file not

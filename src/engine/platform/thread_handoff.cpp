@@ -172,10 +172,10 @@ bool sendTo(const Recipient& to, std::function<void()> f, std::stop_token stop) 
     return completion->wait(thread, stop);
 }
 
-bool sendTo(QObject* context, std::function<void()> f) {
+bool sendTo(QObject* context, std::function<void()> f, std::stop_token stop) {
     Recipient to;
     to.thread_ = context->thread();
-    return sendTo(to, std::move(f), {});
+    return sendTo(to, std::move(f), std::move(stop));
 }
 
 }  // namespace platform

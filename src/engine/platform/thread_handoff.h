@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a function on the thread of a Qt object: the stand-in for posted and sent window
 // messages. The object may be deleted on its own thread at any time; a function that
 // arrives after that is dropped, never run, and a sender is told so instead of waiting.
@@ -25,7 +26,7 @@ public:
 private:
     friend bool postTo(const Recipient& to, std::function<void()> f);
     friend bool sendTo(const Recipient& to, std::function<void()> f, std::stop_token stop);
-    friend bool sendTo(QObject* context, std::function<void()> f);
+    friend bool sendTo(QObject* context, std::function<void()> f, std::stop_token stop);
 
     QThread* thread_ = nullptr;
     // Cleared on the object's thread when the object goes; null for an object the caller
@@ -43,6 +44,6 @@ bool postTo(const Recipient& to, std::function<void()> f);
 bool sendTo(const Recipient& to, std::function<void()> f, std::stop_token stop = {});
 
 // From any thread, to an object the caller knows to be alive until the call returns.
-bool sendTo(QObject* context, std::function<void()> f);
+bool sendTo(QObject* context, std::function<void()> f, std::stop_token stop = {});
 
 }  // namespace platform

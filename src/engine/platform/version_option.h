@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "--version" of the programs: answered before any window system is touched, so that it
 // works without a display (package checks, scripts, a terminal over ssh).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a running program by its window class, and asking it to come to the front. A
 // program listens on a per-user local socket named after its class in $XDG_RUNTIME_DIR
 // (the listening side, which owns a window, is the desktop program's); this side needs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Detailed Settings dialog without its widgets: what it opens with for a measuring
 // mode and the recording options, and what its OK makes of the user's entries. The
 // dialog writes the options back only when OK accepts them.

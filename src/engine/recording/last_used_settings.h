@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording settings last sent to a logger, kept in the settings store so that the
 // Start Recording page comes up with them.
 #pragma once

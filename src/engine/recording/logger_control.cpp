@@ -14,6 +14,7 @@
 #include "engine/device/identification.h"
 #include "engine/device/lost_reply.h"
 #include "engine/platform/messages.h"
+#include "engine/platform/off_thread.h"
 #include "engine/platform/settings.h"
 
 namespace recording {
@@ -37,21 +38,24 @@ LoggerHeader Copy(device::HeaderView view) {
 // the start's refresh only the error state.
 std::optional<LoggerHeader> ReadHeaderSerial(ZKRCom& com, bool callCounts) {
     std::uint32_t count = 0;
-    const bool called = com.ZkInitDataGet(&count, 0) != 0;
-    com.CloseComm();
+    const bool called = platform::callOffThread([&] {
+        const bool ok = com.ZkInitDataGet(&count, 0) != 0;
+        com.CloseComm();
+        return ok;
+    });
     if ((callCounts && !called) || com.GetLastErrState() != 1) return std::nullopt;
     return Copy(device::SerialHeader(*com.GetRecvAllData()));
 }
 
 std::optional<LoggerHeader> ReadSettingsUsb(ZKRUSB& usb) {
     std::uint16_t count = 0;
-    const bool called = usb.ZkDataGetReq1_USB(count) != 0;
+    const bool called = platform::callOffThread([&] { return usb.ZkDataGetReq1_USB(count) != 0; });
     if (!called || usb.GetLastErrState_USB() != 1) return std::nullopt;
     return Copy(device::UsbHeader(*usb.GetRecvAllData_USB()));
 }
 
 std::optional<LoggerHeader> RefreshHeaderUsb(ZKRUSB& usb) {
-    usb.ZkHeaderGetAll_USB();
+    platform::callOffThread([&] { usb.ZkHeaderGetAll_USB(); });
     if (usb.GetLastErrState_USB() != 1) return std::nullopt;
     return Copy(device::UsbHeader(*usb.GetRecvAllData_USB()));
 }
@@ -63,7 +67,7 @@ bool IsHxl30MSerial(device::Connection& connection, int commandSet) {
     return connection.ReadModelClass() == device::kClassHxl30M;
 }
 
-int SendStart(device::Connection& connection, bool usb, const loggerlink::StartCommand& c) {
+int SendStartNow(device::Connection& connection, bool usb, const loggerlink::StartCommand& c) {
     if (usb)
         return connection.usb().ZkDataSetStart_USB(
             c.interval, c.groupName.data(), c.unitName.data(), c.startField.data(), c.reserved5, c.dataKind,
@@ -73,6 +77,11 @@ int SendStart(device::Connection& connection, bool usb, const loggerlink::StartC
         c.interval, c.groupName.data(), c.unitName.data(), c.startField.data(), c.reserved5, c.dataKind,
         c.startMethod, c.recMode, c.preheat, c.reserved10, c.reserved11, c.upperLimit, c.lowerLimit,
         c.wirelessForbidden, c.startDelay, c.reserved16, c.reserved17);
+}
+
+// The logger erases its memory before it answers: seconds, during which the window paints.
+int SendStart(device::Connection& connection, bool usb, const loggerlink::StartCommand& c) {
+    return platform::callOffThread([&] { return SendStartNow(connection, usb, c); });
 }
 
 void Show(const char* text) { platform::showMessage(QString::fromLatin1(text)); }
@@ -211,11 +220,11 @@ LinkOutcome StopRecording(device::Connection& connection, const PageBusy& pageBu
             return LinkOutcome::NoLogger;
         }
         // The call's own result is not looked at: the error state tells.
-        connection.usb().ZkRecStop_USB();
+        platform::callOffThread([&] { connection.usb().ZkRecStop_USB(); });
         stopped = connection.usb().GetLastErrState_USB() == 1;
     } else {
         if (op.identifySerial() < 0) return LinkOutcome::NoLogger;
-        connection.serial().ZkRecStop();
+        platform::callOffThread([&] { connection.serial().ZkRecStop(); });
         stopped = connection.serial().GetLastErrState() == 1;
     }
 

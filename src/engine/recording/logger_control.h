@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording operations on a logger over the connection's link (USB or serial): read
 // its settings, start a recording, stop it. Each runs as one device operation (busy state
 // held, the stored speed restored and both libraries' ports released at the end) and

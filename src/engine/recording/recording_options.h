@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options that go with the next recording start besides what the Start Recording page
 // shows. Program-wide, never stored.
 #pragma once

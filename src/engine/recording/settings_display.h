@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Start Recording page shows of a settings header read from a logger: the
 // interval row, the names, the start date and time (for a wrapped Endless memory or an
 // empty start field, the time of the oldest reading the logger still holds), the start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values of a recording start, composed from the Start Recording page, the options
 // that go with it, the settings header last read from the logger and the present time.
 // Composing sends nothing: the caller shows the messages and, when the outcome is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programmed start date and time of the Start Recording page: the strict number
 // check of its fields (also used by the limit fields), the default start, the checks
 // before a start, the field layout by date-format preference, and what each clock tick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Start Recording page holds before the user touches it, and how choosing a
 // measuring mode moves its preheat list: the page's rules without its widgets, so that
 // every front end starts from the same page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The warning before a recording start that the logger's recorded data will be erased,
 // and the user's choice not to see it again ("ConfirmRecStart").
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "HXL-30M Version Info" (template 100).
 #pragma once
 

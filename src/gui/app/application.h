@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: start-up in its fixed order, and the program-wide
 // date-format preference.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Controls of pages and dialogs are found by their template id, kept in the dynamic
 // property "controlId", so code and tests can say "control 1035".
 #pragma once

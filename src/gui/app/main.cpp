@@ -1,12 +1,17 @@
 #include "engine/platform/runtime_dir.h"
-#include "engine/platform/version_option.h"
 #include "gui/app/application.h"
 #include "desktop/message_box.h"
+#include "desktop/program_options.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    if (platform::printVersionIfAsked(argc, argv, "hxl30")) return 0;
+    // Before QApplication: --help and --version need no display.
+    platform::ProgramOptions options(
+        QStringLiteral("hxl30"),
+        QStringLiteral("Set up an HXL-30M or HXL-30 data logger, start and stop its recordings and download them.\n"
+                       "Without options the program's window opens; hxl30-cli does the same from a terminal."));
+    if (const std::optional<int> status = options.parse(argc, argv)) return *status;
     platform::ensureRuntimeDirectory();  // before Qt first looks it up
     QApplication qapp(argc, argv);
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.

@@ -1,5 +1,6 @@
 #include "gui/app/main_frame.h"
 
+#include "gui/app/input_hold.h"
 #include "gui/app/main_menu.h"
 #include "gui/app/view.h"
 #include "gui/app/window_placement.h"
@@ -8,10 +9,25 @@
 #include "gui/res/resource.h"
 #include "gui/res/strings.h"
 
+#include "engine/platform/off_thread.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+
+namespace {
+
+// The commands of "&Graph", "&Communication" and "&Settings", which the lock covers.
+bool inLockedMenu(int id) {
+    const auto menus = app::mainMenuDefs();
+    for (std::size_t m = 0; m < 3 && m < menus.size(); ++m)
+        for (const app::MenuItemDef& item : menus[m].items)
+            if (item.id != 0 && item.id == id) return true;
+    return false;
+}
+
+}  // namespace
 
 CMainFrame::CMainFrame(CHXL30Doc* doc, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QString::fromUtf8(res::kWindowClassName));
@@ -29,6 +45,9 @@ CMainFrame::CMainFrame(CHXL30Doc* doc, QWidget* parent) : QMainWindow(parent) {
 
     identity_ = new platform::WindowIdentity(QString::fromUtf8(res::kWindowClassName), this, this);
     identity_->listen();  // a second running copy simply stays unlisted
+
+    inputHold_ = new app::InputHold(this);
+    connect(inputHold_, &app::InputHold::waitFinished, this, &CMainFrame::closeIfDeferred);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -37,9 +56,23 @@ void CMainFrame::LockMainMenus(bool locked) {
     menusLocked_ = locked;
     const QList<QAction*> tops = menuBar()->actions();
     for (int i = 0; i < 3 && i < tops.size(); ++i) tops[i]->setEnabled(!locked);
+    if (!locked) closeIfDeferred();
+}
+
+bool CMainFrame::operationRunning() const {
+    return platform::offThreadRunning() || (view_ && view_->connection().busy());
+}
+
+void CMainFrame::closeIfDeferred() {
+    if (!closeDeferred_ || operationRunning()) return;
+    closeDeferred_ = false;
+    // Posted: the operation's last steps return first.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void CMainFrame::onCommand(int id) {
+    // A locked menu's item reached some other way (an accessibility action) does nothing.
+    if (menusLocked_ && inLockedMenu(id)) return;
     switch (id) {
     case res::ID_APP_EXIT: close(); break;
     case res::ID_APP_ABOUT: emit aboutRequested(); break;
@@ -48,8 +81,14 @@ void CMainFrame::onCommand(int id) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (operationRunning()) {
+        // The page under the operation must outlive it: the window closes once it ends.
+        closeDeferred_ = true;
+        event->ignore();
+        return;
+    }
     if (menusLocked_) {
-        // The window's close command is greyed while the logger is being talked to.
+        // The window's close command is greyed while the menus are locked (a download).
         event->ignore();
         return;
     }

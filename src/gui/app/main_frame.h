@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: menu bar, the form view as its client, placement memory and the
 // window identity by which other programs find it.
 #pragma once
@@ -7,6 +8,7 @@
 class CHXL30Doc;
 class CHXL30View;
 
+namespace app { class InputHold; }
 namespace platform { class WindowIdentity; }
 
 class CMainFrame : public QMainWindow {
@@ -22,6 +24,11 @@ public:
     void LockMainMenus(bool locked);
     bool mainMenusLocked() const { return menusLocked_; }
 
+    // A device operation is under way (busy, or waiting for the logger): a close then
+    // waits for its end, and the window closes after it.
+    bool operationRunning() const;
+    bool closeDeferred() const { return closeDeferred_; }
+
 signals:
     void aboutRequested();
 
@@ -30,8 +37,11 @@ protected:
 
 private:
     void onCommand(int id);
+    void closeIfDeferred();
 
     CHXL30View* view_ = nullptr;
     platform::WindowIdentity* identity_ = nullptr;
+    app::InputHold* inputHold_ = nullptr;
     bool menusLocked_ = false;
+    bool closeDeferred_ = false;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu (resource 128): the top-level menus and their items, as data.
 #pragma once
 

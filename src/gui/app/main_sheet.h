@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page sheet of the main view: three tabbed pages, page 0 selected at start.
 #pragma once
 

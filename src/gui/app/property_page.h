@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Base of the three pages of the main sheet: each keeps the view and the document it
 // was given by CHXL30View::SetPageContext. As in a property sheet, a page's window (its
 // controls and its set-up) is created when the sheet first shows the page, not when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The form view of the main window: the page sheet, the "Close" button, the menu
 // commands, the busy cursor and the menu locking during device operations.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Main window placement: read from and written to the "GraphWindow" section.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Connection Troubleshooting": the connection report in a read-only text, with Run Again
 // (after plugging in, joining a group, closing another program) and Copy.
 #pragma once

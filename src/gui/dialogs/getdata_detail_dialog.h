@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Download Recorded Data Detailed Settings" (template 135): what happens after a
 // successful download, stored as "AfterGDState".
 #pragma once

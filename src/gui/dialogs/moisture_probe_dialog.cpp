@@ -227,7 +227,13 @@ void CMoistureProbeDlg::enableGroup(const QList<QWidget*>& group, bool on) {
     for (QWidget* w : group) w->setEnabled(on);
 }
 
+void CMoistureProbeDlg::reject() {
+    if (transferring_) return;
+    QDialog::reject();
+}
+
 void CMoistureProbeDlg::enableTransfers(bool on) {
+    transferring_ = !on;
     // The button that started the transfer loses the focus while it is disabled; give it
     // back so that the keyboard user is where they were.
     if (!on) transferFocus_ = focusWidget();
@@ -236,7 +242,7 @@ void CMoistureProbeDlg::enableTransfers(bool on) {
         if (transferFocus_ && transferFocus_->isEnabled()) transferFocus_->setFocus();
         transferFocus_ = nullptr;
     } else {
-        // Painted before the transfer blocks this thread, so the user sees it is running.
+        // Painted at once, so the user sees the transfer is running.
         repaint();
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Moisture Probe Settings" (template 141): reads the HXL-30M's moisture equation from its
 // memo, loads a probe's defaults, adjusts the equation against known moisture values and
 // sends it back. Opens from the Settings menu, one use per opening.
@@ -73,6 +74,9 @@ public:
     const std::optional<calibration::MemoImage>& lastImage() const { return lastImage_; }
     QWidget* control(int id) const;
 
+    // Esc and the window's close box do nothing while a transfer runs, as "Close" is locked.
+    void reject() override;
+
 private:
     void buildControls();
     void OnInitDialog();
@@ -88,6 +92,7 @@ private:
     State state_;
     std::optional<calibration::MemoImage> lastImage_;
     QPointer<QWidget> transferFocus_;  // where the focus was when a transfer began
+    bool transferring_ = false;
 
     QPushButton* ec10_ = nullptr;
     QPushButton* ec20_ = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Check Recording Start" (template 136): the warning before a start that the recorded
 // data will be erased, with the choice not to be warned again ("ConfirmRecStart").
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Detailed Settings" (template 134): the wireless start permission and the upper and
 // lower limits that go with the next recording start. Opens from the recording options
 // and the page's measuring mode; OK writes the options back when they pass.

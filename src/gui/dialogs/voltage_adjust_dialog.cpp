@@ -126,9 +126,15 @@ void CVoltageAdjustDlg::applyFieldRule() {
     y2_->setEnabled(second);
 }
 
+void CVoltageAdjustDlg::reject() {
+    if (transferring_) return;
+    QDialog::reject();
+}
+
 void CVoltageAdjustDlg::lockButtons(bool locked) {
+    transferring_ = locked;
     for (QPushButton* b : {close_, send_, initialize_}) b->setEnabled(!locked);
-    // The transfers hold the UI thread; the cursor says so at once.
+    // The cursor says at once that the logger is being talked to.
     if (locked)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else

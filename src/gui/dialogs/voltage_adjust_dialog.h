@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Voltage Adjustment" (template 142): the user's 1-point or 2-point correction of the
 // logger's voltage readings, sent into the adjustment the logger keeps in its memo, and
 // "Initialize" back to no adjustment. Modal, opened from the main window's menu with the
-// view's connection. The transfers run on the UI thread under a wait cursor, with the
-// three action buttons locked; the engine reads, computes and writes.
+// view's connection. The transfers run under a wait cursor with the three action buttons
+// locked, the window painting meanwhile; the engine reads, computes and writes.
 #pragma once
 
 #include <QDialog>
@@ -59,6 +60,9 @@ public:
     const State& state() const { return state_; }
     QWidget* control(int id) const;
 
+    // Esc and the window's close box do nothing while a transfer runs, as "Close" is locked.
+    void reject() override;
+
 private:
     void buildControls();
     void applyFieldRule();
@@ -81,4 +85,5 @@ private:
     QPushButton* send_ = nullptr;
     QPushButton* close_ = nullptr;
     QPushButton* help_ = nullptr;
+    bool transferring_ = false;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Communication Port Settings page: USB or a COM port (and, through a hidden box,
 // the speed), stored by "Set", optionally for the sibling products too; hosts the
 // logger search of "Auto Detect".

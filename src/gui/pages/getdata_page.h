@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Download Recorded Data page: how much to fetch (all of it, or the last hours or
 // days), the download on the worker with the logger's settings, progress and cancel, and
 // what follows a finished download (the file, the viewer). The procedure, the texts, the

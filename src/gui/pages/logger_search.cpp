@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Auto Detect" of the Communication Port Settings page: the page's side of the logger
 // search (texts, buttons, the question); the search itself is the engine's.
 #include "gui/pages/comset_page.h"
@@ -33,7 +34,7 @@ void CComsetPRPDlg::SearchSerial() {
     if (const int speed = selectedSpeed()) conn.setBaudRate(speed);
 
     device::SerialSearchHooks hooks;
-    // No events are handled while a query runs, so the text is painted here.
+    // Painted at once, before the port is asked.
     hooks.searching = [this](int port) { setDetectionText(device::SearchingText(port), true); };
     hooks.found = [this](int port) {
         state_.selectedPort = port - 1;

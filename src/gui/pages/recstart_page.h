@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Start Recording page: reads the logger's recording settings ("Get Settings"),
 // prepares new ones (start method and time, recording mode and interval, measuring mode,
 // preheat) and starts or stops a recording. Remembers what it last sent in the settings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resource identifiers: templates, menu commands and control ids. Widgets carry their
 // id in the dynamic property "controlId" so code and tests can find "control 1001".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed texts of the application shell. The application title (the settings profile's
 // name) is settings::kAppTitle; the help file's name is platform::kHelpFileName.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph viewer's window: every opened voltage/pulse file as a curve with its own value
 // axis on one local-time axis, the curve list with show/hide, colour, the statistics of the
 // visible range and the cursor reading, and the value table as the plot's text alternative.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value table as a model for the table view: the local time by the date-format
 // preference, then each curve's value with its digits. Filled when the view is shown, and
 // when the visible range changes while it is.

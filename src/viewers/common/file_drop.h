@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on a viewer's window: the local files of a drag whose names end in one of
 // the viewer's suffixes (".ugd"), compared without regard to case.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The most recently opened files of a viewer, newest first, kept in the viewer's own section
 // of the program profile (the section ReadSettingInt(viewer, ...) reads; values File1..FileN).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One running window per viewer: a start finds the running viewer by its window class,
 // hands it the files of its command line and ends; otherwise it takes the class itself
 // and receives the files of later starts.

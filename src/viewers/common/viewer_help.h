@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewers' own help: a Help menu item (F1) that opens the viewer's page of the
 // program's help in the browser.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the viewers' CSV exports hold: the columns and the rows of the graph viewer's
 // value table and of the event viewer's list, with the number and time texts of a format.
 // Rows are made as they are written (csv_writer.h), from data the table keeps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV files for the viewers' exports: UTF-8, a header row naming each column and its unit,
 // RFC 4180 quoting and CRLF line ends. Numbers use a decimal point and "," between fields
 // unless the user asks for the system's conventions; a decimal comma then goes with ";".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One opened voltage/pulse file as the plot shows it: its samples as times (seconds since
 // 1970, the file's start time read as local time, plus k intervals) and physical values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kinds of an event file's entries as the event viewer names them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One data file as the viewers export it when it is the only one open, shown whole: a
 // voltage/pulse file as the graph viewer's CSV of its curve, an event file as the event
 // viewer's CSV of its events in time order. For the command line's export.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Local dates and times as the user's date-format preference orders them
 // (settings::readDateFormat: 0 month/day/year, 1 day/month/year, any other year/month/day).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values of the shown curves inside a time range as a table: one row per sample time
 // of any curve, then a value per curve (NaN where that curve has no sample at the time).
 // The value table and the CSV export both show it, each with its own number texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows the table shows: events of the chosen kinds within an optional time range
 // (both ends included), sorted by the model's sort role so times sort as times.
 #pragma once

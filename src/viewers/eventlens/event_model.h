@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The events of every open event file, one row each: local time, kind and the file.
 // Opening a file that is already open replaces its events.
 #pragma once

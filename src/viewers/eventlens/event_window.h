@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event viewer's window: the events of the open files in a table that sorts and
 // filters by kind and time range, a timeline of event counts per hour or day, and CSV
 // export of the rows shown. Files come from the command line, later starts, File > Open,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timeline: how many events fall into each local hour or day, drawn as bars. Buckets
 // run without gaps from the first event's to the last event's, so a quiet day shows as
 // an empty bar rather than disappearing.

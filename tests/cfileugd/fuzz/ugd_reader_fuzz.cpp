@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the event file reader takes any bytes. It accepts exactly what the
 // writer's encoding makes, so an accepted input encodes back to itself byte for byte.
 // Each input is tried as it stands and with its checksum made right, so that the checks

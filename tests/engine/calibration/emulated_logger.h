@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An emulated logger as COM1 or as the USB logger, a connection to it, the settings store
 // in a temporary folder and scripted message boxes: what the calibration tests share.
 #pragma once

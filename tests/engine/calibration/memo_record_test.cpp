@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memo image: its two calibrations' fields, and reading and writing it on emulated
 // loggers over both links with the model checks and messages.
 #include "engine/calibration/memo_record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moisture probe equation: defaults, text, adjustments and the reading fields as pure
 // functions; reading and sending it through the memo of emulated loggers on both links.
 #include "engine/calibration/moisture_probe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voltage adjustment: the 1-point and 2-point computations with their bounds, the
 // reading fields' texts, and Send and Initialize on emulated loggers over both links,
 // checked by the fields the logger ends up with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The communication state, the busy state and identification, with the settings store in
 // a temporary folder, the scripted message service and emulated loggers on ptys.
 #include "engine/device/command_runner.h"

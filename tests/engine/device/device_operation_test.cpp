@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of a device operation, against emulated loggers: the busy rule, identification
 // over the serial line, the USB check, and what is left behind (speed, busy state, ports).
 #include "engine/device/connection.h"

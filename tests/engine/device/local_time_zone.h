@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sets TZ for the lifetime of the object and restores the previous zone afterwards, so
 // local-time results do not depend on the machine running the tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hand-offs to a thread that is no longer there.
 #include "engine/platform/thread_handoff.h"
 

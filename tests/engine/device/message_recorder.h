@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message target that lives on the test's (UI) thread and records what arrives, and a
 // wait that keeps that thread's events flowing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection report on fake /sys, /dev, /proc and /etc trees, and on a real pty that
 // a second process holds open.
 #include "engine/doctor/report.h"

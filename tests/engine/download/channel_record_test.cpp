@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's channel built from the libraries' reply records.
 #include "engine/download/channel_record.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download job against emulated loggers over both links: the states it passes
 // through, the outcome it ends with, the messages in their order, the file it saved, and a
 // job that cannot start its worker or is destroyed while its transfer runs.

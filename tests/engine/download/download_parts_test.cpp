@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of a download that need no logger: the range, the byte count, the blocks and
 // their texts, the event range start and the event block check.
 #include "engine/download/download_procedure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download procedure against emulated loggers over both links: what the logger was
 // asked, what the display showed, what the record holds afterwards and what the
 // document's channel makes of it.

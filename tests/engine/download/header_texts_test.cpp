@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Download page's status texts of a settings header, and the date and time texts.
 #include "engine/download/header_texts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A download display that writes down every call, in order, from whichever thread the
 // procedure runs on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Save dialog that records how it was asked and answers from a queue (cancel when the
 // queue is empty).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the companion programs without any window: fake companions in a program
 // directory with a space in its name record what they were given.
 #include "engine/platform/companions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes <count> values named <tag>_<i> into the program profile and into a sibling
 // product's key, once it reads a line on stdin, so that two of these write at the same
 // moment. The exit code is the number of writes the store refused.

@@ -1,5 +1,7 @@
 #include "engine/recording/detailed_settings.h"
 
+#include "support/numeric_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -82,13 +84,11 @@ TEST(OpenDetailedSettings, WirelessChoiceFromTheOptions) {
 }
 
 TEST(OpenDetailedSettings, TextsIgnoreTheCLocale) {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.set());
     const recording::DetailedSettingsState v = OpenDetailedSettings(0, Options(1, 1.5, -2, 1));
     const recording::DetailedSettingsState m = OpenDetailedSettings(2, Options(1, 50.5, 1, 1));
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    comma.restore();
     EXPECT_EQ(v.upperText, "1.500");
     EXPECT_EQ(m.upperText, "50.5");
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Get Settings, Start and Stop against emulated loggers on both links: what the logger
 // received, what the user was told, what the store kept and the busy state afterwards.
 #include "engine/recording/logger_control.h"

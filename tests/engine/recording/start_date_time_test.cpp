@@ -1,5 +1,7 @@
 #include "engine/recording/start_date_time.h"
 
+#include "support/numeric_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -41,13 +43,10 @@ TEST(ParseNumberText, RejectsAnythingElse) {
 }
 
 TEST(ParseNumberText, IgnoresTheCLocale) {
-    // A front end may set LC_NUMERIC to a locale with a decimal comma.
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    DecimalCommaLocale comma;
+    ASSERT_TRUE(comma.set());
     const recording::ParsedNumber n = recording::ParseNumberText("2.5");
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    comma.restore();
     EXPECT_TRUE(n.accepted);
     EXPECT_DOUBLE_EQ(n.value, 2.5);
 }

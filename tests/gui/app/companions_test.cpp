@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion programs from the main window's menu and after a download, with a
 // companion's window identity listening in this process where a running one is needed.
 #include "engine/platform/companions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with real widgets on the offscreen platform.
 #include "gui/app/application.h"
 #include "gui/app/main_frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connection report in the program: from the Help menu, and from the Details button of
 // the message that a port could not be opened, with real widgets on the offscreen platform.
 #include "gui/dialogs/connection_doctor_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Moisture Probe Settings dialog as a user works it: the program's window offscreen,
 // scripted message boxes, and an emulated logger on a pty as COM1 or as the USB logger,
 // whose memo is read back after every send.

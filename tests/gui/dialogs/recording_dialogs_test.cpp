@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Detailed Settings dialog and the warning before a recording start, with real
 // widgets offscreen, scripted message boxes and the settings store in a temporary folder.
 #include "gui/dialogs/rec_start_check_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Voltage Adjustment dialog with real widgets offscreen, scripted message boxes and an
 // emulated logger on either link: what the user sees and types, and the memo fields the
 // logger ends up with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Communication Port Settings page and its logger search, with real widgets
 // offscreen, the settings store in a temporary folder and emulated loggers on ptys.
 #include "gui/app/document.h"

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Download Recorded Data page as a user works it: the real program window offscreen,
 // a temporary settings store and program directory, scripted message boxes and Save
 // dialogs, companions that are recorded instead of started, and emulated loggers on ptys.
 #include "engine/device/comm_state.h"
 #include "engine/device/connection.h"
 #include "engine/platform/messages.h"
+#include "engine/platform/off_thread.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/shell_open.h"
 #include "gui/app/application.h"
@@ -42,6 +44,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using namespace res::getdata;
 
@@ -252,6 +255,25 @@ TEST_F(GetDataPageTest, AWorkerThatCannotStartLeavesThePageUsable) {
     expectIdleAndEmpty();
     EXPECT_TRUE(app.mainFrame()->view()->sheet()->tabBar()->isEnabled());
     conn.CancelDownload();
+}
+
+TEST_F(GetDataPageTest, ADownloadClickedDuringAnotherOperationsWaitDoesNotStart) {
+    prefill(usbLogger(), emulator::Prefill{});
+    openPage();
+    // A click that reaches the button while another operation waits for the logger (an
+    // accessibility action, say), around the input the window holds off meanwhile.
+    bool clicked = false;
+    QTimer::singleShot(20, [&] {
+        click(IDC_DOWNLOAD);
+        clicked = true;
+    });
+    platform::runOffThread([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(page->jobState(), download::JobState::Idle);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    // Afterwards the same click downloads.
+    download();
+    EXPECT_EQ(page->jobState(), download::JobState::Done);
 }
 
 TEST_F(GetDataPageTest, AutomaticFilesAndTheirViewersInOneRun) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Start Recording page as a user works it: the real program window offscreen, the
 // settings store in a temporary folder, scripted message boxes, and emulated loggers on
 // ptys as COM1 and as the USB logger. What the logger received is read back from it.

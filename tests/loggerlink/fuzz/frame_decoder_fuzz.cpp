@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the frame decoder and the payload decoders must take any bytes, in
 // any chunking, without crashing, and may only ever hand out frames that are valid.
 #include <loggerlink/protocol.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A minimal JSON object writer for the emulator's log and state dump: the emulator links
 // nothing but loggerlink, and these outputs are flat enough not to need more.
 #pragma once

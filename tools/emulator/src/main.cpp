@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hxl30-emulator: a simulated logger on a pseudo-terminal, for people trying the program
 // without a logger and for end-to-end runs.
 #include "emulator/pty_emulator.h"
 #include "emulator/state_dump.h"
 #include "loggerlink/portmap.h"
 #include "options.h"
+
+#include "hxl_version.h"
 
 #include <csignal>
 #include <cstdio>
@@ -48,6 +51,10 @@ int main(int argc, char** argv) {
     emulator::ProgramOptions opt = *parsed;
     if (opt.help) {
         std::fputs(emulator::usageText(), stdout);
+        return 0;
+    }
+    if (opt.version) {
+        std::printf("hxl30-emulator %s\n", HXL_VERSION);
         return 0;
     }
     if (!opt.dumpState.empty()) {

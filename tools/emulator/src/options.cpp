@@ -66,6 +66,7 @@ Inspection:
 
   --quiet                print only the pty path
   -h, --help             this text
+  --version              print "hxl30-emulator <version>" and exit
 )";
 }
 
@@ -148,6 +149,8 @@ std::optional<ProgramOptions> parseOptions(int argc, char** argv, std::string* e
 
         if (arg == "-h" || arg == "--help") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--model") {
             if (!take(&v)) return fail("--model needs a value");
             if (v == "hxl30m" || v == "HXL-30M") model = LoggerConfig::hxl30m();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command line of hxl30-emulator.
 #pragma once
 
@@ -18,6 +19,7 @@ struct ProgramOptions {
     double clockFactor = 1.0;
     bool quiet = false;
     bool help = false;
+    bool version = false;
     std::string dumpState;        // print this state file as JSON and exit
     std::vector<std::string> program;  // after "--": run it, stop when it ends
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Believable measurements: slow daily and hourly swings plus noise, in each data kind's
 // raw unit. Every value is a pure function of (seed, reading number, time), so a long
 // stretch can be skipped without generating it and a state file need not hold the RNG.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The logger's state between runs of the emulator program: one small binary file, with a
 // magic, a version and a CRC, written atomically so a crash leaves the old file or the new.
 #include "emulator/logger.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CFileOVS: writes one voltage/pulse file (".ovs", docs/file-formats.md).
 //
 // One object per file, called in this order:

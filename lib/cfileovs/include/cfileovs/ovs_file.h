@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voltage/pulse file (".ovs"): its content, its bytes and its reader. The layout is
 // documented in docs/file-formats.md; CFileOVS (cfileovs.h) writes it, the graph viewer
 // and the tests read it here.

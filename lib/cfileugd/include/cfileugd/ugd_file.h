@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event file (".ugd"): its content, its bytes and its reader. The layout is
 // documented in docs/file-formats.md; CFileUgd (cfileugd.h) writes it, the event viewer
 // and the tests read it here.

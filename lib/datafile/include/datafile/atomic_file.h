@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a file so that a failed or killed save leaves the earlier file as it was.
 //
 // open() creates a temporary file beside the target (same folder, so the final rename

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Little-endian encoding of the file formats, and a decoder that never reads past its
 // input: a read beyond the end yields 0 and marks the decoder short, so a parser reads all
 // fields and asks once whether they were there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The broken-down local times that both file formats keep, as the writers' time calls
 // carry them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both file formats keep alike: the broken-down local time of the writers' time calls,
 // the version numbers of SetVersion, and how they are encoded.
 #pragma once

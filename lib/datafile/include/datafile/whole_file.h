@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a data file whole, with a bound on its size, so that a damaged or foreign file
 // cannot make a reader allocate without limit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setting codes the logger accepts, shared by the program's code tables and the
 // emulator so both agree on what a start may carry.
 #pragma once

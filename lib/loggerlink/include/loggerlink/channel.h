@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One line to the logger: opens the port when needed, runs request/reply exchanges,
 // lets the line settle after an exchange that failed, and keeps the error state and the
 // cancel flag.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error vocabulary of the communication libraries, as GetLastErrState reports it.
 #pragma once
 

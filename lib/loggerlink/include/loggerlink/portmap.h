@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the logger's ports are: COM n and USB resolved to device paths.
 //
 // The map is a directory of symlinks, "COM<n>" and "USB", each pointing at a device

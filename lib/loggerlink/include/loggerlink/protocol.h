@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wire protocol between the PC and the logger: frames, the frame decoder, command
 // codes and payload layouts. Pure: no I/O, no clocks. docs/protocol.md describes it.
 #pragma once

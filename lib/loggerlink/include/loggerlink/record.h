@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reply records handed back by the communication libraries, and the little-endian
 // accessors every reader uses. Records are plain byte arrays: no packed structs, no
 // pointers inside; "address" fields hold the offset of the data area within the record.

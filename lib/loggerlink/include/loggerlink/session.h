@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operations of both communication libraries, once: a Session owns the line to one
 // logger, finds its port, times each command and fills the library's reply record. The
 // libraries are thin adapters that keep their own names and record layouts.

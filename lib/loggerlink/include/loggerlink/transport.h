@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte pipe under the libraries: a serial line (or the logger's USB virtual serial
 // port), behind an interface so the exchange logic can run over something else.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ZKRCom: the serial (RS-232C) communication library for the logger.
 //
 // One instance owns one connection, its error state, its cancel flag and its reply

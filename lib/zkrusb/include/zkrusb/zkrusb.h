@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ZKRUSB: the USB communication library for the logger.
 //
 // The logger's USB interface is a virtual serial port carrying the same framed protocol

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the store text parser takes any bytes. A text it accepts undamaged is
 // written back byte for byte; a damaged one is written back repaired, which reads as
 // undamaged with the same values; and a value set afterwards is read back from the text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What kind of logger the emulator is and how its line behaves.
 #pragma once
 

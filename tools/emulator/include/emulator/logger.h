@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emulated logger itself: memory, recording, settings header, memo, battery. Pure
 // request -> reply over loggerlink frames; no I/O, no threads. Time comes from a Clock
 // and is applied lazily: every request first brings the logger up to the clock's now.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the emulated logger gets its time from. Times are whole seconds since 1970 (UTC),
 // like the logger's own fields.
 #pragma once

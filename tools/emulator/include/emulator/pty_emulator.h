@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a Logger behind a pseudo-terminal on a background thread, the way a logger sits
 // at the end of a serial cable: answers only at its speeds (noise at others), paces bytes at the line's bit
 // rate when asked to, and injects the configured line faults.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the logger was asked over the line, one record per request frame, for people
 // watching a session (hxl30-emulator --log) and for tests checking what a client sent.
 #pragma once

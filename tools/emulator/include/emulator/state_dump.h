@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A saved logger state (the --state file) as JSON, for people checking what a client
 // left in the logger without a client.
 #pragma once
