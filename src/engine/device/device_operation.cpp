@@ -50,7 +50,7 @@ int DeviceOperation::usbModelClass() {
 }
 
 void DeviceOperation::holdAgain() {
-    if (rule_ == BusyRule::Hold) connection_.SetBusy(1);
+    if (rule_ == BusyRule::Hold && holdAfterModelQuery_) connection_.SetBusy(1);
 }
 
 }  // namespace device

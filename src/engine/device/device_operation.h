@@ -48,6 +48,10 @@ public:
     // USB link: the model class (0 when the query failed), with the busy state held again
     // afterwards.
     int usbModelClass();
+    // From now on the busy state stays as the USB model query leaves it: clear, so the
+    // window's menus and Close are usable while the caller's own buttons stay locked.
+    // Get Settings over USB works so.
+    void leaveBusyToModelQuery() { holdAfterModelQuery_ = false; }
 
 private:
     void setBusy(bool busy);
@@ -58,6 +62,7 @@ private:
     BusyRule rule_;
     std::function<void(bool)> pageBusy_;
     bool started_ = false;
+    bool holdAfterModelQuery_ = true;
 };
 
 }  // namespace device

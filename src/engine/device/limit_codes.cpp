@@ -136,6 +136,11 @@ double DecodeLimit(LimitRule rule, std::uint16_t code) {
 LimitValues ReadLimitValues(std::uint8_t dataKind, std::uint16_t upperCode,
                             std::uint16_t lowerCode) {
     if (dataKind == 'E' || (upperCode == 0 && lowerCode == 0)) return {};
+    // By the data kind first: 'w' is a moisture recording, so its limits are moisture
+    // codes, although the page shows no measuring mode of its own for it (it stays on
+    // "instantaneous value", whose rule would read them as volts). Read so, a start that
+    // keeps the logger's settings sends back the limits it found, unchanged. Only a
+    // character outside the table falls back to the mode the page shows.
     LimitRule rule = LimitRuleOf(dataKind);
     if (rule == LimitRule::None) rule = LimitRuleOfMode(MeasuringModeOf(dataKind));
     return {true, DecodeLimit(rule, upperCode), DecodeLimit(rule, lowerCode)};

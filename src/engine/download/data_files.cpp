@@ -34,6 +34,7 @@ QString automaticOvsPath(const QString& directory) {
     return NextUntitledPath(directory, counter);
 }
 QString automaticUgdPath(const QString& directory) { return FreePathFor(directory, QLatin1String(kEventFileName)); }
+QString fallbackOvsPath(const QString& directory) { return FreePathFor(directory, QLatin1String(kFallbackOvsName)); }
 
 struct DialogTexts {
     const char* description;
@@ -41,9 +42,12 @@ struct DialogTexts {
     const char* defaultExtension;
     bool confirmOverwrite;
     QString (*automaticPath)(const QString& directory);  // the kind's automatic name
+    QString (*cancelledPath)(const QString& directory);  // where a cancelled Save dialog puts it
 };
-constexpr DialogTexts kOvsDialog{kOvsDescription, kOvsExtension, kOvsDefaultExtension, false, automaticOvsPath};
-constexpr DialogTexts kUgdDialog{kUgdDescription, kUgdExtension, kUgdDefaultExtension, true, automaticUgdPath};
+constexpr DialogTexts kOvsDialog{kOvsDescription, kOvsExtension, kOvsDefaultExtension, false, automaticOvsPath,
+                                 fallbackOvsPath};
+constexpr DialogTexts kUgdDialog{kUgdDescription, kUgdExtension, kUgdDefaultExtension, true, automaticUgdPath,
+                                 automaticUgdPath};
 
 std::optional<QString> askPlace(FileChooser& chooser, const DialogTexts& t) {
     auto chosen = chooser.askSavePath(QLatin1String(t.description), QLatin1String(t.extension),
@@ -77,16 +81,20 @@ Written resultOf(const Writer& f, bool saved) {
 // name taken meanwhile gives way to the next one of its series. Any other failure is
 // told, then the file goes once under the automatic name in fallbackDirectory when one
 // is given (the command line has no dialog), else where the user chooses in the Save
-// dialog, until it is written or the dialog is cancelled.
+// dialog, until it is written or the dialog is cancelled. A cancelled dialog, as one
+// cancelled before the first write, puts the file under the fallback name in
+// cancelDirectory, so that downloaded data never go without a file; only when that
+// fails too, or no cancelDirectory is given, is nothing saved.
 template <class Write>
 int writeOrAskAgain(DataFileNames& names, FileChooser& chooser, const DialogTexts& dialog,
-                    const QString& fallbackDirectory, Write write) {
+                    const QString& fallbackDirectory, const QString& cancelDirectory, Write write) {
     // Each taken name moves on to a higher free one; the bound only stops a folder that
     // fills faster than this saver can look.
     constexpr int kMaxTakenNames = 1000;
     DataFileNames place = names;
     int taken = 0;
     bool fellBack = false;
+    bool cancelled = false;
     for (;;) {
         const Written w = write(place.path, place.automatic);
         if (w.saved) {
@@ -105,10 +113,20 @@ int writeOrAskAgain(DataFileNames& names, FileChooser& chooser, const DialogText
             place = AutomaticNamesOf(dialog.automaticPath(fallbackDirectory));
             continue;
         }
+        if (cancelled) {
+            platform::showMessage(
+                QStringLiteral("%1\nThe downloaded data could not be saved in %2.").arg(w.error, cancelDirectory));
+            return 0;
+        }
         platform::showMessage(w.error + QStringLiteral("\nPlease choose another place to save the data."));
         const auto other = askPlace(chooser, dialog);
-        if (!other) return 0;
-        place = NamesOf(*other);
+        if (other) {
+            place = NamesOf(*other);
+            continue;
+        }
+        if (cancelDirectory.isEmpty()) return 0;
+        cancelled = fellBack = true;
+        place = AutomaticNamesOf(dialog.cancelledPath(cancelDirectory));
     }
 }
 
@@ -160,7 +178,7 @@ Written writeEventsAt(const QString& path, bool automatic, const EventLog& log, 
 }
 
 int writeEventFile(const EventLog& log, int action, DataFileNames& names, std::time_t base, FileChooser& chooser,
-                   const QString& fallbackDirectory) {
+                   const QString& fallbackDirectory, const QString& cancelDirectory) {
     if (action == kActionSaveOnly || action == kActionSaveAndShow) {
         const auto chosen = askPlace(chooser, kUgdDialog);
         if (!chosen) return 0;
@@ -180,9 +198,10 @@ int writeEventFile(const EventLog& log, int action, DataFileNames& names, std::t
         times[n - 1 - k] = std::max(t, 0);
         kinds[n - 1 - k] = kindCode(e);
     }
-    return writeOrAskAgain(names, chooser, kUgdDialog, fallbackDirectory, [&](const QString& path, bool automatic) {
-        return writeEventsAt(path, automatic, log, base, times, kinds);
-    });
+    return writeOrAskAgain(names, chooser, kUgdDialog, fallbackDirectory, cancelDirectory,
+                           [&](const QString& path, bool automatic) {
+                               return writeEventsAt(path, automatic, log, base, times, kinds);
+                           });
 }
 
 }  // namespace
@@ -249,24 +268,25 @@ int WriteOvsFileAt(const QString& path, const OvsChannel& channel, QString* erro
 }
 
 int WriteOvsFile(DataFileNames& names, const OvsChannel& channel, FileChooser& chooser,
-                 const QString& fallbackDirectory) {
-    return writeOrAskAgain(names, chooser, kOvsDialog, fallbackDirectory, [&](const QString& path, bool automatic) {
-        return writeOvsAt(path, automatic, channel);
-    });
+                 const QString& fallbackDirectory, const QString& cancelDirectory) {
+    return writeOrAskAgain(names, chooser, kOvsDialog, fallbackDirectory, cancelDirectory,
+                           [&](const QString& path, bool automatic) { return writeOvsAt(path, automatic, channel); });
 }
 
 int WriteSerialEventFile(const loggerlink::SerialReplyRecord& record, int action, DataFileNames& names,
-                         std::time_t eventBaseTime, FileChooser& chooser, const QString& fallbackDirectory) {
+                         std::time_t eventBaseTime, FileChooser& chooser, const QString& fallbackDirectory,
+                         const QString& cancelDirectory) {
     using Rec = loggerlink::SerialReplyRecord;
     const EventLog log{device::SerialHeader(record), dataArea(record), record.u32(Rec::kRecvBytes)};
-    return writeEventFile(log, action, names, eventBaseTime, chooser, fallbackDirectory);
+    return writeEventFile(log, action, names, eventBaseTime, chooser, fallbackDirectory, cancelDirectory);
 }
 
 int WriteUsbEventFile(const loggerlink::PC_GET_DATA_ALL_USB& record, int action, DataFileNames& names,
-                      std::time_t eventBaseTime, FileChooser& chooser, const QString& fallbackDirectory) {
+                      std::time_t eventBaseTime, FileChooser& chooser, const QString& fallbackDirectory,
+                      const QString& cancelDirectory) {
     using Rec = loggerlink::PC_GET_DATA_ALL_USB;
     const EventLog log{device::UsbHeader(record), dataArea(record), record.u16(Rec::kEventBytes)};
-    return writeEventFile(log, action, names, eventBaseTime, chooser, fallbackDirectory);
+    return writeEventFile(log, action, names, eventBaseTime, chooser, fallbackDirectory, cancelDirectory);
 }
 
 QString CopyUnderAutomaticName(const QString& file, int kind, const QString& directory, QString* error) {

@@ -2,9 +2,12 @@
 // Writing a download into its file: the sampled channel into a voltage/pulse file
 // (CFileOVS), the event log into an event file (CFileUgd). A write that fails tells the
 // user where and why and offers the Save dialog for another place, so the downloaded
-// data are not lost; cancelling it gives up, and the data stay where they were (the
-// document, the reply record). A front end without dialogs names a fallback directory
-// instead: the file then goes once under its automatic name there.
+// data are not lost. Cancelling that dialog saves under the fallback name (HXL30.ovs,
+// HXL30.ugd) in the cancel directory, as a Save dialog cancelled before the write does;
+// without a cancel directory, or when that write fails too, nothing is saved and the data
+// stay where they were (the document, the reply record). A front end without dialogs
+// names a fallback directory instead: the file then goes once under its automatic name
+// there.
 //
 // An automatic name (DataFileNames::automatic) is committed without replacing: when
 // another saver (a second program, another run of the command-line tool) took the name
@@ -62,21 +65,24 @@ int WriteOvsFileAt(const QString& path, const OvsChannel& channel, QString* erro
 
 // The save after a download, into names.path. Nonzero: saved; names then hold the place
 // the file went to (the next free automatic name, or another place after a failure). 0:
-// not saved, the user gave up after being told why; nothing may be started.
-// fallbackDirectory: see above; empty, the Save dialog is offered.
+// not saved, after the user was told why; nothing may be started.
+// fallbackDirectory, cancelDirectory: see above; no fallbackDirectory, the Save dialog is
+// offered.
 int WriteOvsFile(DataFileNames& names, const OvsChannel& channel, FileChooser& chooser,
-                 const QString& fallbackDirectory = {});
+                 const QString& fallbackDirectory = {}, const QString& cancelDirectory = {});
 
 // The event log of a reply record into an event file. Action 1 or 2 asks for the place
 // in a Save dialog (with a question before replacing a file); action 0 uses names.path.
 // Entries are turned into times after eventBaseTime and kind codes, oldest first.
 // 1: written, names hold the place. 0: nothing written - the dialog was cancelled (no
 // message), the range holds no events ("No Event Data exists for selected time
-// period."), or the write failed and the user gave up.
+// period."), or the write failed and no place after it took the file.
 int WriteSerialEventFile(const loggerlink::SerialReplyRecord& record, int action, DataFileNames& names,
-                         std::time_t eventBaseTime, FileChooser& chooser, const QString& fallbackDirectory = {});
+                         std::time_t eventBaseTime, FileChooser& chooser, const QString& fallbackDirectory = {},
+                         const QString& cancelDirectory = {});
 int WriteUsbEventFile(const loggerlink::PC_GET_DATA_ALL_USB& record, int action, DataFileNames& names,
-                      std::time_t eventBaseTime, FileChooser& chooser, const QString& fallbackDirectory = {});
+                      std::time_t eventBaseTime, FileChooser& chooser, const QString& fallbackDirectory = {},
+                      const QString& cancelDirectory = {});
 
 // A copy of a saved data file under the automatic name of its kind (kVoltagePulseFile,
 // kEventFile) in directory, never over a file: the next free name when one was taken

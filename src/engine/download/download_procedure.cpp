@@ -57,12 +57,14 @@ bool CheckEvents(Record& record, std::int32_t base, std::int32_t rangeStart, int
 
 // The field's start belongs to the first recorded value; the transfer begins with the
 // (recorded - requested) / 2-th. An Endless memory that has filled up no longer holds
-// its first value: the header texts work that start out instead. Returns the corrected
-// start, which the field now holds as digits.
+// its first value: the header texts work that start out instead. Digits that name no
+// time give nothing to count on from; they stay as they stand, and are shown so. Returns
+// the corrected start, which the field now holds as digits.
 std::optional<std::int32_t> CorrectSampledStart(device::MutableHeaderView h, std::int32_t start, std::uint16_t bytes) {
     const bool filledEndless =
         h.recordingMode() == device::kEndless && h.recordedBytes() == loggerlink::kMemoryCapacityBytes;
     if (filledEndless || h.startField()[0] == 0) return std::nullopt;
+    if (start <= 0 && h.startField()[0] != device::kTimeValueForm) return std::nullopt;
     const int skipped = (int{h.recordedBytes()} - int{bytes}) / 2;
     const std::int32_t corrected = Wrap32(std::int64_t{start} + std::int64_t{h.interval()} * skipped);
     device::WriteDigitForm(h.startField(), corrected);

@@ -42,7 +42,7 @@ SavedFile SaveDownloadedData(device::Connection& conn, bool usb, ChannelRecord& 
         result.names = given ? NamesOf(target.path)
                              : MakeDataFileNames(target.action, kVoltagePulseFile, counter, chooser, directory);
         const bool wasAutomatic = result.names.automatic;
-        result.saved = WriteOvsFile(result.names, OvsChannelOf(channel), chooser, fallback) != 0;
+        result.saved = WriteOvsFile(result.names, OvsChannelOf(channel), chooser, fallback, directory) != 0;
         result.fellBack = result.saved && result.names.automatic && !wasAutomatic;
         if (const int n = UntitledNumberOf(result.names.path); result.saved && result.names.automatic && n >= counter)
             counter = n == INT_MAX ? n : n + 1;
@@ -53,8 +53,9 @@ SavedFile SaveDownloadedData(device::Connection& conn, bool usb, ChannelRecord& 
     result.names = given ? NamesOf(target.path) : MakeDataFileNames(action, kEventFile, counter, chooser, directory);
     // The event writer asks for a place itself (actions 1 and 2): what it returns was chosen.
     const bool wasAutomatic = action == kActionAutomatic && result.names.automatic;
-    const int written = usb ? WriteUsbEventFile(usbRecord, action, result.names, target.eventBaseTime, chooser, fallback)
-                            : WriteSerialEventFile(serial, action, result.names, target.eventBaseTime, chooser, fallback);
+    const int written =
+        usb ? WriteUsbEventFile(usbRecord, action, result.names, target.eventBaseTime, chooser, fallback, directory)
+            : WriteSerialEventFile(serial, action, result.names, target.eventBaseTime, chooser, fallback, directory);
     result.saved = written == 1;
     result.fellBack = result.saved && result.names.automatic && !wasAutomatic;
     return result;

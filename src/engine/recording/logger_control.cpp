@@ -105,6 +105,7 @@ SettingsReadResult GetSettings(device::Connection& connection, const PageBusy& p
     LoggerSettings settings;
     std::optional<LoggerHeader> header;
     if (OverUsb(connection)) {
+        op.leaveBusyToModelQuery();
         if (!op.requireUsbLogger()) {
             ShowNotConnectedUsb(connection);
             result.outcome = LinkOutcome::NoLogger;
@@ -153,18 +154,21 @@ StartResult StartRecording(device::Connection& connection, const StartRequest& r
             return result;
         }
     }
-    // Asked once per mode check, and only for the modes that need an HXL-30M.
-    auto isHxl30M = [&] {
-        return usb ? op.usbModelClass() == device::kClassHxl30M : IsHxl30MSerial(connection, commandSet);
+    // Asked once per mode check, and only for the modes that need an HXL-30M. A USB model
+    // query that got no answer says nothing about the model: the not-connected check
+    // below tells the user, not a message about a function the logger lacks.
+    auto lacksHxl30M = [&] {
+        if (!usb) return !IsHxl30MSerial(connection, commandSet);
+        return op.usbModelClass() != device::kClassHxl30M && connection.usb().GetLastErrState_USB() == 1;
     };
 
     StartPageState page = request.page;
-    if (page.measuringMode == kMoistureMode && !isHxl30M()) {
+    if (page.measuringMode == kMoistureMode && lacksHxl30M()) {
         Show(kNoMoistureFunction);
         result.outcome = LinkOutcome::Refused;
         return result;
     }
-    if (page.measuringMode == kInstantaneousMode && !isHxl30M()) {
+    if (page.measuringMode == kInstantaneousMode && lacksHxl30M()) {
         Show(kNoPreheatFunction);
         page.preheatIndex = device::kPreheatOffIndex;
         result.preheatSwitchedOff = true;

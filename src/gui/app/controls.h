@@ -24,6 +24,10 @@ W* tag(W* w, int id, const QString& accessibleName = {}) {
 // The control under root with this id, or nullptr.
 QWidget* findControl(const QWidget* root, int id);
 
+// Tightens the margins and spacings of every layout under root, for a page that must fit
+// the window at the desktop's usual font.
+void compactLayouts(QWidget* root);
+
 // Checks button (nullptr: none) in an exclusive group, which cannot show "none checked"
 // without lifting its exclusiveness for a moment.
 void checkExclusive(QButtonGroup* group, QAbstractButton* button);

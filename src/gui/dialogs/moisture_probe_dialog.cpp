@@ -260,16 +260,15 @@ void CMoistureProbeDlg::showState() {
 
 bool CMoistureProbeDlg::exchangeIntoState() {
     state_.mode = twoPoint_->isChecked() ? 1 : 0;
-    // Point 2 counts only in 2-point mode: text left in its disabled fields does not
-    // block a 1-point adjustment.
+    // All four fields, in either mode: point 2 waits in its disabled fields while
+    // 1-point is chosen and comes back unchanged with 2-point.
     struct Field {
         QLineEdit* edit;
         double* value;
     };
     calibration::AdjustmentPoints p = state_.points;  // taken over only when all are numbers
     const Field fields[] = {{x1_, &p.x1}, {y1_, &p.y1}, {x2_, &p.x2}, {y2_, &p.y2}};
-    const int used = state_.mode == 1 ? 4 : 2;
-    for (int i = 0; i < used; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const std::optional<double> v = calibration::ParseReading(fields[i].edit->text());
         if (!v) {
             platform::showMessage(QString::fromUtf8(calibration::kNotANumberText));

@@ -14,6 +14,7 @@
 #include "gui/app/application.h"
 #include "gui/app/controls.h"
 #include "gui/app/document.h"
+#include "gui/app/elided_label.h"
 #include "gui/app/view.h"
 #include "gui/dialogs/getdata_detail_dialog.h"
 #include "desktop/save_dialog.h"
@@ -86,17 +87,18 @@ void CGetDataPRPDlg::buildControls() {
     detailed_ = tag(new QPushButton(QStringLiteral("D&etailed Settings"), this), IDC_DETAILED_SETTINGS);
     help_ = tag(new QPushButton(QStringLiteral("Hel&p"), this), IDC_HELP);
 
-    // Downloading status: a label and a read-only text per header field.
+    // Downloading status: a label and a read-only text per header field, one field a row
+    // so that the values have the page's width; a value wider still ends in "..." and
+    // keeps its whole text in the tooltip.
     auto* status = tag(new QGroupBox(QStringLiteral("Downloading Status"), this), IDC_STATUS_GROUP);
     auto* statusGrid = new QGridLayout(status);
+    statusGrid->setVerticalSpacing(2);
     int row = 0;
     auto field = [&](const char* label, int id) {
         auto* caption = new QLabel(QString::fromUtf8(label), status);
-        auto* value = tag(new QLabel(status), id);
-        value->setAccessibleName(QString::fromUtf8(label));
-        value->setMinimumWidth(150);
-        statusGrid->addWidget(caption, row / 2, (row % 2) * 2);
-        statusGrid->addWidget(value, row / 2, (row % 2) * 2 + 1);
+        auto* value = tag(new ElidedLabel(status), id, QString::fromUtf8(label));
+        statusGrid->addWidget(caption, row, 0);
+        statusGrid->addWidget(value, row, 1);
         ++row;
         return value;
     };
@@ -108,6 +110,7 @@ void CGetDataPRPDlg::buildControls() {
     interval_ = field("Rec. Interval", IDC_INTERVAL);
     measuringMode_ = field("Measuring Mode", IDC_MEASURING_MODE);
     battery_ = field("Battery Life", IDC_BATTERY);
+    statusGrid->setColumnStretch(1, 1);
 
     progress_ = tag(new QProgressBar(status), IDC_PROGRESS, QStringLiteral("Download progress"));
     progress_->setRange(0, download::kProgressMax);
@@ -123,14 +126,13 @@ void CGetDataPRPDlg::buildControls() {
     pulseTotal_ = tag(new QLineEdit(status), IDC_PULSE_TOTAL, QStringLiteral("Total Number of Pulses"));
     dataCount_ = tag(new QLineEdit(status), IDC_DATA_COUNT, QStringLiteral("Data count"));
     for (QLineEdit* e : {pulseLabel_, pulseTotal_, dataCount_}) e->setReadOnly(true);
-    const int statusRows = (row + 1) / 2;
-    statusGrid->addWidget(progress_, statusRows, 0, 1, 4);
-    statusGrid->addLayout(scale, statusRows + 1, 0, 1, 4);
+    statusGrid->addWidget(progress_, row, 0, 1, 2);
+    statusGrid->addLayout(scale, row + 1, 0, 1, 2);
     auto* counts = new QHBoxLayout;
-    counts->addWidget(pulseLabel_);
-    counts->addWidget(pulseTotal_);
-    counts->addWidget(dataCount_);
-    statusGrid->addLayout(counts, statusRows + 2, 0, 1, 4);
+    counts->addWidget(pulseLabel_, 2);
+    counts->addWidget(pulseTotal_, 1);
+    counts->addWidget(dataCount_, 1);
+    statusGrid->addLayout(counts, row + 2, 0, 1, 2);
 
     auto* left = new QVBoxLayout;
     left->addWidget(range);

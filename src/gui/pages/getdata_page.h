@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class ElidedLabel;
 class QButtonGroup;
 class QComboBox;
 class QLabel;
@@ -140,14 +141,14 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* detailed_ = nullptr;
     QPushButton* help_ = nullptr;
-    QLabel* groupName_ = nullptr;
-    QLabel* unitName_ = nullptr;
-    QLabel* startingMethod_ = nullptr;
-    QLabel* recMode_ = nullptr;
-    QLabel* startTime_ = nullptr;
-    QLabel* interval_ = nullptr;
-    QLabel* measuringMode_ = nullptr;
-    QLabel* battery_ = nullptr;
+    ElidedLabel* groupName_ = nullptr;
+    ElidedLabel* unitName_ = nullptr;
+    ElidedLabel* startingMethod_ = nullptr;
+    ElidedLabel* recMode_ = nullptr;
+    ElidedLabel* startTime_ = nullptr;
+    ElidedLabel* interval_ = nullptr;
+    ElidedLabel* measuringMode_ = nullptr;
+    ElidedLabel* battery_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLineEdit* pulseLabel_ = nullptr;
     QLineEdit* pulseTotal_ = nullptr;

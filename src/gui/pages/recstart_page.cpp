@@ -128,7 +128,8 @@ void CRecStartPRPDlg::buildControls() {
     startMethods->addButton(immediate_, 1);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         fields_[i] = tag(new QLineEdit(startGroup), recording::kStartFieldIds[i]);
-        fields_[i]->setMaximumWidth(i == 2 ? 56 : 36);
+        // Two digits, or four for the year, and the field's frame.
+        fields_[i]->setMaximumWidth(fields_[i]->fontMetrics().horizontalAdvance(i == 2 ? QStringLiteral("00000") : QStringLiteral("000")) + 10);
     }
     dateHint_ = tag(new QLineEdit(startGroup), IDC_DATE_HINT, QStringLiteral("Date order"));
     dateHint_->setReadOnly(true);
@@ -166,7 +167,7 @@ void CRecStartPRPDlg::buildControls() {
     auto* recModes = new QButtonGroup(this);
     recModes->addButton(oneTime_, 0);
     recModes->addButton(endless_, 1);
-    auto* modeRow = new QHBoxLayout(modeGroup);
+    auto* modeRow = new QVBoxLayout(modeGroup);
     modeRow->addWidget(oneTime_);
     modeRow->addWidget(endless_);
     auto* intervalGroup = tag(new QGroupBox(QStringLiteral("Recording Interval"), this), IDC_INTERVAL_GROUP);
@@ -203,12 +204,12 @@ void CRecStartPRPDlg::buildControls() {
     }
     auto* voltageBox = new QVBoxLayout(voltage);
     for (int i = 0; i < 3; ++i) voltageBox->addWidget(modes_[i]);
-    auto* pulseBox = new QVBoxLayout(pulse);
+    auto* pulseBox = new QHBoxLayout(pulse);
     for (int i = 3; i < 6; ++i) pulseBox->addWidget(modes_[i]);
-    auto* measuringBox = new QGridLayout(measuring);
-    measuringBox->addWidget(change_, 0, 0, 1, 2);
-    measuringBox->addWidget(voltage, 1, 0);
-    measuringBox->addWidget(pulse, 1, 1);
+    auto* measuringBox = new QVBoxLayout(measuring);
+    measuringBox->addWidget(change_);
+    measuringBox->addWidget(voltage);
+    measuringBox->addWidget(pulse);
 
     preheatGroup_ = tag(new QGroupBox(QStringLiteral("Preheat Time"), this), IDC_PREHEAT_GROUP);
     preheatList_ = tag(new QComboBox(preheatGroup_), IDC_PREHEAT_LIST, QStringLiteral("Preheat Time"));
@@ -219,7 +220,8 @@ void CRecStartPRPDlg::buildControls() {
     battery_->setAlignment(Qt::AlignCenter);
     (new QVBoxLayout(batteryGroup))->addWidget(battery_);
 
-    // Left: what the recording is; middle: the clock and the measuring mode; right: buttons.
+    // Two columns that fit the window at the desktop's usual font. Left: what the
+    // recording is; right: the clock, the measuring mode and the buttons.
     auto* left = new QVBoxLayout;
     left->addWidget(registration);
     left->addWidget(startGroup);
@@ -227,23 +229,24 @@ void CRecStartPRPDlg::buildControls() {
     modeAndInterval->addWidget(modeGroup);
     modeAndInterval->addWidget(intervalGroup);
     left->addLayout(modeAndInterval);
-    left->addStretch(1);
-    auto* middle = new QVBoxLayout;
-    middle->addWidget(presentGroup);
-    middle->addWidget(finishGroup);
-    middle->addWidget(measuring);
     auto* preheatAndBattery = new QHBoxLayout;
     preheatAndBattery->addWidget(preheatGroup_);
     preheatAndBattery->addWidget(batteryGroup);
-    middle->addLayout(preheatAndBattery);
-    middle->addStretch(1);
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {start_, getSettings_, stop_, detailed_, help_}) buttons->addWidget(b);
-    buttons->addStretch(1);
+    left->addLayout(preheatAndBattery);
+    left->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(presentGroup);
+    right->addWidget(finishGroup);
+    right->addWidget(measuring);
+    auto* buttons = new QGridLayout;
+    QPushButton* order[] = {start_, getSettings_, stop_, detailed_, help_};
+    for (int i = 0; i < 5; ++i) buttons->addWidget(order[i], i / 2, i % 2);
+    right->addLayout(buttons);
+    right->addStretch(1);
     auto* top = new QHBoxLayout(this);
-    top->addLayout(left, 3);
-    top->addLayout(middle, 3);
-    top->addLayout(buttons, 0);
+    top->addLayout(left, 1);
+    top->addLayout(right, 1);
+    app::compactLayouts(this);
 
     // Tab order follows the page's reading order: buttons last.
     QWidget* chain[] = {groupName_, unitName_, programmed_, immediate_, fields_[0], fields_[1], fields_[2],

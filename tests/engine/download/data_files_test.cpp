@@ -171,6 +171,33 @@ TEST(OvsFileWriting, AFailedWriteTellsWhereAndWhyAndOffersAnotherPlace) {
     EXPECT_EQ(filesIn(dir.path()), (QStringList{"elsewhere.ovs", "plain-file"}));
 }
 
+// With a data folder to fall back on, cancelling the dialog offered after a failure saves
+// under the fallback name there; when even that fails, the user is told where.
+TEST(OvsFileWriting, ACancelAfterAFailedWriteSavesInTheDataFolder) {
+    platform::ScopedScriptedMessages messages;
+    QTemporaryDir dir;
+    const std::int16_t value = 7;
+    const OvsChannel c{.values = {&value, 1}};
+    const QString missing = dir.filePath("gone/mine.ovs");
+
+    ScriptedChooser cancelling;
+    DataFileNames names = NamesOf(missing);
+    ASSERT_EQ(WriteOvsFile(names, c, cancelling, {}, dir.path()), 1);
+    EXPECT_EQ(names, AutomaticNamesOf(dir.filePath("HXL30.ovs")));
+    EXPECT_EQ(cfileovs::readOvsFile(native(names.path)).file->values, std::vector<std::int16_t>{7});
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(messages.texts()[1], "The data are saved as " + dir.filePath("HXL30.ovs") + " instead.");
+
+    messages.clear();
+    const QString noFolder = dir.filePath("no-folder");
+    names = NamesOf(missing);
+    EXPECT_EQ(WriteOvsFile(names, c, cancelling, {}, noFolder), 0);
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.texts()[1].startsWith("Cannot write " + noFolder + "/HXL30.ovs")) << messages.texts()[1].toStdString();
+    EXPECT_TRUE(messages.texts()[1].endsWith("\nThe downloaded data could not be saved in " + noFolder + "."))
+        << messages.texts()[1].toStdString();
+}
+
 TYPED_TEST(EventFileTest, EntriesBecomeTimesAndKindCodesOldestFirst) {
     LocalTimeZone zone(kCentralEurope);
     QTemporaryDir dir;

@@ -228,6 +228,21 @@ TEST_P(EitherLink, FilledEndlessMemoryStartsAtItsOldestReading) {
     EXPECT_EQ(ch.startTime, loggerStart() + (20000 - 60) * 10);
 }
 
+TEST_P(EitherLink, DigitsThatNameNoTimeAreShownAsTheyStand) {
+    attach(GetParam(), Voltage());
+    const char digits[] = "19600101000000";
+    emu->withLogger([&](emulator::Logger& l) {
+        for (std::size_t i = 0; i < device::kDigitFormLength; ++i)
+            l.damageHeader(loggerlink::hdr::kStartTime + i, static_cast<std::uint8_t>(digits[i]));
+    });
+    for (std::uint32_t range : {0u, 600u}) {
+        SCOPED_TRACE(range);
+        ASSERT_EQ(run(range), StepResult::Done);
+        EXPECT_EQ(display.header().startDateTime, "01/01/1960 00:00'00");
+        EXPECT_EQ(channel().startTime, -1);  // the file's "no start"
+    }
+}
+
 TEST_P(EitherLink, IntervalZeroIsBrokenHardware) {
     attach(GetParam(), Voltage());
     emu->withLogger([](auto& l) {

@@ -326,19 +326,42 @@ TEST_P(MoistureProbeDialogTest, LettersInAReadingField) {
     EXPECT_EQ(dialog->focusWidget(), ctl(IDC_Y1));
     EXPECT_EQ(equation(), QStringLiteral("Y = 0.0936 X - 37.6000"));
 
-    // Point 2 does not count in 1-point mode, but does once 2-point is chosen.
+    // Point 2 is exchanged in 1-point mode too: letters there stop the switch and the
+    // adjustment alike, until the field holds a number again.
     type(IDC_Y1, "25");
     click(IDC_TWO_POINT);
     type(IDC_X2, "abc");
+    messages.clear();
     click(IDC_ONE_POINT);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Please enter a number.")});
     messages.clear();
     click(IDC_USE_ADJUSTMENT);
-    EXPECT_TRUE(messages.texts().isEmpty());
-    EXPECT_EQ(equation(), QStringLiteral("Y = 0.0936 X - 32.6000"));
-    type(IDC_X2, "abc");
-    click(IDC_TWO_POINT);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Please enter a number.")});
-    EXPECT_EQ(dialog->focusWidget(), ctl(IDC_X2));
+    EXPECT_EQ(equation(), QStringLiteral("Y = 0.0936 X - 37.6000"));
+}
+
+// 1-point mode keeps the readings of point 2: the defaults and the adjustment leave them.
+TEST_P(MoistureProbeDialogTest, OnePointKeepsThePointTwoReadings) {
+    open();
+    readAndOpenAdjustments();
+    click(IDC_TWO_POINT);
+    type(IDC_X1, "10");
+    type(IDC_Y1, "12");
+    type(IDC_X2, "20");
+    type(IDC_Y2, "25");
+    click(IDC_ONE_POINT);
+    click(IDC_EC10);
+    const char* afterDefaults[] = {"0", "0", "20", "25"};
+    const int ids[] = {IDC_X1, IDC_Y1, IDC_X2, IDC_Y2};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ctl<QLineEdit>(ids[i])->text(), QLatin1String(afterDefaults[i])) << ids[i];
+
+    type(IDC_X1, "20");
+    type(IDC_Y1, "25");
+    click(IDC_USE_ADJUSTMENT);
+    EXPECT_EQ(equation(), QStringLiteral("Y = 0.0936 X - 32.6000"));
+    EXPECT_EQ(ctl<QLineEdit>(IDC_X2)->text(), QStringLiteral("20"));
+    EXPECT_EQ(ctl<QLineEdit>(IDC_Y2)->text(), QStringLiteral("25"));
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 // Closing takes nothing from the fields: letters in one do not hold the dialog open.

@@ -392,4 +392,42 @@ TEST_F(GetDataPageTest, SaveDialogCancelled) {
     expectIdleAndEmpty();
 }
 
+// After a failed write the Save dialog comes back; cancelling it saves as a first cancel
+// does, under the fallback name, and "show" then opens that file.
+TEST_F(GetDataPageTest, CancellingTheDialogOfferedAfterAFailedWriteStillSaves) {
+    settings::write(settings::kAfterGDState, 2);
+    emulator::PtyEmulator& emu = usbLogger();
+    emulator::Prefill p;
+    p.readings = 10;
+    prefill(emu, p);
+    openPage();
+    const QString dir = programDir.path();
+    const QString missing = dir + QStringLiteral("/gone/mine.ovs");
+    chooser.answers = {missing};  // then cancel
+    download();
+    EXPECT_EQ(chooser.calls, (std::vector<ScriptedChooser::Call>{kOvsDialogCall, kOvsDialogCall}));
+    const QString saved = dir + QStringLiteral("/HXL30.ovs");
+    ASSERT_TRUE(cfileovs::readOvsFile(saved.toStdString())) << saved.toStdString();
+    EXPECT_EQ(startedArguments(QStringLiteral("ChartDesk")), QStringList{saved});
+    ASSERT_EQ(messages.texts().size(), 3);
+    EXPECT_EQ(messages.texts()[0], QStringLiteral("Communication was completed correctly."));
+    EXPECT_TRUE(messages.texts()[1].startsWith(QStringLiteral("Cannot write ") + missing)) << messages.texts()[1].toStdString();
+    EXPECT_EQ(messages.texts()[2], QStringLiteral("The data are saved as %1 instead.").arg(saved));
+
+    // The event log likewise, under its automatic name, opened in the event viewer.
+    p.dataKind = 'E';
+    p.interval = 1;
+    prefill(emu, p);
+    messages.clear();
+    started.clear();
+    chooser.calls.clear();
+    chooser.answers = {dir + QStringLiteral("/gone/mine.ugd")};
+    download();
+    EXPECT_EQ(chooser.calls, (std::vector<ScriptedChooser::Call>{kUgdDialogCall, kUgdDialogCall}));
+    const QString events = dir + QStringLiteral("/HXL30.ugd");
+    ASSERT_TRUE(cfileugd::readUgdFile(events.toStdString())) << events.toStdString();
+    EXPECT_EQ(startedArguments(QStringLiteral("EventLens")), QStringList{events});
+    expectIdleAndEmpty();
+}
+
 }  // namespace

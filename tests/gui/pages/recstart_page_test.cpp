@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace res::recstart;
@@ -217,6 +218,86 @@ TEST_F(RecStartPageTest, GetSettingsOverUsbShowsTheLoggersRecording) {
     ASSERT_TRUE(page->lastHeader(true));
     EXPECT_EQ(page->lastHeader(true)->view().dataKind(), 'H');
     expectIdle();
+}
+
+// Records what the main window lets the user do while each message is up.
+class WatchingMessages : public platform::ScriptedMessages {
+public:
+    explicit WatchingMessages(std::function<void()> look) : look_(std::move(look)) {
+        previous_ = &platform::messages();
+        platform::setMessageService(this);
+    }
+    ~WatchingMessages() override { platform::setMessageService(previous_); }
+    void show(const QString& text, MsgIcon icon) override {
+        look_();
+        ScriptedMessages::show(text, icon);
+    }
+
+private:
+    std::function<void()> look_;
+    platform::MessageService* previous_;
+};
+
+// The USB model query clears the busy state: while Get Settings shows its result, Close
+// and the menus are usable and only the page's buttons wait. Over the serial link the
+// window stays locked until the message is answered.
+struct WhileShown {
+    bool close, menus, pageButtons;
+};
+
+WhileShown getSettingsWatched(CHXL30App& app, CRecStartPRPDlg* page) {
+    std::vector<WhileShown> seen;
+    CMainFrame* frame = app.mainFrame();
+    WatchingMessages watching([&] {
+        seen.push_back({frame->view()->closeButton()->isEnabled(), !frame->mainMenusLocked(),
+                        page->control(IDC_GET_SETTINGS)->isEnabled() || page->control(IDC_HELP)->isEnabled()});
+    });
+    qobject_cast<QAbstractButton*>(page->control(IDC_GET_SETTINGS))->click();
+    EXPECT_EQ(watching.texts(), QStringList{QStringLiteral("Received new setting values.")});
+    return seen.size() == 1 ? seen[0] : WhileShown{};
+}
+
+TEST_F(RecStartPageTest, GetSettingsOverUsbUnlocksTheWindowWhileItsResultIsShown) {
+    usbLogger();
+    openPage();
+    const WhileShown seen = getSettingsWatched(app, page);
+    EXPECT_TRUE(seen.close);
+    EXPECT_TRUE(seen.menus);
+    EXPECT_FALSE(seen.pageButtons);
+    expectIdle();
+    EXPECT_FALSE(app.mainFrame()->mainMenusLocked());
+}
+
+TEST_F(RecStartPageTest, GetSettingsOverSerialKeepsTheWindowLockedWhileItsResultIsShown) {
+    serialLogger();
+    openPage();
+    const WhileShown seen = getSettingsWatched(app, page);
+    EXPECT_FALSE(seen.close);
+    EXPECT_FALSE(seen.menus);
+    EXPECT_FALSE(seen.pageButtons);
+    expectIdle();
+    EXPECT_FALSE(app.mainFrame()->mainMenusLocked());
+}
+
+// A logger that does not answer the model query is not there; nothing is said about
+// what it lacks.
+TEST_F(RecStartPageTest, AUsbLoggerThatDoesNotAnswerIsNotConnected) {
+    emulator::PtyEmulator& emu = usbLogger();
+    emulator::FaultConfig silent;
+    silent.dropFrame = 1.0;
+    emu.setFaults(silent);
+    settings::write(settings::kConfirmRecStart, 1);
+    openPage();
+    for (int mode : {0, 2}) {  // instantaneous voltage, moisture
+        SCOPED_TRACE(mode);
+        messages.clear();
+        if (!ctl<QCheckBox>(IDC_CHANGE)->isChecked()) click(IDC_CHANGE);
+        click(kModeIds[mode]);
+        click(IDC_START_RECORDING);
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("HXL-30M is not connected.")});
+        EXPECT_EQ(requests(emu, loggerlink::Cmd::StartRec), 0u);
+        expectIdle();
+    }
 }
 
 TEST_F(RecStartPageTest, GetSettingsWithoutAnHxl30m) {

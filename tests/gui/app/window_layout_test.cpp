@@ -1,0 +1,226 @@
+// The main window's size and the pages' fit: the window opens at the stored (or default)
+// size and keeps it whatever tab is shown; at 600 x 563 with the desktop's default font
+// every text of every page is shown whole; a larger font scrolls the page, not the window.
+#include "gui/app/application.h"
+#include "gui/app/elided_label.h"
+#include "gui/app/main_frame.h"
+#include "gui/app/main_sheet.h"
+#include "gui/app/property_page.h"
+#include "gui/app/view.h"
+#include "gui/pages/getdata_page.h"
+#include "engine/platform/messages.h"
+#include "engine/platform/settings.h"
+#include "support/qt_printers.h"
+#include "support/scoped_config.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <optional>
+
+namespace {
+
+// Debian 12's desktop default, at the offscreen platform's 96 dpi.
+const QFont kDesktopFont(QStringLiteral("DejaVu Sans"), 10);
+
+class ScopedAppFont {
+public:
+    explicit ScopedAppFont(const QFont& font) : previous_(QApplication::font()) { QApplication::setFont(font); }
+    ~ScopedAppFont() { QApplication::setFont(previous_); }
+
+private:
+    QFont previous_;
+};
+
+class WindowLayoutTest : public ::testing::Test {
+protected:
+    void showTab(int index) {
+        app.mainFrame()->view()->sheet()->setCurrentIndex(index);
+        // A page built on its first show reaches its scroll area through posted requests.
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    QScrollArea* scrollAreaOf(int index) {
+        QWidget* w = app.mainFrame()->view()->sheet()->page(index);
+        while (w && !qobject_cast<QScrollArea*>(w)) w = w->parentWidget();
+        return qobject_cast<QScrollArea*>(w);
+    }
+
+    ScopedConfig config;
+    platform::ScopedScriptedMessages messages;
+    ScopedAppFont font{kDesktopFont};
+    CHXL30App app;
+};
+
+TEST_F(WindowLayoutTest, OpensAtTheStoredSizeAndKeepsItOnEveryTab) {
+    struct Case {
+        std::optional<QRect> stored;
+        QRect expected;
+    } cases[] = {
+        {std::nullopt, {0, 0, 600, 563}},
+        {QRect(40, 30, 700, 500), {40, 30, 700, 500}},
+        {QRect(0, 0, 600, 563), {0, 0, 600, 563}},
+        {QRect(10, 10, 400, 300), {10, 10, 400, 300}},  // smaller than the pages: they scroll
+        {QRect(5, 5, 1000, 800), {5, 5, 1000, 800}},
+    };
+    for (const Case& c : cases) {
+        ScopedConfig own;
+        const std::string name = c.stored ? QStringLiteral("%1x%2").arg(c.stored->width()).arg(c.stored->height()).toStdString()
+                                          : std::string("none stored");
+        if (c.stored)
+            settings::writeAll({{settings::kFrameX, c.stored->x()},
+                                {settings::kFrameY, c.stored->y()},
+                                {settings::kWidth, c.stored->width()},
+                                {settings::kHeight, c.stored->height()}});
+        {
+            CHXL30App run;
+            ASSERT_TRUE(run.InitInstance()) << name;
+            CMainFrame* frame = run.mainFrame();
+            QApplication::processEvents();
+            EXPECT_EQ(frame->size(), c.expected.size()) << name;
+            for (int tab : {1, 2, 0, 1}) {
+                frame->view()->sheet()->setCurrentIndex(tab);
+                QApplication::processEvents();
+                EXPECT_EQ(frame->size(), c.expected.size()) << name << " tab " << tab;
+            }
+            EXPECT_TRUE(frame->close()) << name;
+        }
+        EXPECT_EQ(settings::read(settings::kFrameX), c.expected.x()) << name;
+        EXPECT_EQ(settings::read(settings::kFrameY), c.expected.y()) << name;
+        EXPECT_EQ(settings::read(settings::kWidth), c.expected.width()) << name;
+        EXPECT_EQ(settings::read(settings::kHeight), c.expected.height()) << name;
+    }
+}
+
+// Why a text widget does not show its whole text, or nothing when it does.
+std::optional<std::string> clipping(QWidget* w) {
+    auto need = [](const QSize& want, const QSize& have) {
+        return want.width() > have.width() || want.height() > have.height();
+    };
+    auto describe = [w](const QString& text, const QSize& want) {
+        return QStringLiteral("\"%1\" (%2) needs %3x%4, has %5x%6")
+            .arg(text, QString::fromUtf8(w->metaObject()->className()))
+            .arg(want.width()).arg(want.height()).arg(w->width()).arg(w->height())
+            .toStdString();
+    };
+    if (auto* e = qobject_cast<ElidedLabel*>(w)) {
+        // Narrow by design: the whole text must be at hand.
+        if (e->toolTip() != e->text()) return "elided value without its text in the tooltip: " + e->text().toStdString();
+        return std::nullopt;
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text().isEmpty()) return std::nullopt;
+        QSize want(0, 0);
+        const QStringList lines = l->text().split(QLatin1Char('\n'));
+        for (const QString& line : lines) want.setWidth(std::max(want.width(), l->fontMetrics().horizontalAdvance(line)));
+        want.setHeight(l->fontMetrics().height() * int(lines.size()));
+        if (need(want, l->contentsRect().size())) return describe(l->text(), want);
+        return std::nullopt;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (need(b->sizeHint(), b->size())) return describe(b->text(), b->sizeHint());
+        return std::nullopt;
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        // The title, its indent and the frame's corners.
+        const int want = g->fontMetrics().horizontalAdvance(g->title()) + 2 * g->fontMetrics().height();
+        if (want > g->width()) return describe(g->title(), QSize(want, g->height()));
+        return std::nullopt;
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->sizeHint().width() > c->width()) return describe(c->currentText(), c->sizeHint());
+        return std::nullopt;
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (!e->isReadOnly() || e->text().isEmpty()) return std::nullopt;
+        const int want = e->fontMetrics().horizontalAdvance(e->text()) + 8;  // frame and text margins
+        if (want > e->width()) return describe(e->text(), QSize(want, e->height()));
+    }
+    return std::nullopt;
+}
+
+TEST_F(WindowLayoutTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.mainFrame();
+    ASSERT_EQ(frame->size(), QSize(600, 563));
+    // The widest values a logger gives, as the Download page shows them: whole.
+    using namespace res::getdata;
+    const std::pair<int, const char*> values[] = {
+        {IDC_GROUP_NAME, "FIELD-07"},          {IDC_UNIT_NAME, "PUMP-NO7"},
+        {IDC_STARTING_METHOD, "Programmed Start"}, {IDC_REC_MODE, "One Time"},
+        {IDC_START_TIME, "12/31/2024 23:59'59"}, {IDC_INTERVAL, "60 min."},
+        {IDC_MEASURING_MODE, " V (Instantaneous Value)"}, {IDC_BATTERY, "100%"},
+    };
+    CGetDataPRPDlg* download = qobject_cast<CGetDataPRPDlg*>(frame->view()->sheet()->page(0));
+    for (auto [id, text] : values) {
+        auto* value = qobject_cast<ElidedLabel*>(download->control(id));
+        ASSERT_NE(value, nullptr) << id;
+        value->setText(QString::fromUtf8(text));
+    }
+    const QByteArray shots = qgetenv("HXL_SCREENSHOT_DIR");
+    const char* names[] = {"download", "start-recording", "port-settings"};
+    for (int tab = 0; tab < CMainSheet::kPageCount; ++tab) {
+        showTab(tab);
+        EXPECT_EQ(frame->size(), QSize(600, 563)) << tab;
+        QScrollArea* scroll = scrollAreaOf(tab);
+        ASSERT_NE(scroll, nullptr) << tab;
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << "tab " << tab << " scrolls";
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "tab " << tab << " scrolls";
+        PropertyPage* page = frame->view()->sheet()->page(tab);
+        const QRect visible = scroll->viewport()->rect();
+        int checked = 0;
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            // Parts of a combo box are the combo box's own.
+            if (!w->isVisibleTo(page) || qobject_cast<QComboBox*>(w->parentWidget())) continue;
+            const QRect inViewport(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(visible.contains(inViewport)) << "tab " << tab << ": id " << w->property("controlId").toInt()
+                                                      << " lies outside the page";
+            if (const auto why = clipping(w)) ADD_FAILURE() << "tab " << tab << ": " << *why;
+            ++checked;
+        }
+        EXPECT_GT(checked, 10) << tab;
+        if (tab == 0) {
+            for (auto [id, text] : values)
+                EXPECT_FALSE(qobject_cast<ElidedLabel*>(download->control(id))->isElided()) << text;
+        }
+        if (!shots.isEmpty())
+            frame->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/%1-%2.png").arg(tab).arg(QLatin1String(names[tab])));
+    }
+}
+
+TEST_F(WindowLayoutTest, ALargerFontScrollsThePageNotTheWindow) {
+    ScopedAppFont large(QFont(QStringLiteral("DejaVu Sans"), 16));
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.mainFrame();
+    showTab(1);
+    EXPECT_EQ(frame->size(), QSize(600, 563));
+    EXPECT_TRUE(scrollAreaOf(1)->verticalScrollBar()->isVisible() || scrollAreaOf(1)->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(WindowLayoutTest, AnElidedValueKeepsItsWholeText) {
+    ASSERT_TRUE(app.InitInstance());
+    showTab(0);
+    auto* download = qobject_cast<CGetDataPRPDlg*>(app.mainFrame()->view()->sheet()->page(0));
+    auto* label = qobject_cast<ElidedLabel*>(download->control(res::getdata::IDC_UNIT_NAME));
+    ASSERT_NE(label, nullptr);
+    const QString text = QStringLiteral("A remote unit name far longer than any column of the page could show");
+    label->setText(text);
+    EXPECT_TRUE(label->isElided());
+    EXPECT_EQ(label->text(), text);
+    EXPECT_EQ(label->toolTip(), text);
+    EXPECT_EQ(label->accessibleDescription(), text);
+    EXPECT_EQ(label->accessibleName(), QStringLiteral("Remote Unit Name"));
+    label->resize(label->fontMetrics().horizontalAdvance(text) + 10, label->height());
+    EXPECT_FALSE(label->isElided());
+}
+
+}  // namespace
