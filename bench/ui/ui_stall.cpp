@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the window thread goes without handling an event while a device operation
 // runs, for every operation as the user starts it: the real program window offscreen,
 // its pages and dialogs, the emulated logger at 4800 bit/s with the line paced, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event viewer's filter with a full event file (8000 events), offscreen: the time from
 // a kind or time-range toggle until its repaint is done (goal: median 20 ms), printed as
 // "event-filter 8000: median <x> ms p95 <y> ms", then the same for each kind of step, so

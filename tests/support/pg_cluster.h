@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A throw-away PostgreSQL 15 server for one test program: initdb and pg_ctl in a
 // temporary folder, listening on a socket in that folder only (no TCP port to collide
 // with), trust authentication for its own superuser. The server refuses to run as root,

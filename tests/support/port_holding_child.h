@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another program with a port open and locked, as a terminal program that locks its
 // port does: a child process named "portholder", for as long as the object lives.
 #pragma once

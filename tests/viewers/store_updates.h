@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts the updates of the settings store while it lives. Every update saves the whole
 // store as a new file renamed into place, which is what makes one costly with a big store.
 #pragma once

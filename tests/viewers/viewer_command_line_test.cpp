@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewers' command line as a script or a package check meets it: no display, no
 // platform chosen. Help, version, wrong options and the exports run and end there.
 #include "cfileovs/ovs_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A request that went out and got no good reply back (lost, late or damaged on the line)
 // may still have been carried out by the logger. A failure message then says so and how
 // to check; a refusal, or a port that never opened, is told as it stands.

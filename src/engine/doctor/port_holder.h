@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who holds a port that this program could not take, in one sentence for the "not
 // connected" message: the processes the connection checks find with the device open.
 #pragma once

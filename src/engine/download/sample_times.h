@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The times of a voltage/pulse file's samples, as the graph viewer plots them and the
 // archive keeps them: the file's start time read as local time (mktime, daylight saving
 // decided by the zone), plus k intervals. Seconds since 1970, UTC.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A read-only value text for a narrow column: what does not fit ends in "...", and the
 // whole text stays in the tooltip and the accessible description, so nothing a logger
 // sent is out of reach. text() is the whole text; the accessible name stays what the

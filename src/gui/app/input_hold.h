@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // While a device operation waits for the logger off the window thread, the windows that
 // were open when the wait began take no input from the user: clicks, keys, shortcuts and
 // the wheel are dropped, as a blocked window thread would have left them unanswered. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graph of files as a PNG or PDF, without a window on the screen: the whole range of
 // the files with the window's colours, labels and fitted axes. For --export-png and
 // --export-pdf.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Curves drawn as 1-pixel lines, fast. Where several samples fall into one pixel column,
 // the column gets one vertical span from their least to their greatest value (joined to
 // the next column's first sample): exactly the pixels a 1-pixel polyline through them

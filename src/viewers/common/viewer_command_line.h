@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewers' command line, read before the window system starts: --help and --version
 // answer without a display, an unknown option is an error (status 2), and the export
 // options a viewer adds run without a display too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An archived series as the viewers show and export it: one curve over its grid times
 // (gaps stay gaps), or its events as the event list's rows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A device operation runs off the window thread while the window goes on handling events:
 // the real program window offscreen, slow emulated loggers, scripted message boxes. While
 // the operation waits for the logger, a timer on the window thread does what a user could

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's size and the pages' fit: the window opens at the stored (or default)
 // size and keeps it whatever tab is shown; at 600 x 563 with the desktop's default font
 // every text of every page is shown whole; a larger font scrolls the page, not the window.
