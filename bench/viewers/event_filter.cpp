@@ -6,6 +6,7 @@
 //   event_filter [steps]     default 120
 #include "cfileugd/cfileugd.h"
 #include "engine/platform/runtime_dir.h"
+#include "../../tests/support/door_event_file.h"
 #include "viewers/eventlens/event_window.h"
 
 #include <QApplication>
@@ -37,26 +38,7 @@ bool writeFullEventFile(const QString& path) {
         times.push_back(t);
         kinds.push_back(codes[(noise >> 8) % 4]);
     }
-    std::tm start{};
-    start.tm_year = 126;
-    start.tm_mon = 2;
-    start.tm_mday = 4;
-    start.tm_isdst = -1;
-    CFileUgd f;
-    f.StartSetHeader();
-    f.RegistChannelNo(1, 1);
-    f.StartSetRecord(1);
-    f.SetChannelName("Door");
-    f.SetVersion(1, 2, 20, 0);
-    f.SetStatusVal(0, 0);
-    f.SetRecordInterval(0, 0, 0);
-    f.SetRecSTime(start, 0);
-    f.SetTimeOffset(0, 0);
-    f.SetVScrollOffset(0);
-    f.SetUnitInfo("pulse", 1, 0, 0, 0);
-    f.SetRawData(1, 0, std::uint32_t(times.size()), times.data(), kinds.data());
-    f.EndSetRecord();
-    return f.WriteOpen(path.toStdString()) && f.SaveFile() && f.Close();
+    return writeDoorEventFile(path, times, kinds, 2026, 3, 4);
 }
 
 }  // namespace

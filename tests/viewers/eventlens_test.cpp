@@ -1,4 +1,5 @@
 #include "csv_parser.h"
+#include "support/door_event_file.h"
 #include "support/help_pages.h"
 #include "support/scoped_config.h"
 
@@ -53,26 +54,7 @@ bool writeUgd(const QString& path, const std::vector<Event>& events) {
         times.push_back(e.time);
         kinds.push_back(e.kind);
     }
-    std::tm start{};
-    start.tm_year = 124;
-    start.tm_mon = 2;
-    start.tm_mday = 1;
-    start.tm_isdst = -1;
-    CFileUgd f;
-    f.StartSetHeader();
-    f.RegistChannelNo(1, 1);
-    f.StartSetRecord(1);
-    f.SetChannelName("Door");
-    f.SetVersion(1, 2, 20, 0);
-    f.SetStatusVal(0, 0);
-    f.SetRecordInterval(0, 0, 0);
-    f.SetRecSTime(start, 0);
-    f.SetTimeOffset(0, 0);
-    f.SetVScrollOffset(0);
-    f.SetUnitInfo("pulse", 1, 0, 0, 0);
-    f.SetRawData(1, 0, std::uint32_t(events.size()), times.data(), kinds.data());
-    f.EndSetRecord();
-    return f.WriteOpen(path.toStdString()) && f.SaveFile() && f.Close();
+    return writeDoorEventFile(path, times, kinds, 2024, 3, 1);
 }
 
 QByteArray readAll(const QString& path) {

@@ -3,6 +3,7 @@
 // platform chosen. Help, version, wrong options and the exports run and end there.
 #include "cfileovs/ovs_file.h"
 #include "cfileugd/cfileugd.h"
+#include "support/door_event_file.h"
 #include "support/scoped_config.h"
 
 #include "engine/platform/registry_file.h"
@@ -64,27 +65,8 @@ protected:
     }
     QString ugd(const char* name, std::vector<std::int32_t> times) {
         std::vector<std::uint8_t> kinds(times.size(), cfileugd::kKindFirst);
-        std::tm start{};
-        start.tm_year = 124;
-        start.tm_mon = 2;
-        start.tm_mday = 1;
-        start.tm_isdst = -1;
-        CFileUgd f;
-        f.StartSetHeader();
-        f.RegistChannelNo(1, 1);
-        f.StartSetRecord(1);
-        f.SetChannelName("Door");
-        f.SetVersion(1, 2, 20, 0);
-        f.SetStatusVal(0, 0);
-        f.SetRecordInterval(0, 0, 0);
-        f.SetRecSTime(start, 0);
-        f.SetTimeOffset(0, 0);
-        f.SetVScrollOffset(0);
-        f.SetUnitInfo("pulse", 1, 0, 0, 0);
-        f.SetRawData(1, 0, std::uint32_t(times.size()), times.data(), kinds.data());
-        f.EndSetRecord();
         const QString p = path(name);
-        EXPECT_TRUE(f.WriteOpen(p.toStdString()) && f.SaveFile() && f.Close());
+        EXPECT_TRUE(writeDoorEventFile(p, times, kinds, 2024, 3, 1));
         return p;
     }
 

@@ -1,9 +1,11 @@
 #include "viewers/common/recent_files.h"
 
+#include "engine/platform/messages.h"
 #include "engine/platform/registry_file.h"
 #include "engine/platform/settings.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 #include <vector>
 
@@ -92,6 +94,20 @@ long RecentFiles::save(const QStringList& list) {
         entries.push_back({key(), platform::RegistryValue{valueName(i), REG_SZ,
                                                           i < list.size() ? list[i].toUtf8() : QByteArray()}});
     return platform::userRegistry()->setMany(entries);
+}
+
+void addRecentSoon(RecentFiles& recent, QTimer*& timer, QObject* owner, const QStringList& paths) {
+    recent.addLater(paths);
+    if (!timer) {
+        timer = new QTimer(owner);
+        timer->setSingleShot(true);
+        timer->setInterval(kRecentSaveDelayMs);
+        QObject::connect(timer, &QTimer::timeout, owner, [&recent] {
+            const long status = recent.flush();
+            if (status != 0) platform::showMessage(settings::describeWriteFailure(status));
+        });
+    }
+    timer->start();
 }
 
 }  // namespace viewer

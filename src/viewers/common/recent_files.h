@@ -8,6 +8,9 @@
 
 #include <optional>
 
+class QObject;
+class QTimer;
+
 namespace viewer {
 
 // How long after opening files a viewer saves them to the list: past the first paint, and
@@ -43,5 +46,10 @@ private:
     QString viewerName_;
     std::optional<QStringList> unsaved_;
 };
+
+// Files a window opened now, saved to its list kRecentSaveDelayMs later, once for files
+// opened in quick succession; a failed save is told. The timer is made on the first call,
+// a child of owner.
+void addRecentSoon(RecentFiles& recent, QTimer*& timer, QObject* owner, const QStringList& paths);
 
 }  // namespace viewer

@@ -99,19 +99,7 @@ EventWindow::EventWindow(QWidget* parent)
 
 EventWindow::~EventWindow() = default;
 
-void EventWindow::laterRecent(const QStringList& paths) {
-    recent_.addLater(paths);
-    if (!recentSave_) {
-        recentSave_ = new QTimer(this);
-        recentSave_->setSingleShot(true);
-        recentSave_->setInterval(viewer::kRecentSaveDelayMs);
-        connect(recentSave_, &QTimer::timeout, this, [this] {
-            const long status = recent_.flush();
-            if (status != 0) platform::showMessage(settings::describeWriteFailure(status));
-        });
-    }
-    recentSave_->start();
-}
+void EventWindow::laterRecent(const QStringList& paths) { viewer::addRecentSoon(recent_, recentSave_, this, paths); }
 
 void EventWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
