@@ -64,8 +64,9 @@ std::optional<double> toolDownload(EmulatedLogger& logger) {
     for (std::string& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);
     std::string program = HXL_CLI_PATH;
-    std::string a1 = "download", a2 = "--port", a3 = "COM3", a4 = "--quiet", a5 = "-o", a6 = out;
-    char* argv[] = {program.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), a6.data(), nullptr};
+    // The download as the goal counts it; what the archive adds is archive_bench's.
+    std::string a1 = "download", a2 = "--port", a3 = "COM3", a4 = "--quiet", a5 = "-o", a6 = out, a7 = "--no-archive";
+    char* argv[] = {program.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), a6.data(), a7.data(), nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

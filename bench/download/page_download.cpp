@@ -10,6 +10,7 @@
 // (goal: none above 50 ms): the click's handling, then the longest stall after it.
 #include "../link/library_download.h"
 
+#include "engine/archive/archive_settings.h"
 #include "engine/device/comm_state.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/program_directory.h"
@@ -55,6 +56,9 @@ struct Sandbox {
         platform::setModuleDirectoryOverride(programDir());
         platform::setProgramStarter([](const platform::ProgramStart&) { return platform::kShellOk; });
         platform::setMessageService(&messages);
+        // The download as the goals count it; what the archive adds is archive_bench's.
+        QString error;
+        if (!archive::writeArchiveSettings({false, {}}, &error)) std::fprintf(stderr, "archive setting: %s\n", qPrintable(error));
     }
     ~Sandbox() { platform::setMessageService(nullptr); }
     QString programDir() const { return dir.path() + QStringLiteral("/program"); }
