@@ -58,9 +58,11 @@ void lowerToIdlePriority() {
 DownloadSession::DownloadSession() = default;
 
 DownloadSession::~DownloadSession() {
+    // The library's flag before the event, while the worker surely still holds the library:
+    // a block in flight always ends, and the worker clears the flag as it lets go.
     for (Worker& w : workers_) {
-        w.reg->cancel->set();
         w.reg->raiseTransferCancel();
+        w.reg->cancel->set();
         w.thread.request_stop();
     }
     for (Worker& w : workers_) w.thread.join();
@@ -150,8 +152,10 @@ void DownloadSession::cancel() {
         event = cancelEvent_;
         reg = registered_;
     }
-    if (event) event->set();
+    // The flag before the event, as at the session's end: a worker woken by the event could
+    // otherwise let go of the library first, and a block just starting would miss the cancel.
     if (reg) reg->raiseTransferCancel();
+    if (event) event->set();
 }
 
 bool DownloadSession::isRegistered() const {
