@@ -2,6 +2,7 @@
 // The graph viewer with one full file, ended right after the plot's first paint; timed by
 // startup_compare against startup_minimal. The file is the one HXL_BENCH_OVS names, made by
 // chart_redraw --write <path> beforehand, so that making it is not timed.
+#include "engine/platform/registry_file.h"
 #include "engine/platform/runtime_dir.h"
 #include "viewers/chartdesk/chart_window.h"
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "HXL_BENCH_OVS names no file\n");
         return 2;
     }
+    // As the program starts: the store is read while Qt starts.
+    const auto storeLoad = platform::preloadUserRegistry();
     QApplication qapp(argc, argv);
     chartdesk::ChartWindow window;
     QuitOnPlotPaint quit;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
@@ -749,6 +751,8 @@ struct HeaderKind {
     std::uint64_t hash = 0;
 };
 
+std::optional<HeaderKind> asciiHeaderKind(QByteArrayView t);
+
 // What the line starts when the parse reads it as a section header; nothing when the
 // parse reads it as something else.
 std::optional<HeaderKind> headerKind(QByteArrayView line) {
@@ -766,7 +770,11 @@ std::optional<HeaderKind> headerKind(QByteArrayView line) {
         const HeaderParts h = headerParts(trimmed);
         return HeaderKind{h.ownRoot && !h.deletion, h.ownRoot && h.deletion, h.ownRoot ? foldHash(h.path) : 0};
     }
-    const QByteArrayView t = trimmedAscii(line);
+    return asciiHeaderKind(trimmedAscii(line));
+}
+
+// headerKind of an ASCII line already trimmed that starts with "[".
+std::optional<HeaderKind> asciiHeaderKind(QByteArrayView t) {
     if (t.size() < 2 || t.back() != ']') return HeaderKind{};
     const bool deletion = t[1] == '-';
     const QByteArrayView full = t.sliced(deletion ? 2 : 1, t.size() - (deletion ? 3 : 2));
@@ -818,59 +826,58 @@ bool asciiIsHexData(QByteArrayView t) {
 class SectionScanner {
 public:
     std::optional<HeaderKind> next(QByteArrayView line) {
-        if (trailing_ == 0 && plainLine(line)) return std::nullopt;
-        const bool ascii = isAscii(line);
-        std::optional<QString> text;
-        if (!ascii) {
-            text = strictUtf8(line);
-            if (!text) {  // never a header nor a continuation; it ends one
-                trailing_ = 0;
+        // Most lines are neither a header ("[" first) nor the start of a wrapped value ("\\"
+        // last), told by their first and last bytes alone, and nearly all are ASCII.
+        const QByteArrayView t = trimmedAscii(line);
+        if (trailing_ == 0) {
+            if (t.isEmpty()) return std::nullopt;
+            const auto first = static_cast<unsigned char>(t.front()), last = static_cast<unsigned char>(t.back());
+            if (first != '[' && first < 0x80 && last != '\\' && last < 0x80) return std::nullopt;
+        }
+        if (isAscii(t)) {
+            qsizetype backslashes = 0;
+            const qsizetype size = t.size();
+            while (backslashes < size && t[size - 1 - backslashes] == '\\') ++backslashes;
+            if (trailing_ > 0) {
+                trailing_ = backslashes == size ? trailing_ - 1 + backslashes : backslashes;
                 return std::nullopt;
             }
+            if (t.front() == '[') return asciiHeaderKind(t);
+            if (backslashes == 0) return std::nullopt;
+            trailing_ = asciiIsHexData(t) ? backslashes : 0;
+            return std::nullopt;
+        }
+        const std::optional<QString> text = strictUtf8(line);
+        if (!text) {  // never a header nor a continuation; it ends one
+            trailing_ = 0;
+            return std::nullopt;
         }
         // The trimmed line's length and the number of "\\" it ends with.
-        qsizetype size = 0, backslashes = 0;
-        if (ascii) {
-            const QByteArrayView t = trimmedAscii(line);
-            size = t.size();
-            while (backslashes < size && t[size - 1 - backslashes] == '\\') ++backslashes;
-        } else {
-            const QString t = text->trimmed();
-            size = t.size();
-            while (backslashes < size && t[size - 1 - backslashes] == u'\\') ++backslashes;
-        }
+        const QString trimmed = text->trimmed();
+        const qsizetype size = trimmed.size();
+        qsizetype backslashes = 0;
+        while (backslashes < size && trimmed[size - 1 - backslashes] == u'\\') ++backslashes;
         if (trailing_ > 0) {
             trailing_ = backslashes == size ? trailing_ - 1 + backslashes : backslashes;
             return std::nullopt;
         }
         if (auto kind = headerKind(line)) return kind;
         if (backslashes == 0) return std::nullopt;
-        const bool hex = ascii ? asciiIsHexData(trimmedAscii(line)) : isHexData(text->trimmed());
-        trailing_ = hex ? backslashes : 0;
+        trailing_ = isHexData(trimmed) ? backslashes : 0;
         return std::nullopt;
     }
 
 private:
-    // Most lines: neither a header ("[" first) nor the start of a wrapped value ("\\" last),
-    // told by their first and last bytes alone.
-    static bool plainLine(QByteArrayView line) {
-        qsizetype b = 0, e = line.size();
-        while (b < e && isLeadingSpace(line[b])) ++b;
-        while (e > b && isLeadingSpace(line[e - 1])) --e;
-        if (b == e) return true;
-        const auto first = static_cast<unsigned char>(line[b]), last = static_cast<unsigned char>(line[e - 1]);
-        return first != '[' && first < 0x80 && last != '\\' && last < 0x80;
-    }
-
     qsizetype trailing_ = 0;  // "\\" ending the joined value; 0: not inside a wrapped value
 };
 
-// Calls f(begin, end) for each line from `from` until f returns true; where that was.
+// Calls f(begin, end) for each line starting in [from, to) until f returns true; where that was.
 template <class F>
-qsizetype forEachLine(const QByteArray& bytes, qsizetype from, F&& f) {
+qsizetype forEachLine(const QByteArray& bytes, qsizetype from, F&& f, qsizetype to = -1) {
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
-    for (qsizetype pos = from; pos < size;) {
+    if (to < 0) to = size;
+    for (qsizetype pos = from; pos < to;) {
         const auto* nl = static_cast<const char*>(std::memchr(data + pos, '\n', std::size_t(size - pos)));
         const qsizetype lineEnd = nl ? qsizetype(nl - data) : size;
         if (f(pos, lineEnd)) return pos;
@@ -887,10 +894,80 @@ qsizetype firstSection(const QByteArray& bytes, qsizetype from) {
     });
 }
 
+struct FoundHeader {
+    qsizetype begin = 0, end = 0;
+    HeaderKind kind;
+};
+
+// The headers of the lines starting in [from, to), by a scanner starting afresh at from.
+std::vector<FoundHeader> findHeaders(const QByteArray& bytes, qsizetype from, qsizetype to) {
+    SectionScanner scanner;
+    std::vector<FoundHeader> found;
+    forEachLine(
+        bytes, from,
+        [&](qsizetype begin, qsizetype end) {
+            if (const auto kind = scanner.next(QByteArrayView(bytes.constData() + begin, end - begin)))
+                found.push_back({begin, end, *kind});
+            return false;
+        },
+        to);
+    return found;
+}
+
+// A scan may start afresh at the line starting at pos when the line before it ends any
+// wrapped value: an ASCII line, not blank, whose last byte is not "\\".
+bool freshStart(const QByteArray& bytes, qsizetype from, qsizetype pos) {
+    const qsizetype end = pos - 1;  // the line end of the line before
+    qsizetype begin = end;
+    while (begin > from && bytes[begin - 1] != '\n') --begin;
+    const QByteArrayView before = trimmedAscii(QByteArrayView(bytes.constData() + begin, end - begin));
+    return !before.isEmpty() && before.back() != '\\' && isAscii(before);
+}
+
+// Where the scan of a large store splits among threads: line starts where a scan may
+// start afresh, about evenly apart; the first is from, the last the end of the text.
+std::vector<qsizetype> scanParts(const QByteArray& bytes, qsizetype from) {
+    constexpr qsizetype kBytesPerPart = 2 * 1024 * 1024;  // below this a thread costs more than it saves
+    const qsizetype size = bytes.size();
+    const qsizetype cores = std::max<qsizetype>(1, std::thread::hardware_concurrency());
+    const qsizetype parts = std::clamp<qsizetype>((size - from) / kBytesPerPart, 1, std::min<qsizetype>(cores, 8));
+    std::vector<qsizetype> starts{from};
+    for (qsizetype k = 1; k < parts; ++k) {
+        qsizetype pos = std::max(starts.back() + 1, from + (size - from) * k / parts);
+        for (;;) {
+            const auto* nl = pos < size ? static_cast<const char*>(std::memchr(bytes.constData() + pos, '\n', std::size_t(size - pos)))
+                                        : nullptr;
+            pos = nl ? qsizetype(nl - bytes.constData()) + 1 : size;
+            if (pos >= size || freshStart(bytes, starts.back(), pos)) break;
+        }
+        if (pos >= size) break;
+        starts.push_back(pos);
+    }
+    starts.push_back(size);
+    return starts;
+}
+
 }  // namespace
 
 void RegistryData::scanSections(qsizetype from) {
-    SectionScanner scanner;  // a header never continues anything, so it starts afresh
+    // A header never continues anything, so the scan starts afresh at from; a large store
+    // is scanned in parts at once, each part from a line where a scan may start afresh too.
+    const std::vector<qsizetype> starts = scanParts(source_, from);
+    std::vector<std::vector<FoundHeader>> found(starts.size() - 1);
+    {
+        std::vector<std::thread> workers;
+        for (std::size_t i = 1; i < found.size(); ++i) {
+            auto work = [this, &found, &starts, i] { found[i] = findHeaders(source_, starts[i], starts[i + 1]); };
+            try {
+                workers.emplace_back(work);
+            } catch (const std::system_error&) {
+                work();  // no thread to spare: this one does it
+            }
+        }
+        found[0] = findHeaders(source_, starts[0], starts[1]);
+        for (std::thread& w : workers) w.join();
+    }
+
     qsizetype sectionStart = -1;
     std::vector<qsizetype> owned;
     Section current;
@@ -912,19 +989,23 @@ void RegistryData::scanSections(qsizetype from) {
         if (current.deletion) deletions_.push_back(sectionIndex);
         sections_.push_back(current);
     };
-    forEachLine(source_, from, [&](qsizetype begin, qsizetype end) {
-        if (const auto kind = scanner.next(QByteArrayView(source_.constData() + begin, end - begin))) {
-            close(begin);
-            sectionStart = begin;
+    std::size_t headers = 0;
+    for (const auto& part : found) headers += part.size();
+    lines_.reserve(lines_.size() + headers);
+    sections_.reserve(sections_.size() + headers);
+    owned.reserve(headers);
+    for (const auto& part : found) {
+        for (const FoundHeader& h : part) {
+            close(h.begin);
+            sectionStart = h.begin;
             current = Section{};
-            current.headerBegin = begin;
-            current.headerEnd = end;
-            current.ownKey = kind->ownKey;
-            current.deletion = kind->deletion;
-            current.hash = kind->hash;
+            current.headerBegin = h.begin;
+            current.headerEnd = h.end;
+            current.ownKey = h.kind.ownKey;
+            current.deletion = h.kind.deletion;
+            current.hash = h.kind.hash;
         }
-        return false;
-    });
+    }
     close(source_.size());
     // A chained hash table of the keys' sections; each chain in file order.
     std::size_t buckets = 16;

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <future>
 
 namespace platform {
 
@@ -141,27 +142,36 @@ QString RegistryFile::lastWriteError() const {
     return lastWriteError_;
 }
 
+long RegistryFile::refresh() {
+    const auto now = stamp();
+    if (now && cachedStamp_ && *now == *cachedStamp_) return kRegOk;
+    Snapshot snap = readFile();
+    if (snap.status != kRegOk) {
+        cachedStamp_.reset();
+        return snap.status;
+    }
+    cached_ = std::move(snap.data);
+    cachedStamp_ = snap.stamp;
+    // A read never moves or rewrites the shared file; a write repairs or replaces it.
+    foreignFile_ = snap.unparseable;
+    if (cached_.damaged()) {
+        std::lock_guard processGuard(processFileLock());
+        QLockFile lock(path_ + QStringLiteral(".lock"));
+        if (lock.tryLock(kSetAsideLockWaitMs)) copyDamaged(snap.bytes);
+    }
+    return kRegOk;
+}
+
+long RegistryFile::load() {
+    std::lock_guard guard(m_);
+    return refresh();
+}
+
 long RegistryFile::query(const QString& keyPath, const QString& valueName, RegistryValue* out) {
     if (!RegistryData::validKeyPath(keyPath) || !RegistryData::validValueName(valueName))
         return kRegNotFound;
     std::lock_guard guard(m_);
-    const auto now = stamp();
-    if (!now || !cachedStamp_ || *now != *cachedStamp_) {
-        Snapshot snap = readFile();
-        if (snap.status != kRegOk) {
-            cachedStamp_.reset();
-            return snap.status;
-        }
-        cached_ = std::move(snap.data);
-        cachedStamp_ = snap.stamp;
-        // A read never moves or rewrites the shared file; a write repairs or replaces it.
-        foreignFile_ = snap.unparseable;
-        if (cached_.damaged()) {
-            std::lock_guard processGuard(processFileLock());
-            QLockFile lock(path_ + QStringLiteral(".lock"));
-            if (lock.tryLock(kSetAsideLockWaitMs)) copyDamaged(snap.bytes);
-        }
-    }
+    if (const long status = refresh(); status != kRegOk) return status;
     const RegistryValue* found = cached_.find(keyPath, valueName);
     if (!found) return kRegNotFound;
     if (out) *out = *found;
@@ -233,6 +243,10 @@ std::shared_ptr<RegistryFile> userRegistry() {
     std::lock_guard guard(m);
     if (!current || current->path() != path) current = std::make_shared<RegistryFile>(path);
     return current;
+}
+
+std::future<long> preloadUserRegistry() {
+    return std::async(std::launch::async, [store = userRegistry()] { return store->load(); });
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,6 +31,8 @@ public:
 
     const QString& path() const { return path_; }
 
+    // Reads the file into the copy unless the copy is current; the status as query gives it.
+    long load();
     // kRegOk and the value, kRegNotFound, or kRegAccessDenied for a file that cannot be read.
     long query(const QString& keyPath, const QString& valueName, RegistryValue* out);
     // kRegOk, kRegBadPathname / kRegInvalidParameter for names the store cannot hold,
@@ -71,6 +74,7 @@ private:
     };
 
     std::optional<Stamp> stamp() const;
+    long refresh();  // load() with m_ held
     Snapshot readFile() const;
     // Moves an unparseable file aside unless it changed since it was read. Lock file held.
     bool setAside(const Stamp& seen);
@@ -92,5 +96,9 @@ private:
 QString userRegistryPath();
 // The store of the current user; follows a change of XDG_CONFIG_HOME (tests set it).
 std::shared_ptr<RegistryFile> userRegistry();
+// Loads the user's store on a thread of its own, so that reading a large store overlaps
+// the program's own start; a query meanwhile waits for that load instead of reading again.
+// The future's end waits for the load.
+std::future<long> preloadUserRegistry();
 
 }  // namespace platform

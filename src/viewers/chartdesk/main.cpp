@@ -1,3 +1,4 @@
+#include "engine/platform/registry_file.h"
 #include "engine/platform/runtime_dir.h"
 #include "desktop/message_box.h"
 #include "viewers/chartdesk/chart_export.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
             QStringLiteral("Voltage/pulse files (.ovs) to open.")))
         return *status;
     const QStringList files = viewer::absolutePaths(parser.positionalArguments());
+    // The store (the date order) is read while Qt starts.
+    const auto storeLoad = platform::preloadUserRegistry();
 
     const bool exporting = parser.isSet(png) || parser.isSet(pdf);
     if (parser.isSet(png) && parser.isSet(pdf))

@@ -1,3 +1,4 @@
+#include "engine/platform/registry_file.h"
 #include "engine/platform/runtime_dir.h"
 #include "desktop/message_box.h"
 #include "viewers/common/viewer_command_line.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The store (the date order) is read while Qt starts.
+    const auto storeLoad = platform::preloadUserRegistry();
     platform::ensureRuntimeDirectory();  // before Qt first looks it up
     QApplication qapp(argc, argv);
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.

@@ -419,3 +419,31 @@ TEST(RegistryData, LazyReadingAgreesWithReadingWhole) {
         EXPECT_EQ(fresh->toText(), whole->toText());
     }
 }
+
+// A store of several MB is scanned in parts at once. A part must not start inside a value
+// wrapped over lines, whose continuation lines may look like headers; most of this text is
+// such lines, so any split at a line of its own would fall inside one.
+TEST(RegistryData, AStoreScannedInPartsAgreesWithReadingWhole) {
+    QByteArray text = "Windows Registry Editor Version 5.00\r\n\r\n";
+    for (int i = 0; text.size() < 7 * 1024 * 1024; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += "[HKEY_CURRENT_USER\\Software\\K" + n + "]\r\n\"a\"=dword:00000001\r\n\"h\"=hex:01,\\\r\n";
+        for (int line = 0; line < 60; ++line) text += "  [HKEY_CURRENT_USER\\Software\\Fake" + n + "],02,\\\r\n";
+        text += "  03\r\n\"b\"=\"\xC3\xA9t\xC3\xA9 " + n + "\"\r\n\r\n";
+        if (i % 500 == 7) text += "[-HKEY_CURRENT_USER\\Software\\K" + QByteArray::number(i - 3) + "]\r\n\r\n";
+    }
+    auto parts = RegistryData::fromText(text);
+    auto whole = RegistryData::fromText(text, nullptr, RegistryData::Reading::Whole);
+    ASSERT_TRUE(parts && whole);
+    EXPECT_FALSE(parts->damaged());
+    for (const char* key : {"Software\\K0", "Software\\K1000", "Software\\K1504", "Software\\K1505"}) {
+        const RegistryValue* l = parts->find(QLatin1String(key), QStringLiteral("b"));
+        const RegistryValue* w = whole->find(QLatin1String(key), QStringLiteral("b"));
+        ASSERT_EQ(l != nullptr, w != nullptr) << key;
+        if (l) {
+            EXPECT_EQ(*l, *w) << key;
+        }
+    }
+    EXPECT_TRUE(parts->sameValues(*whole));
+    EXPECT_EQ(parts->toText(), whole->toText());
+}

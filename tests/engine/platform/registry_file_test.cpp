@@ -197,3 +197,30 @@ TEST(UserRegistry, LivesUnderXdgConfigHomeAndFollowsIt) {
     EXPECT_EQ(platform::userRegistry()->path(), QDir::homePath() + QStringLiteral("/.config/olvane/hkcu.reg"));
     if (!saved.isEmpty()) qputenv("XDG_CONFIG_HOME", saved);
 }
+
+// The viewers load the store on a thread of their own while they start; what the start
+// reads meanwhile, and writes, must be what the file holds.
+TEST(UserRegistry, APreloadAndTheReadsAndWritesBesideItAgree) {
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    const QString key = QStringLiteral("Software\\Test");
+    const QByteArray seven("\7\0\0\0", 4), eight("\10\0\0\0", 4);
+    ASSERT_EQ(platform::userRegistry()->set(key, QStringLiteral("n"), platform::kTypeDword, seven), platform::kRegOk);
+    for (int round = 0; round < 20; ++round) {
+        auto load = platform::preloadUserRegistry();
+        platform::RegistryValue v;
+        ASSERT_EQ(platform::userRegistry()->query(key, QStringLiteral("n"), &v), platform::kRegOk);
+        EXPECT_EQ(v.data, seven);
+        EXPECT_EQ(platform::userRegistry()->set(key, QStringLiteral("m"), platform::kTypeDword, eight), platform::kRegOk);
+        EXPECT_EQ(load.get(), platform::kRegOk);
+    }
+    platform::RegistryFile fresh(platform::userRegistryPath());
+    platform::RegistryValue v;
+    ASSERT_EQ(fresh.query(key, QStringLiteral("m"), &v), platform::kRegOk);
+    EXPECT_EQ(v.data, eight);
+    if (saved.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
+}
