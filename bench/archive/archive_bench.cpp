@@ -50,9 +50,14 @@ void check(bool ok, const QString& error) {
 class PaintWait : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) loop.quit();
+        if (event->type() == QEvent::Paint) {
+            painted = true;
+            loop.quit();
+        }
         return QObject::eventFilter(watched, event);
     }
+    // A paint delivered before the loop runs would leave it waiting for ever.
+    bool painted = false;
     QEventLoop loop;
 };
 
@@ -132,7 +137,7 @@ void runCases(const char* name, const archive::Location& location, int runs) {
             points = d->times.size();
             window.showCurve(viewer::seriesCurve(std::move(*d), QStringLiteral("archive")));
             window.show();
-            wait.loop.exec();
+            if (!wait.painted) wait.loop.exec();
         }));
         if (points != 1'000'000) check(false, QStringLiteral("the year's series holds %1 readings").arg(points));
     }

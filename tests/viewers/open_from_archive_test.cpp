@@ -10,6 +10,8 @@
 #include "viewers/eventlens/event_model.h"
 #include "viewers/eventlens/event_window.h"
 
+#include <qcustomplot.h>
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -78,6 +80,9 @@ TEST_F(OpenFromArchiveTest, ChartDeskOpensAWholeSeriesAsOneCurve) {
     EXPECT_EQ(c.times[500], c.times[0] + 1000 * 30);  // after the gap
     EXPECT_EQ(c.unit, QStringLiteral("V"));
     EXPECT_EQ(c.decimals, 3);
+    // The curve is on screen, not behind the empty window's hint.
+    window.show();
+    EXPECT_TRUE(window.plot()->isVisible());
 }
 
 TEST_F(OpenFromArchiveTest, EventLensOpensAnEventSeries) {

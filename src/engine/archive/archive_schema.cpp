@@ -44,9 +44,10 @@ std::vector<Migration> migrations(Dialect dialect) {
                           "disagreements INTEGER NOT NULL)")
                .arg(w.id, w.blob)
         << QStringLiteral("CREATE INDEX downloads_by_series ON downloads (series_id)")
-        // One row per grid point: the first download's value stays.
+        // One row per grid point: the first download's reading stays. Values are not kept: they
+        // follow from the raw reading by the series' conversion.
         << QStringLiteral("CREATE TABLE readings (series_id BIGINT NOT NULL, t BIGINT NOT NULL, raw INTEGER NOT NULL, "
-                          "value DOUBLE PRECISION NOT NULL, download_id BIGINT NOT NULL, "
+                          "download_id BIGINT NOT NULL, "
                           "PRIMARY KEY (series_id, t))%1")
                .arg(w.keyed)
         // n tells apart events of one kind in the same second.

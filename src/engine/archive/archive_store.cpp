@@ -217,27 +217,42 @@ public:
             while (q.next()) data.events.push_back({q.value(0).toLongLong(), std::uint8_t(q.value(1).toInt())});
             return data;
         }
-        // Two lists of integers, not a million rows: the values follow from the raw ones by
-        // the series' conversion, exactly as they were made.
+        // Not a million rows: SQLite gives two lists of integers; PostgreSQL one byte string of
+        // big-endian t * 65536 + raw + 32768 (as text far slower to make), in the table's order,
+        // which costs the server half of sorting it and is mostly time order already. The
+        // values follow from the raw ones by the series' conversion, exactly as they were made.
         QSqlQuery q = prepare(
             dialect_ == Dialect::SQLite
                 ? QStringLiteral("SELECT group_concat(t), group_concat(raw) FROM "
                                  "(SELECT t, raw FROM readings WHERE series_id = ? ORDER BY t)")
-                : QStringLiteral("SELECT string_agg(CAST(t AS TEXT), ','), string_agg(CAST(raw AS TEXT), ',') FROM "
-                                 "(SELECT t, raw FROM readings WHERE series_id = ? ORDER BY t) AS s"));
+                : QStringLiteral("SELECT string_agg(int8send(t * 65536 + raw + 32768), ''::bytea) FROM readings "
+                                 "WHERE series_id = ?"));
         q.addBindValue(v64(id));
         exec(q);
         if (!q.next()) return data;
-        const QByteArray ts = q.value(0).toString().toLatin1();
-        const QByteArray raws = q.value(1).toString().toLatin1();
         const auto n = std::size_t(std::max<std::int64_t>(data.info.samples, 0));
         data.times.reserve(n);
         data.raw.reserve(n);
-        parseIntegers(ts, [&](long long v) { data.times.push_back(v); });
-        parseIntegers(raws, [&](long long v) { data.raw.push_back(std::int16_t(v)); });
+        if (dialect_ == Dialect::SQLite) {
+            const QByteArray ts = q.value(0).toString().toLatin1();
+            const QByteArray raws = q.value(1).toString().toLatin1();
+            parseIntegers(ts, [&](long long v) { data.times.push_back(v); });
+            parseIntegers(raws, [&](long long v) { data.raw.push_back(std::int16_t(v)); });
+        } else {
+            const QByteArray packed = q.value(0).toByteArray();
+            if (packed.size() % 8) throw Failed{QStringLiteral("the series' readings do not add up")};
+            const auto* p = reinterpret_cast<const unsigned char*>(packed.constData());
+            for (qsizetype at = 0; at < packed.size(); at += 8) {
+                std::uint64_t u = 0;
+                for (int b = 0; b < 8; ++b) u = u << 8 | p[at + b];
+                const auto v = std::int64_t(u);
+                data.times.push_back(v >> 16);  // arithmetic: times before 1970 stay negative
+                data.raw.push_back(std::int16_t(int(v & 0xffff) - 32768));
+            }
+        }
         if (data.raw.size() != data.times.size()) throw Failed{QStringLiteral("the series' readings do not add up")};
-        // Both databases keep the sorted subquery's order in the aggregate; should one not,
-        // the pairs are put in order here.
+        // SQLite keeps the sorted subquery's order in the aggregate; PostgreSQL's rows come in
+        // the table's order, put in time order here when they are not.
         if (!std::is_sorted(data.times.begin(), data.times.end())) {
             std::vector<std::size_t> order(data.times.size());
             for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -495,41 +510,35 @@ private:
         // database splits itself (json_each on SQLite, unnest on PostgreSQL), which is far
         // quicker than thousands of bound values.
         if (!fresh.empty()) {
-            // SQLite: one JSON array of [t, raw, value] rows; PostgreSQL: three arrays.
+            // No other writer adds to this series while the logger's row is locked, so the
+            // rows are known to be new: PostgreSQL inserts them plainly, at half the cost of
+            // ON CONFLICT, and the key still refuses a duplicate.
+            // SQLite: one JSON array of plain numbers, t * 65536 + raw + 32768 each, which
+            // json_each hands over as integers without parsing a row; PostgreSQL: two arrays.
             const bool sqlite = dialect_ == Dialect::SQLite;
-            QString ts, raws, values;
-            ts.reserve(qsizetype(fresh.size()) * (sqlite ? 40 : 12));
-            if (!sqlite) {
-                raws.reserve(qsizetype(fresh.size()) * 6);
-                values.reserve(qsizetype(fresh.size()) * 20);
-            }
+            QString ts, raws;
+            ts.reserve(qsizetype(fresh.size()) * (sqlite ? 20 : 12));
+            if (!sqlite) raws.reserve(qsizetype(fresh.size()) * 6);
             for (std::size_t i = 0; i < fresh.size(); ++i) {
                 const std::size_t k = fresh[i];
                 const QLatin1Char comma(i ? ',' : ' ');
                 if (sqlite) {
                     ts += comma;
-                    ts += QLatin1Char('[');
-                    ts += QString::number(grid[k]);
-                    ts += QLatin1Char(',');
-                    ts += QString::number(d.raw[k]);
-                    ts += QLatin1Char(',');
-                    ts += QString::number(d.values[k], 'g', 17);
-                    ts += QLatin1Char(']');
+                    ts += QString::number(grid[k] * 65536 + (std::int64_t(d.raw[k]) + 32768));
                 } else {
-                    ts += comma + QString::number(grid[k]);
-                    raws += comma + QString::number(d.raw[k]);
-                    values += comma + QString::number(d.values[k], 'g', 17);
+                    ts += comma;
+                    ts += QString::number(grid[k]);
+                    raws += comma;
+                    raws += QString::number(d.raw[k]);
                 }
             }
             QSqlQuery q = prepare(
-                sqlite ? QStringLiteral("INSERT INTO readings (series_id, t, raw, value, download_id) "
-                                        "SELECT ?, json_extract(value, '$[0]'), json_extract(value, '$[1]'), "
-                                        "json_extract(value, '$[2]'), ? FROM json_each(?) WHERE true "
-                                        "ON CONFLICT DO NOTHING")
-                       : QStringLiteral("INSERT INTO readings (series_id, t, raw, value, download_id) "
-                                        "SELECT ?, u.t, u.raw, u.value, ? FROM unnest(CAST(? AS BIGINT[]), "
-                                        "CAST(? AS INTEGER[]), CAST(? AS DOUBLE PRECISION[])) AS u (t, raw, value) "
-                                        "ON CONFLICT DO NOTHING"));
+                sqlite ? QStringLiteral("INSERT INTO readings (series_id, t, raw, download_id) "
+                                        "SELECT ?, (value - (value & 65535)) / 65536, (value & 65535) - 32768, ? "
+                                        "FROM json_each(?) WHERE true ON CONFLICT DO NOTHING")
+                       : QStringLiteral("INSERT INTO readings (series_id, t, raw, download_id) "
+                                        "SELECT ?, u.t, u.raw, ? FROM unnest(CAST(? AS BIGINT[]), "
+                                        "CAST(? AS INTEGER[])) AS u (t, raw)"));
             q.addBindValue(v64(series));
             q.addBindValue(v64(download));
             if (sqlite) {
@@ -537,7 +546,6 @@ private:
             } else {
                 q.addBindValue(QLatin1Char('{') + ts + QLatin1Char('}'));
                 q.addBindValue(QLatin1Char('{') + raws + QLatin1Char('}'));
-                q.addBindValue(QLatin1Char('{') + values + QLatin1Char('}'));
             }
             exec(q);
         }

@@ -284,6 +284,9 @@ void ChartWindow::showCurve(Curve curve) {
     if (first) showAll();
     updateAxisVisibility();
     onRangeChanged();
+    updateTitle();
+    // The hint stands in for an empty plot only.
+    showPlotOrHint();
 }
 
 void ChartWindow::addCurve(Curve c) {
