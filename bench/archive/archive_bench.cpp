@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive's costs, as "<case>: <x> ms" lines (medians), on SQLite and on a local
 // PostgreSQL 15 server started for the run in a temporary folder (as nobody under root):
 //   archive full download (new)      a full memory (16000 readings) into a new series

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive through the tool: downloads from an emulated logger kept as one series,
 // listed, exported and imported again; a download whose archive is out of reach.
 #include "cli_runner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Open from Archive..." in both viewers: the series listed by sort and filtered, and the
 // chosen one opened whole (one curve over every grid point, or the event list).
 #include "engine/archive/archive_store.h"

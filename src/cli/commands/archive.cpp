@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // archive: the recording archive every download also goes to (import, list, export).
 #include "cli/commands/archive_command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive subcommands' shared part: which archive they use (--archive, else the
 // program's setting) and the subcommands they add to "archive".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // archive export: a whole series as the viewers' CSV, or as a voltage/pulse file when it
 // fits one (no gaps: the file's values follow one another at the interval).
 #include "cli/commands/archive_command.h"

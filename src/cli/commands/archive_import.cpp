@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // archive import: earlier data files into the archive, the rows a download would give
 // them (no settings header or raw data, which a file does not keep).
 #include "cli/commands/archive_command.h"

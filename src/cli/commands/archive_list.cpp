@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // archive list: the loggers, their series (time range, samples, downloads, disagreements)
 // and the downloads, as text or as one JSON object.
 #include "cli/commands/archive_command.h"

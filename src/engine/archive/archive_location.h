@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the archive lives: a SQLite file (the default, in the user's data folder) or a
 // PostgreSQL server named the way libpq names one (a URI or a connection string with a
 // service). The password never belongs to a location: libpq finds it in its own places

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive's tables, the same on SQLite and PostgreSQL up to a few type words, and the
 // migrations that bring an archive to the version this program knows. The version is
 // one row of archive_schema; each migration runs once, in the transaction that raises it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive's settings in the program's store: on or off, and where (empty: the
 // default SQLite file). A location that carries a password is never stored.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One connection to the archive, on the thread that made it (Qt SQL's rule): opening
 // brings the schema to this program's version, writing adds one download in one
 // transaction, and the queries read what the tool and the viewers show. Several writers

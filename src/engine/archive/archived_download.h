@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One download as the archive keeps it: the logger's names and codes, the recording's
 // settings, the header and data bytes as the link delivered them, and the readings (or
 // events) with their UTC times as the viewers compute them from the data file. Made from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the download job calls after a download's file is saved: the archive's side of
 // it. The front end chooses whether and where (the settings, or the tool's options) and
 // gives the job an Archiver; the job knows nothing else of the archive.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the archive keeps of a download, taken where it is: the settings header and the
 // data bytes from the link's reply record (before the library's end clears it), the
 // readings or events from the data file just written, read as the viewers read it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules that make the downloads of one recording one series: which series a download
 // belongs to, the time grid its readings lie on, and which events of two downloads are
 // the same. Pure, so that both databases and the tests use the same arithmetic.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Archive Settings": whether every download also goes to the recording archive, and
 // where (empty: the SQLite file in the user's data folder; a PostgreSQL server as a libpq
 // URI or service). A location with a password is refused: libpq keeps it.

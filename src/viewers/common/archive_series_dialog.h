@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Open from Archive...": the archive's series of one sort (sampled or event logs) in a
 // list that a text (group or unit) and a time range filter, and the chosen series read
 // whole. The archive is the one the program's Archive Settings name; listing and reading

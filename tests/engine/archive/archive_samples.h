@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Downloads made up for the archive's tests and benchmarks: one endless recording whose
 // reading i has a value that depends on i alone, so any two downloads agree where they
 // overlap, and times that a PC clock may shift by a second.

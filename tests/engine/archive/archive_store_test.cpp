@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive on both databases: merging, disagreements, series, events, the schema
 // version, several writers and a killed one, an unreachable server. PostgreSQL runs as a
 // throw-away server of this test program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second writer for the archive's tests, in a process of its own:
 //   archive_writer LOCATION FIRST DOWNLOADS SAMPLES STEP
 // writes DOWNLOADS downloads of SAMPLES readings, the i-th from reading FIRST + i * STEP,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic of series and grids, and how locations are read and shown.
 #include "archive_samples.h"
 

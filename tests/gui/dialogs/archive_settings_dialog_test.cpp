@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Archive Settings from the Settings menu: what is stored, the password refused, and the
 // connection test.
 #include "gui/dialogs/archive_settings_dialog.h"
