@@ -3,6 +3,7 @@
 #include "cli/commands/archive_command.h"
 
 #include "engine/archive/archive_settings.h"
+#include "engine/platform/messages.h"
 
 namespace cli {
 
@@ -16,6 +17,13 @@ void addArchiveLocationOption(CLI::App& app, ArchiveOptions& options) {
 archive::Location archiveLocationOf(const ArchiveOptions& options) {
     if (!options.location.empty()) return archive::parseLocation(QString::fromStdString(options.location));
     return archive::readArchiveSettings().resolved();
+}
+
+bool openArchiveStore(archive::ArchiveStore& store) {
+    QString error;
+    if (store.open(&error)) return true;
+    platform::showMessage(error);
+    return false;
 }
 
 void addArchiveCommand(CLI::App& app, Context& ctx) {

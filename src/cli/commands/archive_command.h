@@ -6,6 +6,7 @@
 #include "cli/commands/commands.h"
 
 #include "engine/archive/archive_location.h"
+#include "engine/archive/archive_store.h"
 
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ void addArchiveLocationOption(CLI::App& app, ArchiveOptions& options);
 // The location --archive names, or the stored one. A password in --archive is used as
 // libpq takes it, and never shown.
 archive::Location archiveLocationOf(const ArchiveOptions& options);
+// Opens the archive's store; false, with the reason told, when it cannot be opened.
+bool openArchiveStore(archive::ArchiveStore& store);
 
 void addArchiveImportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options);
 void addArchiveListCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options);

@@ -76,11 +76,8 @@ int RunExport(const ArchiveOptions& options, const ExportOptions& opts) {
     const QString suffix = QFileInfo(output).suffix().toLower();
     const archive::Location location = archiveLocationOf(options);
     archive::ArchiveStore store(location);
+    if (!openArchiveStore(store)) return kExitFailure;
     QString error;
-    if (!store.open(&error)) {
-        platform::showMessage(error);
-        return kExitFailure;
-    }
     std::optional<archive::SeriesData> d = store.readSeries(opts.series, &error);
     if (!d) {
         platform::showMessage(error);

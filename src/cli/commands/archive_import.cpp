@@ -19,11 +19,8 @@ namespace {
 int RunImport(const ArchiveOptions& options, const std::vector<std::string>& files, bool quiet) {
     const archive::Location location = archiveLocationOf(options);
     archive::ArchiveStore store(location);
+    if (!openArchiveStore(store)) return kExitFailure;
     QString error;
-    if (!store.open(&error)) {
-        platform::showMessage(error);
-        return kExitFailure;
-    }
     int status = kExitOk;
     for (const std::string& f : files) {
         const QString path = QString::fromStdString(f);

@@ -85,11 +85,8 @@ void printText(const archive::Location& location, const archive::Listing& l) {
 int RunList(const ArchiveOptions& options, bool json) {
     const archive::Location location = archiveLocationOf(options);
     archive::ArchiveStore store(location);
+    if (!openArchiveStore(store)) return kExitFailure;
     QString error;
-    if (!store.open(&error)) {
-        platform::showMessage(error);
-        return kExitFailure;
-    }
     const std::optional<archive::Listing> l = store.list(&error);
     if (!l) {
         platform::showMessage(error);
