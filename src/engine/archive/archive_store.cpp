@@ -554,17 +554,17 @@ private:
         last = std::max(last, grid.back());
     }
 
-    void mergeEvents(std::int64_t series, std::int64_t download, const ArchivedDownload& d, WriteResult& r,
-                     std::int64_t& first, std::int64_t& last) {
-        if (d.events.empty()) return;
+    void mergeEvents(std::int64_t series, std::int64_t download, const std::vector<ArchivedEvent>& events,
+                     WriteResult& r, std::int64_t& first, std::int64_t& last) {
+        if (events.empty()) return;
         std::vector<ArchivedEvent> held;
         std::map<std::pair<std::int64_t, int>, int> nextN;  // (t, kind) -> the next free n
         {
             QSqlQuery q = prepare(QStringLiteral(
                 "SELECT t, kind, n FROM events WHERE series_id = ? AND t >= ? AND t <= ? ORDER BY t, kind, n"));
             q.addBindValue(v64(series));
-            q.addBindValue(v64(d.events.front().time - kSameEventSeconds));
-            q.addBindValue(v64(d.events.back().time + kSameEventSeconds));
+            q.addBindValue(v64(events.front().time - kSameEventSeconds));
+            q.addBindValue(v64(events.back().time + kSameEventSeconds));
             exec(q);
             while (q.next()) {
                 const ArchivedEvent e{q.value(0).toLongLong(), std::uint8_t(q.value(1).toInt())};
@@ -573,12 +573,12 @@ private:
                 n = std::max(n, q.value(2).toInt() + 1);
             }
         }
-        const std::vector<std::size_t> fresh = unmatchedEvents(held, d.events);
+        const std::vector<std::size_t> fresh = unmatchedEvents(held, events);
         std::vector<int> ns(fresh.size());
-        for (std::size_t i = 0; i < fresh.size(); ++i) ns[i] = nextN[{d.events[fresh[i]].time, d.events[fresh[i]].kind}]++;
+        for (std::size_t i = 0; i < fresh.size(); ++i) ns[i] = nextN[{events[fresh[i]].time, events[fresh[i]].kind}]++;
         insertRows(QStringLiteral("INSERT INTO events (series_id, t, kind, n, download_id) VALUES "), 5, fresh.size(),
                    [&](std::size_t i, QSqlQuery& q) {
-                       const ArchivedEvent& e = d.events[fresh[i]];
+                       const ArchivedEvent& e = events[fresh[i]];
                        q.addBindValue(v64(series));
                        q.addBindValue(v64(e.time));
                        q.addBindValue(int(e.kind));
@@ -586,8 +586,8 @@ private:
                        q.addBindValue(v64(download));
                    });
         r.newSamples = fresh.size();
-        first = std::min(first, d.events.front().time);
-        last = std::max(last, d.events.back().time);
+        first = std::min(first, events.front().time);
+        last = std::max(last, events.back().time);
     }
 
     WriteResult writeIn(const ArchivedDownload& d) {
@@ -621,7 +621,15 @@ private:
         }
         const std::size_t samples = d.isEventLog() ? d.events.size() : d.raw.size();
         r.downloadId = insertDownload(r.seriesId, d, samples);
-        if (d.isEventLog()) mergeEvents(r.seriesId, r.downloadId, d, r, first, last);
+        if (d.isEventLog()) {
+            // A log's events are the logger's own seconds after its base. The base each
+            // download works out from the PC's clock moves by a second or two between
+            // downloads (more on a slow machine), so they are put on the series' base first.
+            std::vector<ArchivedEvent> events = d.events;
+            if (anchorKnown && d.recordingStart)
+                for (ArchivedEvent& e : events) e.time += anchor - *d.recordingStart;
+            mergeEvents(r.seriesId, r.downloadId, events, r, first, last);
+        }
         else mergeReadings(r.seriesId, anchor, r.downloadId, d, r, first, last);
         // A series first known from its samples learns the recording's start on its grid.
         const bool learnsStart = !anchorKnown && d.recordingStart;

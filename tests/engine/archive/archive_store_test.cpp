@@ -173,20 +173,26 @@ TEST_P(ArchiveStoreTest, ANewRecordingStartIsANewSeries) {
 TEST_P(ArchiveStoreTest, EventsOfTwoDownloadsMergeWithinOneSecond) {
     using archive::ArchivedEvent;
     const std::int64_t b = kStart;
-    // Two events of one kind in one second are two events; the second download's base
-    // time lies a second later.
+    // Two events of one kind in one second are two events. The second download's base time
+    // lies a second later, and its events with it: on the series' base they are the same.
     write(archive_samples::events(b, {ArchivedEvent{b + 10, 0}, ArchivedEvent{b + 10, 0}, ArchivedEvent{b + 20, 1},
                                       ArchivedEvent{b + 30, 2}}));
     const archive::WriteResult r =
         write(archive_samples::events(b + 1, {ArchivedEvent{b + 11, 0}, ArchivedEvent{b + 11, 0},
                                               ArchivedEvent{b + 21, 1}, ArchivedEvent{b + 30, 0},
-                                              ArchivedEvent{b + 31, 2}, ArchivedEvent{b + 40, 255}}));
+                                              ArchivedEvent{b + 31, 2}, ArchivedEvent{b + 41, 255}}));
     EXPECT_FALSE(r.newSeries);
-    EXPECT_EQ(r.newSamples, 2u);  // b+30 kind 0 (another kind than the event there) and b+40
+    EXPECT_EQ(r.newSamples, 2u);  // b+29 kind 0 (another kind than the event near it) and b+40
+    // A third download whose base came out three seconds off (a slow machine between the
+    // logger's counter and the PC's clock) still brings nothing new.
+    EXPECT_EQ(write(archive_samples::events(b - 3, {ArchivedEvent{b + 7, 0}, ArchivedEvent{b + 7, 0},
+                                                    ArchivedEvent{b + 17, 1}, ArchivedEvent{b + 27, 2}}))
+                  .newSamples,
+              0u);
     const std::vector<archive::SeriesInfo> s = series();
     ASSERT_EQ(s.size(), 1u);
     const archive::SeriesData d = read(s[0].id);
-    EXPECT_EQ(d.events, (std::vector<ArchivedEvent>{{b + 10, 0}, {b + 10, 0}, {b + 20, 1}, {b + 30, 0}, {b + 30, 2},
+    EXPECT_EQ(d.events, (std::vector<ArchivedEvent>{{b + 10, 0}, {b + 10, 0}, {b + 20, 1}, {b + 29, 0}, {b + 30, 2},
                                                    {b + 40, 255}}));
     // Another log (base time minutes later) is another series.
     EXPECT_TRUE(write(archive_samples::events(b + 600, {ArchivedEvent{b + 700, 0}})).newSeries);
