@@ -359,6 +359,10 @@ CliResult runCliInGerman(const QString& program, const QStringList& args) {
 // --locale-separators: a decimal comma and ";" between fields under de_DE, for export and
 // for download -o x.csv alike; without it the plain form, whatever the locale.
 TEST_F(CliDownloadTest, LocaleSeparatorsWriteTheGermanDecimalCommaAndSemicolons) {
+    // The logger starts before the first run of the tool, as in every test here: the tool's
+    // start leaves ThreadSanitizer unable to follow threads started after it.
+    emulator::PtyEmulator& emu = attach(true);
+    EmulatedLoggers::prefill(emu, readings(20));
     QTemporaryDir dir;
     const QString ovs = bigOvs(dir, 3);  // 0.000, 0.001, 0.002 V
     const CliResult plain = runCliInGerman(tool.path(), {S("export"), ovs, S("--csv"), S("-o"), S("-")});
@@ -377,8 +381,6 @@ TEST_F(CliDownloadTest, LocaleSeparatorsWriteTheGermanDecimalCommaAndSemicolons)
     EXPECT_EQ(rows[2].count(';'), 2);
     EXPECT_TRUE(rows[2].endsWith(";0,001\r")) << rows[2].toStdString();
 
-    emulator::PtyEmulator& emu = attach(true);
-    EmulatedLoggers::prefill(emu, readings(20));
     const CliResult downloaded =
         runCliInGerman(tool.path(), {S("download"), S("-o"), out("data.csv"), S("--locale-separators")});
     ASSERT_EQ(downloaded.exitCode, 0) << downloaded.err.toStdString();
