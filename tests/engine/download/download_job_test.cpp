@@ -96,6 +96,17 @@ protected:
         settings::write(settings::kComKind, usbLink() ? device::kKindUsb : device::kKindRs232c);
         conn.LoadCommSettings();
     }
+    // A full memory whose every data block comes `delay` late: a transfer that is still
+    // running when the test acts on it.
+    void attachSlowFullMemory(std::chrono::milliseconds delay) {
+        emulator::PtyEmulator& emu = attach();
+        EmulatedLoggers::prefill(emu, Voltage(16000));
+        emulator::FaultConfig slow;
+        slow.delayFrameEvery = 1;
+        slow.delay = delay;
+        slow.only = {loggerlink::Cmd::DataBlock};
+        emu.setFaults(slow);
+    }
     // Runs a whole job and returns its outcome.
     JobOutcome run(std::uint32_t range = 0) {
         DownloadJob::Request request;
@@ -155,13 +166,7 @@ TEST_P(DownloadJobTest, AnEmptyLoggerIsNoRecordedData) {
 }
 
 TEST_P(DownloadJobTest, ACancelDuringTheTransferEndsCancelled) {
-    emulator::PtyEmulator& emu = attach();
-    EmulatedLoggers::prefill(emu, Voltage(16000));
-    emulator::FaultConfig slow;
-    slow.delayFrameEvery = 1;
-    slow.delay = 300ms;
-    slow.only = {loggerlink::Cmd::DataBlock};
-    emu.setFaults(slow);
+    attachSlowFullMemory(300ms);
     DownloadJob::Request request;
     ASSERT_TRUE(job.start(request));
     ASSERT_TRUE(waitFor([&] { return host.shown.calls.load() > 0; }));
@@ -231,13 +236,7 @@ TEST_P(DownloadJobOverUsb, AWorkerThatCannotStartEndsFailedWithItsMessage) {
 }
 
 TEST_P(DownloadJobTest, AJobDestroyedDuringItsTransferNeverCallsItsHostAgain) {
-    emulator::PtyEmulator& emu = attach();
-    EmulatedLoggers::prefill(emu, Voltage(16000));
-    emulator::FaultConfig slow;
-    slow.delayFrameEvery = 1;
-    slow.delay = 200ms;
-    slow.only = {loggerlink::Cmd::DataBlock};
-    emu.setFaults(slow);
+    attachSlowFullMemory(200ms);
     auto host2 = std::make_unique<RecordingHost>();
     auto job2 = std::make_unique<DownloadJob>(conn, *host2);
     ASSERT_TRUE(job2->start({}));
