@@ -2,6 +2,7 @@
 // The graph viewer with one full file, ended right after the plot's first paint; timed by
 // startup_compare against startup_minimal. The file is the one HXL_BENCH_OVS names, made by
 // chart_redraw --write <path> beforehand, so that making it is not timed.
+#include "desktop/font_preload.h"
 #include "engine/platform/registry_file.h"
 #include "engine/platform/runtime_dir.h"
 #include "viewers/chartdesk/chart_window.h"
@@ -43,14 +44,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "HXL_BENCH_OVS names no file\n");
         return 2;
     }
-    // As the program starts: the store is read while Qt starts.
+    // As the program starts: the fonts and the store are read while Qt starts, and the file
+    // is opened in the shown window.
+    desktop::FontPreload fonts;
     const auto storeLoad = platform::preloadUserRegistry();
     QApplication qapp(argc, argv);
+    fonts.wait();
     chartdesk::ChartWindow window;
     QuitOnPlotPaint quit;
     window.plot()->installEventFilter(&quit);
     window.resize(600, 563);
-    if (window.openFiles({QString::fromLocal8Bit(path)}) != 1) return 1;
     window.show();
+    if (window.openFiles({QString::fromLocal8Bit(path)}) != 1) return 1;
     return qapp.exec();
 }

@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QProcess>
 #include <QWheelEvent>
@@ -279,6 +280,28 @@ TEST_F(ChartRenderTest, KeysZoomPanAndReturnToTheWholeRange) {
     EXPECT_EQ(model->index(50, 1).data().toString(), "0.750");
     QTest::keyClick(window_.tableView(), Qt::Key_F6);
     EXPECT_FALSE(window_.valueTableShown());
+}
+
+// What the user waits for on opening a file is one drawing of the plot; a change made while
+// the table stands in for the plot is drawn when the plot comes back (the plot as it is
+// painted, not redrawn for the test).
+TEST_F(ChartRenderTest, OpeningDrawsThePlotOnceAndAChangeMadeWhileHiddenOnReturn) {
+    std::vector<std::int16_t> step(200, 1000);
+    std::fill(step.begin() + 100, step.end(), 3000);
+    QSignalSpy drawn(window_.plot(), &QCustomPlot::afterReplot);
+    ASSERT_EQ(window_.openFiles({write("step.ovs", voltageFile(step))}), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drawn.count(), 1);
+
+    const double t0 = localTime(2026, 3, 4, 10, 0);
+    window_.toggleValueTable();
+    window_.setVisibleRange(t0 + 100 * 60, t0 + 199 * 60);
+    window_.toggleValueTable();
+    QCoreApplication::processEvents();
+    const QImage img = window_.plot()->grab().toImage();
+    const QCPGraph* g = window_.plot()->graph(0);
+    EXPECT_TRUE(colourNear(img, g, t0 + 120 * 60, 3.0, window_.curveColour(0)));
+    EXPECT_FALSE(colourNear(img, g, t0 + 120 * 60, 1.0, window_.curveColour(0)));
 }
 
 void sendMouse(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {}) {

@@ -67,10 +67,12 @@ const QStringList kSuffixes = {QStringLiteral(".ovs")};
 }  // namespace
 
 ChartWindow::ChartWindow(QWidget* parent)
-    : QMainWindow(parent), recent_(QLatin1String(kViewerName)), dateFormat_(viewer::storedDateOrder()) {
+    : QMainWindow(parent), recent_(QLatin1String(kViewerName)) {
     setAcceptDrops(true);
 
     plot_ = new QCustomPlot;
+    // It queues a redraw of itself when made; it is drawn when it is first shown anyway.
+    QCoreApplication::removePostedEvents(plot_, QEvent::MetaCall);
     plot_->setAccessibleName(QStringLiteral("Graph"));
     plot_->setAccessibleDescription(QStringLiteral("Press F6 for the table of the visible values"));
     plot_->setFocusPolicy(Qt::StrongFocus);
@@ -81,7 +83,6 @@ ChartWindow::ChartWindow(QWidget* parent)
     canvas_ = new CurveCanvas(plot_);
     auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
     ticker->setDateTimeSpec(Qt::LocalTime);
-    ticker->setDateTimeFormat(QStringLiteral("HH:mm\n") + viewer::dateFormat(dateFormat_));
     plot_->xAxis->setTicker(ticker);
     zoneText_ = QStringLiteral("Local time");
     plot_->xAxis->setLabel(zoneText_);
@@ -95,6 +96,7 @@ ChartWindow::ChartWindow(QWidget* parent)
     cursorLine_->setPalette(cursorColour);
     cursorLine_->hide();
     connect(plot_, &QCustomPlot::afterReplot, this, &ChartWindow::placeCursor);
+    connect(plot_, &QCustomPlot::beforeReplot, this, [this] { plotStale_ = false; });
     // One paint buffer, not two: each is cleared and copied on every redraw. The overlay
     // holds only the rubber band now, which then redraws the plot as it is dragged.
     plot_->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
@@ -109,9 +111,7 @@ ChartWindow::ChartWindow(QWidget* parent)
             setCursorTime(plot_->xAxis->pixelToCoord(e->position().x()));
     });
 
-    tableModel_ = new ValueTableModel(dateFormat_, this);
     table_ = new QTableView;
-    table_->setModel(tableModel_);
     table_->setAccessibleName(QStringLiteral("Visible values"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->installEventFilter(this);
@@ -156,6 +156,12 @@ ChartWindow::ChartWindow(QWidget* parent)
     statusLabel_->setAccessibleName(QStringLiteral("Visible range"));
     statusBar()->addWidget(statusLabel_, 1);
     statusBar()->addPermanentWidget(cursorLabel_);
+
+    // The store last: the widgets above need the fonts, which load meanwhile, not the store.
+    dateFormat_ = viewer::storedDateOrder();
+    ticker->setDateTimeFormat(QStringLiteral("HH:mm\n") + viewer::dateFormat(dateFormat_));
+    tableModel_ = new ValueTableModel(dateFormat_, this);
+    table_->setModel(tableModel_);
 
     buildMenus();
     updateTitle();
@@ -227,32 +233,52 @@ int ChartWindow::openFiles(const QStringList& paths) {
 int ChartWindow::addFiles(const QStringList& paths, QStringList* errors) {
     QStringList opened;
     const bool first = curves_.empty();
-    for (const QString& path : paths) {
-        LoadResult r = loadCurve(path);
-        if (!r.curve) {
-            if (errors) *errors << r.error;
-            // A recent entry that no longer opens only misleads.
-            if (recordsRecent_ && recent_.files().contains(path)) recent_.remove(path);
-            continue;
+    {
+        const HeldReplot held(*this);
+        for (const QString& path : paths) {
+            LoadResult r = loadCurve(path);
+            if (!r.curve) {
+                if (errors) *errors << r.error;
+                // A recent entry that no longer opens only misleads.
+                if (recordsRecent_ && recent_.files().contains(path)) recent_.remove(path);
+                continue;
+            }
+            addCurve(std::move(*r.curve));
+            fitValueAxis(curves_.back());
+            opened << path;
         }
-        addCurve(std::move(*r.curve));
-        fitValueAxis(curves_.back());
-        opened << path;
+        if (!opened.isEmpty()) curvesAdded(first);
     }
+    showPlotOrHint();
     // One store update for the batch, once the window has been shown: each update rewrites
     // the whole store.
     if (recordsRecent_ && !opened.isEmpty()) laterRecent(opened);
     rebuildRecentMenu();
-    if (!opened.isEmpty()) {
-        if (first) showAll();
-        updateTitle();
-        showPlotOrHint();
-        // Names in full: "GROUP / UNIT" is wider than the heading.
-        list_->resizeColumnToContents(kColName);
-        updateAxisVisibility();
-        onRangeChanged();
-    }
     return int(opened.size());
+}
+
+void ChartWindow::curvesAdded(bool first) {
+    if (first) showAll();
+    updateTitle();
+    // Names in full: "GROUP / UNIT" is wider than the heading.
+    list_->resizeColumnToContents(kColName);
+    updateAxisVisibility();
+    onRangeChanged();
+}
+
+// Redraws now what is seen; a hidden plot when it is shown, and changes made together once.
+void ChartWindow::replot() {
+    if (replotHeld_ > 0 || !plot_->isVisible()) {
+        plotStale_ = true;
+        return;
+    }
+    plot_->replot();
+}
+
+ChartWindow::HeldReplot::HeldReplot(ChartWindow& window) : window_(window) { ++window_.replotHeld_; }
+
+ChartWindow::HeldReplot::~HeldReplot() {
+    if (--window_.replotHeld_ == 0 && window_.plotStale_) window_.replot();
 }
 
 void ChartWindow::updateTitle() {
@@ -262,6 +288,8 @@ void ChartWindow::updateTitle() {
     else setWindowTitle(QStringLiteral("%1 files - %2").arg(curves_.size()).arg(app));
 }
 
+// The hint stands in for an empty plot only. Called after the redraws held: a plot shown
+// for the first time is drawn then, once.
 void ChartWindow::showPlotOrHint() {
     if (valueTableShown()) return;
     stack_->setCurrentWidget(curves_.empty() ? static_cast<QWidget*>(hint_) : plot_);
@@ -280,12 +308,11 @@ void ChartWindow::fitValueAxis(Entry& e) {
 void ChartWindow::showCurve(Curve curve) {
     if (curve.times.empty()) return;
     const bool first = curves_.empty();
-    addCurve(std::move(curve));
-    if (first) showAll();
-    updateAxisVisibility();
-    onRangeChanged();
-    updateTitle();
-    // The hint stands in for an empty plot only.
+    {
+        const HeldReplot held(*this);
+        addCurve(std::move(curve));
+        curvesAdded(first);
+    }
     showPlotOrHint();
 }
 
@@ -333,7 +360,7 @@ void ChartWindow::setCurveColour(int i, const QColor& colour) {
     e.axis->setTickLabelColor(colour);
     e.axis->setBasePen(QPen(colour));
     e.item->setForeground(kColName, colour);
-    plot_->replot();
+    replot();
 }
 
 bool ChartWindow::isCurveShown(int i) const { return curves_[std::size_t(i)].graph->visible(); }
@@ -367,7 +394,7 @@ void ChartWindow::updateAxisVisibility() {
         const bool chosen = all || (anySelected ? e.item->isSelected() : e.item == list_->currentItem());
         e.axis->setVisible(e.graph->visible() && chosen);
     }
-    plot_->replot();
+    replot();
 }
 
 double ChartWindow::visibleFrom() const { return plot_->xAxis->range().lower; }
@@ -375,7 +402,7 @@ double ChartWindow::visibleTo() const { return plot_->xAxis->range().upper; }
 
 void ChartWindow::setVisibleRange(double from, double to) {
     plot_->xAxis->setRange(from, to);
-    plot_->replot();
+    replot();
 }
 
 void ChartWindow::showAll() {
@@ -396,12 +423,12 @@ void ChartWindow::showAll() {
 
 void ChartWindow::zoom(double factor) {
     plot_->xAxis->scaleRange(factor, plot_->xAxis->range().center());
-    plot_->replot();
+    replot();
 }
 
 void ChartWindow::pan(double fraction) {
     plot_->xAxis->moveRange(plot_->xAxis->range().size() * fraction);
-    plot_->replot();
+    replot();
 }
 
 void ChartWindow::setCursorTime(double time) {
@@ -552,6 +579,7 @@ void ChartWindow::onChooseColour() {
 }
 
 bool ChartWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched == plot_ && plotStale_ && replotHeld_ == 0) plot_->replot();
     if (event->type() == QEvent::KeyPress && (watched == plot_ || watched == table_)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == plot_) {
@@ -562,7 +590,7 @@ bool ChartWindow::eventFilter(QObject* watched, QEvent* event) {
             case Qt::Key_Down:
                 for (Entry& e : curves_)
                     e.axis->moveRange(e.axis->range().size() * (key->key() == Qt::Key_Up ? 0.1 : -0.1));
-                plot_->replot();
+                replot();
                 return true;
             default: break;
             }

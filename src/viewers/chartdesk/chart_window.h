@@ -111,8 +111,22 @@ private:
         QTreeWidgetItem* item = nullptr;
     };
 
+    // Redraws of the plot made together are one, at the end of the outermost.
+    class HeldReplot {
+    public:
+        explicit HeldReplot(ChartWindow& window);
+        ~HeldReplot();
+        HeldReplot(const HeldReplot&) = delete;
+        HeldReplot& operator=(const HeldReplot&) = delete;
+
+    private:
+        ChartWindow& window_;
+    };
+
     void buildMenus();
     void addCurve(Curve c);
+    void curvesAdded(bool first);
+    void replot();
     void onRangeChanged();
     void fitValueAxis(Entry& e);
     void updateTitle();
@@ -150,6 +164,8 @@ private:
     bool cursorSet_ = false;
     int dateFormat_ = 0;
     bool syncing_ = false;
+    int replotHeld_ = 0;
+    bool plotStale_ = false;  // changed since its last redraw
     bool recordsRecent_ = true;
     QTimer* recentSave_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "engine/platform/registry_file.h"
 #include "engine/platform/runtime_dir.h"
+#include "desktop/font_preload.h"
 #include "desktop/message_box.h"
 #include "viewers/chartdesk/chart_export.h"
 #include "viewers/chartdesk/chart_window.h"
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
             QStringLiteral("Voltage/pulse files (.ovs) to open.")))
         return *status;
     const QStringList files = viewer::absolutePaths(parser.positionalArguments());
-    // The store (the date order) is read while Qt starts.
+    // The fonts and the store (the date order) are read while Qt starts.
+    desktop::FontPreload fonts;
     const auto storeLoad = platform::preloadUserRegistry();
 
     const bool exporting = parser.isSet(png) || parser.isSet(pdf);
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         platform::ensureRuntimeDirectory();
         QApplication qapp(argc, argv);
+        fonts.wait();
         const QString error = chartdesk::exportImage(request);
         if (error.isEmpty()) return 0;
         std::fprintf(stderr, "%s: %s\n", program, error.toLocal8Bit().constData());
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30.ChartDesk"));
     platform::installMessageBoxes();
+    fonts.wait();
     chartdesk::ChartWindow window;
     // One argument per file, as the program that starts the viewer passes them. A running
     // viewer takes them and this start ends.

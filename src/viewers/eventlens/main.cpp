@@ -1,5 +1,6 @@
 #include "engine/platform/registry_file.h"
 #include "engine/platform/runtime_dir.h"
+#include "desktop/font_preload.h"
 #include "desktop/message_box.h"
 #include "viewers/common/viewer_command_line.h"
 #include "viewers/core/file_csv.h"
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The store (the date order) is read while Qt starts.
+    // The fonts and the store (the date order) are read while Qt starts.
+    desktop::FontPreload fonts;
     const auto storeLoad = platform::preloadUserRegistry();
     platform::ensureRuntimeDirectory();  // before Qt first looks it up
     QApplication qapp(argc, argv);
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30.EventLens"));
     QApplication::setApplicationName(QLatin1String(eventlens::kViewerName));
     platform::installMessageBoxes();
+    fonts.wait();
 
     eventlens::EventWindow window;
     const auto start = eventlens::startViewer(window, files);
