@@ -6,6 +6,8 @@
 #include "desktop/help.h"
 #include "viewers/common/viewer_help.h"
 #include "viewers/chartdesk/column_graph.h"
+#include "viewers/chartdesk/curve_list_delegate.h"
+#include "viewers/chartdesk/parallel_for.h"
 #include "viewers/chartdesk/value_table_model.h"
 #include "viewers/core/csv_tables.h"
 #include "viewers/common/archive_series_dialog.h"
@@ -132,6 +134,7 @@ ChartWindow::ChartWindow(QWidget* parent)
     list_->setRootIsDecorated(false);
     // Every row one line high: a statistics update then lays out no rows.
     list_->setUniformRowHeights(true);
+    list_->setItemDelegate(new CurveListDelegate(list_));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setHeaderLabels({QStringLiteral("Curve"), QStringLiteral("Unit"), QStringLiteral("Min"),
                             QStringLiteral("Max"), QStringLiteral("Mean"), QStringLiteral("Cursor")});
@@ -503,8 +506,14 @@ void ChartWindow::rebuildRecentMenu() {
 
 void ChartWindow::onRangeChanged() {
     const double from = visibleFrom(), to = visibleTo();
-    for (Entry& e : curves_) {
-        const Stats s = statsOf(e.data, samplesIn(e.data, from, to));
+    std::vector<Stats> stats(curves_.size());
+    chartdesk::parallelFor(int(curves_.size()), [&](int i) {
+        const Curve& c = curves_[std::size_t(i)].data;
+        stats[std::size_t(i)] = statsOf(c, samplesIn(c, from, to));
+    });
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        Entry& e = curves_[i];
+        const Stats& s = stats[i];
         const bool have = s.count > 0 && e.graph->visible();
         e.item->setText(kColMin, have ? valueText(e.data, s.min) : QString());
         e.item->setText(kColMax, have ? valueText(e.data, s.max) : QString());

@@ -1,7 +1,8 @@
 #include "viewers/chartdesk/column_graph.h"
 
+#include "viewers/chartdesk/parallel_for.h"
+
 #include <QPainter>
-#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -52,43 +53,50 @@ void ColumnGraph::draw(QCPPainter* painter) {
     if (!drawnAsColumns(painter)) QCPGraph::draw(painter);
 }
 
-void ColumnGraph::addColumns(QPoint origin, std::vector<Span>& spans, QVector<QLine>& steps) const {
+ColumnGraph::Columns ColumnGraph::columns(QPoint origin) const {
     QCPAxis* keys = keyAxis();
     QCPAxis* values = valueAxis();
     const QCPRange keyRange = keys->range();
     const QCPRange valueRange = values->range();
+    Columns c;
     // One sample on either side of the range, so the line runs out of the frame.
-    const auto begin = mDataContainer->findBegin(keyRange.lower);
-    const auto end = mDataContainer->findEnd(keyRange.upper);
-    const double left = keys->coordToPixel(keyRange.lower) - origin.x();
-    const double xScale = (keys->coordToPixel(keyRange.upper) - origin.x() - left) / keyRange.size();
-    const double bottom = values->coordToPixel(valueRange.lower) - origin.y();
-    const double yScale = (values->coordToPixel(valueRange.upper) - origin.y() - bottom) / valueRange.size();
-    auto y = [&](double v) { return roundToInt(bottom + (v - valueRange.lower) * yScale); };
-    const QRgb colour = pen().color().rgba();  // opaque: the same premultiplied
+    c.begin = mDataContainer->findBegin(keyRange.lower);
+    c.end = mDataContainer->findEnd(keyRange.upper);
+    c.keyLower = keyRange.lower;
+    c.left = keys->coordToPixel(keyRange.lower) - origin.x();
+    c.xScale = (keys->coordToPixel(keyRange.upper) - origin.x() - c.left) / keyRange.size();
+    c.valueLower = valueRange.lower;
+    c.bottom = values->coordToPixel(valueRange.lower) - origin.y();
+    c.yScale = (values->coordToPixel(valueRange.upper) - origin.y() - c.bottom) / valueRange.size();
+    c.colour = pen().color().rgba();  // opaque: the same premultiplied
+    return c;
+}
+
+void ColumnGraph::addColumns(const Columns& c, std::vector<Span>& spans, std::vector<QLine>& steps) {
+    auto y = [&](double v) { return roundToInt(c.bottom + (v - c.valueLower) * c.yScale); };
 
     struct Column {
         int x;
         double lo, hi, last;
     };
-    auto flush = [&](const Column& c, bool hasNext, int nextX, double nextValue) {
-        double lo = c.lo, hi = c.hi;
+    auto flush = [&](const Column& col, bool hasNext, int nextX, double nextValue) {
+        double lo = col.lo, hi = col.hi;
         // The stroke to the next sample: within the column when it is the neighbour, a
         // line of its own across a gap.
-        if (hasNext && nextX == c.x + 1) {
+        if (hasNext && nextX == col.x + 1) {
             lo = std::min(lo, nextValue);
             hi = std::max(hi, nextValue);
         } else if (hasNext) {
-            steps.append(QLine(c.x, y(c.last), nextX, y(nextValue)));
+            steps.emplace_back(col.x, y(col.last), nextX, y(nextValue));
         }
-        spans.push_back({c.x, y(hi), y(lo), colour});  // a greater value is higher up
+        spans.push_back({col.x, y(hi), y(lo), c.colour});  // a greater value is higher up
     };
     Column column{0, 0, 0, 0};
     bool have = false;
-    for (auto it = begin; it != end; ++it) {
+    for (auto it = c.begin; it != c.end; ++it) {
         const double v = it->value;
         if (std::isnan(v)) continue;
-        const int x = floorToInt(left + (it->key - keyRange.lower) * xScale);
+        const int x = floorToInt(c.left + (it->key - c.keyLower) * c.xScale);
         if (have && x == column.x) {
             column.lo = std::min(column.lo, v);
             column.hi = std::max(column.hi, v);
@@ -110,41 +118,24 @@ void CurveCanvas::applyDefaultAntialiasingHint(QCPPainter* painter) const { pain
 
 QRect CurveCanvas::clipRect() const { return mParentPlot->axisRect()->rect(); }
 
-// Band by band: a band's rows stay in the cache while every span crossing it is written.
-// The spans are sorted into the bands they cross first (stably, so a later curve still
-// lies over an earlier one).
-void CurveCanvas::fillSpans(std::size_t first) {
-    constexpr int kBandRows = 32;
+// Band by band of rows, the bands on several cores: each writes the rows of its band of
+// every span, in the curves' order, so a later curve still lies over an earlier one.
+// The first call clears the image too, each band its own rows.
+void CurveCanvas::fillSpans(const std::vector<ColumnGraph::Span>& spans, bool clear) {
+    constexpr int kBandRows = 64;
     const int w = image_.width(), h = image_.height();
-    const int bands = (h + kBandRows - 1) / kBandRows;
-    bandStart_.assign(std::size_t(bands) + 1, 0);
-    for (std::size_t i = first; i < spans_.size(); ++i) {
-        ColumnGraph::Span& s = spans_[i];
-        s.top = std::max(0, s.top);
-        s.bottom = std::min(h - 1, s.bottom);
-        if (s.x < 0 || s.x >= w || s.top > s.bottom) continue;
-        for (int b = s.top / kBandRows; b <= s.bottom / kBandRows; ++b) ++bandStart_[std::size_t(b) + 1];
-    }
-    for (int b = 0; b < bands; ++b) bandStart_[std::size_t(b) + 1] += bandStart_[std::size_t(b)];
-    order_.resize(std::size_t(bandStart_.back()));
-    bandFill_.assign(bandStart_.begin(), bandStart_.end() - 1);
-    for (std::size_t i = first; i < spans_.size(); ++i) {
-        const ColumnGraph::Span& s = spans_[i];
-        if (s.x < 0 || s.x >= w || s.top > s.bottom) continue;
-        for (int b = s.top / kBandRows; b <= s.bottom / kBandRows; ++b) order_[std::size_t(bandFill_[std::size_t(b)]++)] = std::uint32_t(i);
-    }
-
     const auto stride = qsizetype(image_.bytesPerLine() / 4);
     auto* pixels = reinterpret_cast<QRgb*>(image_.bits());
-    for (int b = 0; b < bands; ++b) {
-        const int bandTop = b * kBandRows, bandLast = bandTop + kBandRows - 1;
-        for (int k = bandStart_[std::size_t(b)]; k < bandStart_[std::size_t(b) + 1]; ++k) {
-            const ColumnGraph::Span& s = spans_[order_[std::size_t(k)]];
+    parallelFor((h + kBandRows - 1) / kBandRows, [&](int band) {
+        const int bandTop = band * kBandRows, bandLast = std::min(h, bandTop + kBandRows) - 1;
+        if (clear) std::fill(pixels + qsizetype(bandTop) * stride, pixels + qsizetype(bandLast + 1) * stride, QRgb(0));
+        for (const ColumnGraph::Span& s : spans) {
             const int top = std::max(bandTop, s.top), last = std::min(bandLast, s.bottom);
+            if (s.x < 0 || s.x >= w || top > last) continue;
             QRgb* p = pixels + qsizetype(top) * stride + s.x;
             for (int row = top; row <= last; ++row, p += stride) *p = s.colour;
         }
-    }
+    });
 }
 
 void CurveCanvas::draw(QCPPainter* painter) {
@@ -155,24 +146,32 @@ void CurveCanvas::draw(QCPPainter* painter) {
     const QRect area = clipRect();
     if (area.isEmpty()) return;
     if (image_.size() != area.size()) image_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-    image_.fill(Qt::transparent);
-    spans_.clear();
-    QVector<QLine> steps;
+    std::vector<ColumnGraph::Columns> columns;
+    for (const ColumnGraph* g : dense) columns.push_back(g->columns(area.topLeft()));
+    spans_.resize(columns.size());
+    steps_.resize(columns.size());
+    parallelFor(int(columns.size()), [&](int i) {
+        spans_[std::size_t(i)].clear();
+        steps_[std::size_t(i)].clear();
+        ColumnGraph::addColumns(columns[std::size_t(i)], spans_[std::size_t(i)], steps_[std::size_t(i)]);
+    });
     // In the plot's order, so a later curve lies over an earlier one as with the painter.
-    for (const ColumnGraph* g : dense) {
-        const auto first = spans_.size();
-        g->addColumns(area.topLeft(), spans_, steps);
-        if (!steps.isEmpty()) {
-            // Rare: drawn now, so the order among curves stays.
-            fillSpans(first);
-            spans_.resize(first);
-            QPainter p(&image_);
-            p.setPen(QPen(g->pen().color(), 0));
-            p.drawLines(steps);
-            steps.clear();
-        }
+    pending_.clear();
+    bool cleared = false;
+    for (qsizetype i = 0; i < dense.size(); ++i) {
+        const auto& spans = spans_[std::size_t(i)];
+        pending_.insert(pending_.end(), spans.begin(), spans.end());
+        const auto& steps = steps_[std::size_t(i)];
+        if (steps.empty()) continue;
+        // Rare: drawn now, so the order among curves stays.
+        fillSpans(pending_, !cleared);
+        cleared = true;
+        pending_.clear();
+        QPainter p(&image_);
+        p.setPen(QPen(dense[i]->pen().color(), 0));
+        p.drawLines(steps.data(), int(steps.size()));
     }
-    fillSpans(0);
+    fillSpans(pending_, !cleared);
     painter->drawImage(area.topLeft(), image_);
 }
 

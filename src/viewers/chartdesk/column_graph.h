@@ -4,8 +4,8 @@
 // the next column's first sample): exactly the pixels a 1-pixel polyline through them
 // covers. Stroking that polyline, or filling 1-pixel-wide spans through the painter, costs
 // per pixel row; so the canvas writes the spans of every dense curve straight into one
-// image of the plot area, a band of rows at a time so that the writes stay in the cache,
-// and draws that once.
+// image of the plot area and draws that once. The curves' spans are made, and the bands of
+// the image's rows written, on several cores.
 //
 // A curve is drawn as the ordinary graph when it is zoomed in so far that its samples lie
 // further apart than pixels, in vector output (PDF, print), on a scaled painter (a
@@ -16,8 +16,8 @@
 
 #include <QImage>
 #include <QList>
+#include <QLine>
 #include <QPointer>
-#include <QVector>
 
 #include <cstdint>
 #include <vector>
@@ -35,9 +35,17 @@ public:
         int x, top, bottom;  // pixels of an image whose top left is at the origin given
         QRgb colour;
     };
+    // What the columns are made from, read from the graph and its axes.
+    struct Columns {
+        QCPGraphDataContainer::const_iterator begin, end;
+        double left = 0, xScale = 0, keyLower = 0;
+        double bottom = 0, yScale = 0, valueLower = 0;
+        QRgb colour = 0;
+    };
+    Columns columns(QPoint origin) const;
     // The columns in the colour of the pen onto spans; a step across a gap (rare) onto
-    // steps.
-    void addColumns(QPoint origin, std::vector<Span>& spans, QVector<QLine>& steps) const;
+    // steps. Touches no widget: runs on any thread.
+    static void addColumns(const Columns& c, std::vector<Span>& spans, std::vector<QLine>& steps);
 
 protected:
     void draw(QCPPainter* painter) override;
@@ -55,13 +63,13 @@ protected:
     QRect clipRect() const override;
 
 private:
-    void fillSpans(std::size_t first);
+    void fillSpans(const std::vector<ColumnGraph::Span>& spans, bool clear);
 
     QList<QPointer<ColumnGraph>> graphs_;
     QImage image_;  // kept between frames: no allocation per redraw
-    std::vector<ColumnGraph::Span> spans_;
-    std::vector<int> bandStart_, bandFill_;  // per band of rows, into order_
-    std::vector<std::uint32_t> order_;       // span indexes, band by band
+    std::vector<std::vector<ColumnGraph::Span>> spans_;  // per dense curve
+    std::vector<std::vector<QLine>> steps_;
+    std::vector<ColumnGraph::Span> pending_;  // in the curves' order, not yet written
 };
 
 }  // namespace chartdesk
