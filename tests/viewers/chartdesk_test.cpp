@@ -1,4 +1,5 @@
 #include "viewers/chartdesk/chart_window.h"
+#include "viewers/chartdesk/parallel_for.h"
 
 #include "cfileovs/ovs_file.h"
 #include "engine/platform/messages.h"
@@ -32,7 +33,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <ctime>
 
 using chartdesk::ChartWindow;
@@ -707,3 +710,29 @@ TEST_F(ChartDeskTest, ASecondStartHandsItsFileToTheRunningViewerAndEnds) {
 }
 
 }  // namespace
+
+// Every part runs once, also when frames come from two threads at once or a part asks for
+// parts of its own.
+TEST(ParallelFor, RunsEveryPartOnceWhateverCallsIt) {
+    constexpr int kParts = 500;
+    auto frame = [](std::vector<std::atomic<int>>& runs, bool nested) {
+        chartdesk::parallelFor(kParts, [&](int i) {
+            if (nested && i % 100 == 0) {
+                std::atomic<int> inner{0};
+                chartdesk::parallelFor(10, [&](int) { ++inner; });
+                EXPECT_EQ(inner, 10);
+            }
+            ++runs[std::size_t(i)];
+        });
+    };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::atomic<int>> a(kParts), b(kParts);
+        std::thread other([&] { frame(b, false); });
+        frame(a, round % 2 == 0);
+        other.join();
+        for (int i = 0; i < kParts; ++i) {
+            ASSERT_EQ(a[std::size_t(i)], 1) << "round " << round << " part " << i;
+            ASSERT_EQ(b[std::size_t(i)], 1) << "round " << round << " part " << i;
+        }
+    }
+}

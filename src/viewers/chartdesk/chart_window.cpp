@@ -81,6 +81,8 @@ ChartWindow::ChartWindow(QWidget* parent)
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     // Thin unsmoothed lines: many thousand points redraw fast, and a colour stays one colour.
     plot_->setNotAntialiasedElements(QCP::aePlottables);
+    // The curve list names the curves; a hidden legend of them is still laid out on every redraw.
+    plot_->setAutoAddPlottableToLegend(false);
     plot_->yAxis->setVisible(false);
     canvas_ = new CurveCanvas(plot_);
     auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();

@@ -31,30 +31,37 @@ public:
     }
 
     void run(int n, const std::function<void(int)>& work) {
+        Frame frame{&work, n};
         {
             std::unique_lock lock(mutex_);
-            // One frame at a time; a second caller meanwhile does its own parts.
-            if (work_ || threads_.empty()) {
+            // One frame at a time; a second caller meanwhile, or a part that asks for
+            // parts, does its own parts.
+            if (current_ || threads_.empty()) {
                 lock.unlock();
                 for (int i = 0; i < n; ++i) work(i);
                 return;
             }
-            work_ = &work;
-            n_ = n;
-            next_ = 0;
+            current_ = &frame;
             ++generation_;
         }
         wake_.notify_all();
-        drain(work, n);
+        drain(frame);
         std::unique_lock lock(mutex_);
         // A helper that wakes after this takes no part; one that took part is waited for.
-        work_ = nullptr;
-        finished_.wait(lock, [&] { return busy_ == 0; });
+        current_ = nullptr;
+        finished_.wait(lock, [&] { return frame.busy == 0; });
     }
 
 private:
-    void drain(const std::function<void(int)>& work, int n) {
-        for (int i = next_.fetch_add(1); i < n; i = next_.fetch_add(1)) work(i);
+    struct Frame {
+        const std::function<void(int)>* work;
+        int n;
+        std::atomic<int> next{0};
+        int busy = 0;  // helpers taking part, under mutex_
+    };
+
+    static void drain(Frame& f) {
+        for (int i = f.next.fetch_add(1); i < f.n; i = f.next.fetch_add(1)) (*f.work)(i);
     }
     void serve() {
         std::uint64_t seen = 0;
@@ -63,24 +70,20 @@ private:
             wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
             if (stop_) return;
             seen = generation_;
-            if (!work_) continue;
-            const std::function<void(int)>& work = *work_;
-            const int n = n_;
-            ++busy_;
+            Frame* f = current_;
+            if (!f) continue;
+            ++f->busy;
             lock.unlock();
-            drain(work, n);
+            drain(*f);
             lock.lock();
-            if (--busy_ == 0) finished_.notify_all();
+            if (--f->busy == 0) finished_.notify_all();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
     std::vector<std::thread> threads_;
-    const std::function<void(int)>* work_ = nullptr;  // the frame's parts, while they run
-    int n_ = 0;
-    std::atomic<int> next_{0};
-    int busy_ = 0;
+    Frame* current_ = nullptr;  // while its parts are handed out
     std::uint64_t generation_ = 0;
     bool stop_ = false;
 };
