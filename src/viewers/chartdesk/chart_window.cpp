@@ -115,10 +115,6 @@ ChartWindow::ChartWindow(QWidget* parent)
             setCursorTime(plot_->xAxis->pixelToCoord(e->position().x()));
     });
 
-    table_ = new QTableView;
-    table_->setAccessibleName(QStringLiteral("Visible values"));
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->installEventFilter(this);
 
     hint_ = new QLabel(QStringLiteral("No file is open.\n\nOpen a voltage/pulse file (.ovs) with File > Open (Ctrl+O),\n"
                                       "or drop one here."));
@@ -129,7 +125,6 @@ ChartWindow::ChartWindow(QWidget* parent)
     stack_ = new QStackedWidget;
     stack_->addWidget(hint_);
     stack_->addWidget(plot_);
-    stack_->addWidget(table_);
 
     list_ = new QTreeWidget;
     list_->setAccessibleName(QStringLiteral("Curves"));
@@ -166,7 +161,6 @@ ChartWindow::ChartWindow(QWidget* parent)
     dateFormat_ = viewer::storedDateOrder();
     ticker->setDateTimeFormat(QStringLiteral("HH:mm\n") + viewer::dateFormat(dateFormat_));
     tableModel_ = new ValueTableModel(dateFormat_, this);
-    table_->setModel(tableModel_);
 
     buildMenus();
     updateTitle();
@@ -538,11 +532,24 @@ void ChartWindow::updateValueTable() { tableModel_->setTable(visibleTable()); }
 void ChartWindow::toggleValueTable() {
     const bool toTable = !valueTableShown();
     if (toTable) updateValueTable();
-    stack_->setCurrentWidget(toTable ? static_cast<QWidget*>(table_) : curves_.empty() ? static_cast<QWidget*>(hint_) : plot_);
+    stack_->setCurrentWidget(toTable ? static_cast<QWidget*>(valueTableView()) : curves_.empty() ? static_cast<QWidget*>(hint_) : plot_);
     stack_->currentWidget()->setFocus();
 }
 
-bool ChartWindow::valueTableShown() const { return stack_->currentWidget() == table_; }
+bool ChartWindow::valueTableShown() const { return table_ && stack_->currentWidget() == table_; }
+
+// Made when first shown: most views never show it, and a window is shown sooner without it.
+QTableView* ChartWindow::valueTableView() {
+    if (!table_) {
+        table_ = new QTableView;
+        table_->setModel(tableModel_);
+        table_->setAccessibleName(QStringLiteral("Visible values"));
+        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table_->installEventFilter(this);
+        stack_->addWidget(table_);
+    }
+    return table_;
+}
 
 bool ChartWindow::exportPng(const QString& path) { return plot_->savePng(path, plot_->width(), plot_->height()); }
 

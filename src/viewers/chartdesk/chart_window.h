@@ -90,7 +90,7 @@ public:
 
     QCustomPlot* plot() const { return plot_; }
     QTreeWidget* curveList() const { return list_; }
-    QTableView* tableView() const { return table_; }
+    QTableView* tableView() const { return table_; }  // none until first shown
     QLabel* cursorLabel() const { return cursorLabel_; }
     // The cursor's line over the plot, hidden until the cursor is set in the visible range.
     QWidget* cursorLine() const { return cursorLine_; }
@@ -135,6 +135,7 @@ private:
     void showPlotOrHint();
     void updateAxisVisibility();
     void updateValueTable();
+    QTableView* valueTableView();
     void onOpen();
     void onExportImage(bool pdf);
     void onPrint();
@@ -154,7 +155,7 @@ private:
     QStackedWidget* stack_;
     QLabel* hint_;
     QString zoneText_;
-    QTableView* table_;
+    QTableView* table_ = nullptr;
     ValueTableModel* tableModel_;
     QMenu* recentMenu_ = nullptr;
     QAction* csvLocale_ = nullptr;
