@@ -134,9 +134,6 @@ public:
                 // In WAL mode a crash of the program loses nothing committed; only a power
                 // loss may lose the last transactions, never the file's consistency.
                 run(QStringLiteral("PRAGMA synchronous=NORMAL"));
-            } else {
-                // The server's notices ("already exists, skipping") are no news to a user.
-                run(QStringLiteral("SET client_min_messages TO WARNING"));
             }
             migrate();
         } catch (const Failed& f) {
@@ -297,7 +294,24 @@ private:
     }
     QString forUpdate() const { return dialect_ == Dialect::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString(); }
 
+    // The version the archive holds, when it has one.
+    std::optional<int> storedVersion() {
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT version FROM archive_schema")) || !q.next()) return std::nullopt;
+        return q.value(0).toInt();
+    }
+
     void migrate() {
+        // Nearly every opening finds the archive at this program's version (or a newer
+        // one): one query, and nothing locked. The check under the lock below is the one
+        // that counts for an older or empty archive.
+        if (const std::optional<int> v = storedVersion(); v && *v >= kSchemaVersion) {
+            version_ = *v;
+            return;
+        }
+        // The server's notices ("already exists, skipping") are no news to a user.
+        if (dialect_ == Dialect::PostgreSQL) run(QStringLiteral("SET client_min_messages TO WARNING"));
         begin();
         // Two programs opening a new archive at once: one makes the tables, the other waits.
         if (dialect_ == Dialect::PostgreSQL) run(QStringLiteral("SELECT pg_advisory_xact_lock(7230301)"));
