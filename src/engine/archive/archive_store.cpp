@@ -1,6 +1,7 @@
 #include "engine/archive/archive_store.h"
 
 #include "engine/archive/archive_schema.h"
+#include "engine/archive/postgres_copy.h"
 #include "engine/archive/series_grid.h"
 
 #include <QDir>
@@ -134,9 +135,6 @@ public:
                 // In WAL mode a crash of the program loses nothing committed; only a power
                 // loss may lose the last transactions, never the file's consistency.
                 run(QStringLiteral("PRAGMA synchronous=NORMAL"));
-            } else {
-                // The server's notices ("already exists, skipping") are no news to a user.
-                run(QStringLiteral("SET client_min_messages TO WARNING"));
             }
             migrate();
         } catch (const Failed& f) {
@@ -297,7 +295,24 @@ private:
     }
     QString forUpdate() const { return dialect_ == Dialect::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString(); }
 
+    // The version the archive holds, when it has one.
+    std::optional<int> storedVersion() {
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT version FROM archive_schema")) || !q.next()) return std::nullopt;
+        return q.value(0).toInt();
+    }
+
     void migrate() {
+        // Nearly every opening finds the archive at this program's version (or a newer
+        // one): one query, and nothing locked. The check under the lock below is the one
+        // that counts for an older or empty archive.
+        if (const std::optional<int> v = storedVersion(); v && *v >= kSchemaVersion) {
+            version_ = *v;
+            return;
+        }
+        // The server's notices ("already exists, skipping") are no news to a user.
+        if (dialect_ == Dialect::PostgreSQL) run(QStringLiteral("SET client_min_messages TO WARNING"));
         begin();
         // Two programs opening a new archive at once: one makes the tables, the other waits.
         if (dialect_ == Dialect::PostgreSQL) run(QStringLiteral("SELECT pg_advisory_xact_lock(7230301)"));
@@ -433,10 +448,11 @@ private:
         return q.value(0).toLongLong();
     }
 
-    std::int64_t insertDownload(std::int64_t series, const ArchivedDownload& d, std::size_t samples) {
+    std::int64_t insertDownload(std::int64_t series, const ArchivedDownload& d, std::size_t samples,
+                                const WriteResult& r) {
         QSqlQuery q = prepare(QStringLiteral(
             "INSERT INTO downloads (series_id, pc_time, data_file, imported, model, header, raw_data, first_time, "
-            "last_time, samples, new_samples, disagreements) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0) "
+            "last_time, samples, new_samples, disagreements) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
             "RETURNING id"));
         const auto bytes = [](const std::vector<std::uint8_t>& b) {
             return b.empty() ? QVariant(QMetaType(QMetaType::QByteArray))
@@ -452,6 +468,8 @@ private:
         q.addBindValue(v64(d.isEventLog() && !d.events.empty() ? d.events.front().time : d.firstTime));
         q.addBindValue(v64(d.lastTime()));
         q.addBindValue(qlonglong(samples));
+        q.addBindValue(qlonglong(r.newSamples));
+        q.addBindValue(qlonglong(r.disagreements));
         exec(q);
         if (!q.next()) throw Failed{QStringLiteral("the new download got no id")};
         return q.value(0).toLongLong();
@@ -480,86 +498,98 @@ private:
         }
     }
 
-    // Readings onto the series' grid: a grid point held keeps its value, and another value
-    // for it is a disagreement.
-    void mergeReadings(std::int64_t series, std::int64_t anchor, std::int64_t download, const ArchivedDownload& d,
-                       WriteResult& r, std::int64_t& first, std::int64_t& last) {
-        std::vector<std::int64_t> grid(d.raw.size());
+    // The readings a download puts on its series' grid, and the grid points they go to.
+    struct NewReadings {
+        std::vector<std::int64_t> grid;  // per reading of the download
+        std::vector<std::size_t> fresh;  // the readings the series does not hold yet
+    };
+
+    // A grid point held keeps its value, and another value for it is a disagreement. A
+    // series made in this transaction holds nothing yet.
+    NewReadings newReadings(std::int64_t series, std::int64_t anchor, bool newSeries, const ArchivedDownload& d,
+                            WriteResult& r, std::int64_t& first, std::int64_t& last) {
+        NewReadings n;
+        n.grid.resize(d.raw.size());
         for (std::size_t k = 0; k < d.raw.size(); ++k)
-            grid[k] = gridTime(anchor, d.interval, d.firstTime + std::int64_t(k) * std::int64_t(d.interval));
-        if (grid.empty()) return;
+            n.grid[k] = gridTime(anchor, d.interval, d.firstTime + std::int64_t(k) * std::int64_t(d.interval));
+        if (n.grid.empty()) return n;
         std::map<std::int64_t, int> held;
-        {
+        if (!newSeries) {
             QSqlQuery q = prepare(QStringLiteral("SELECT t, raw FROM readings WHERE series_id = ? AND t >= ? AND t <= ?"));
             q.addBindValue(v64(series));
-            q.addBindValue(v64(grid.front()));
-            q.addBindValue(v64(grid.back()));
+            q.addBindValue(v64(n.grid.front()));
+            q.addBindValue(v64(n.grid.back()));
             exec(q);
             while (q.next()) held.emplace(q.value(0).toLongLong(), q.value(1).toInt());
         }
-        std::vector<std::size_t> fresh;
         std::int64_t previous = 0;
-        for (std::size_t k = 0; k < grid.size(); ++k) {
-            if (k && grid[k] == previous) continue;  // never two values for one point
-            previous = grid[k];
-            const auto it = held.find(grid[k]);
-            if (it == held.end()) fresh.push_back(k);
+        for (std::size_t k = 0; k < n.grid.size(); ++k) {
+            if (k && n.grid[k] == previous) continue;  // never two values for one point
+            previous = n.grid[k];
+            const auto it = held.find(n.grid[k]);
+            if (it == held.end()) n.fresh.push_back(k);
             else if (it->second != d.raw[k]) ++r.disagreements;
         }
-        // One statement for the whole download: the columns go as lists of numbers that the
-        // database splits itself (json_each on SQLite, unnest on PostgreSQL), which is far
-        // quicker than thousands of bound values.
-        if (!fresh.empty()) {
-            // No other writer adds to this series while the logger's row is locked, so the
-            // rows are known to be new: PostgreSQL inserts them plainly, at half the cost of
-            // ON CONFLICT, and the key still refuses a duplicate.
-            // SQLite: one JSON array of plain numbers, t * 65536 + raw + 32768 each, which
-            // json_each hands over as integers without parsing a row; PostgreSQL: two arrays.
-            const bool sqlite = dialect_ == Dialect::SQLite;
-            QString ts, raws;
-            ts.reserve(qsizetype(fresh.size()) * (sqlite ? 20 : 12));
-            if (!sqlite) raws.reserve(qsizetype(fresh.size()) * 6);
-            for (std::size_t i = 0; i < fresh.size(); ++i) {
-                const std::size_t k = fresh[i];
-                const QLatin1Char comma(i ? ',' : ' ');
-                if (sqlite) {
-                    ts += comma;
-                    ts += QString::number(grid[k] * 65536 + (std::int64_t(d.raw[k]) + 32768));
-                } else {
-                    ts += comma;
-                    ts += QString::number(grid[k]);
-                    raws += comma;
-                    raws += QString::number(d.raw[k]);
-                }
-            }
-            QSqlQuery q = prepare(
-                sqlite ? QStringLiteral("INSERT INTO readings (series_id, t, raw, download_id) "
-                                        "SELECT ?, (value - (value & 65535)) / 65536, (value & 65535) - 32768, ? "
-                                        "FROM json_each(?) WHERE true ON CONFLICT DO NOTHING")
-                       : QStringLiteral("INSERT INTO readings (series_id, t, raw, download_id) "
-                                        "SELECT ?, u.t, u.raw, ? FROM unnest(CAST(? AS BIGINT[]), "
-                                        "CAST(? AS INTEGER[])) AS u (t, raw)"));
-            q.addBindValue(v64(series));
-            q.addBindValue(v64(download));
-            if (sqlite) {
-                q.addBindValue(QLatin1Char('[') + ts + QLatin1Char(']'));
-            } else {
-                q.addBindValue(QLatin1Char('{') + ts + QLatin1Char('}'));
-                q.addBindValue(QLatin1Char('{') + raws + QLatin1Char('}'));
-            }
-            exec(q);
-        }
-        r.newSamples = fresh.size();
-        first = std::min(first, grid.front());
-        last = std::max(last, grid.back());
+        r.newSamples = n.fresh.size();
+        first = std::min(first, n.grid.front());
+        last = std::max(last, n.grid.back());
+        return n;
     }
 
-    void mergeEvents(std::int64_t series, std::int64_t download, const std::vector<ArchivedEvent>& events,
-                     WriteResult& r, std::int64_t& first, std::int64_t& last) {
-        if (events.empty()) return;
+    void insertReadings(std::int64_t series, std::int64_t download, const ArchivedDownload& d, const NewReadings& n) {
+        if (n.fresh.empty()) return;
+        // No other writer adds to this series while the logger's row is locked, so the rows
+        // are known to be new: they go in plainly, and the key still refuses a duplicate.
+        if (dialect_ == Dialect::PostgreSQL) {
+            CopyRows rows(4, n.fresh.size());
+            for (const std::size_t k : n.fresh) {
+                rows.startRow();
+                rows.int8(series);
+                rows.int8(n.grid[k]);
+                rows.int4(d.raw[k]);
+                rows.int8(download);
+            }
+            QString why;
+            if (!copyIn(db(), QStringLiteral("COPY readings (series_id, t, raw, download_id) FROM STDIN (FORMAT binary)"),
+                        rows, &why))
+                throw Failed{why};
+            return;
+        }
+        // SQLite: one statement for the whole download, one JSON array of plain numbers,
+        // t * 65536 + raw + 32768 each, which json_each hands over as integers without
+        // parsing a row: far quicker than thousands of bound values.
+        QString packed;
+        packed.reserve(qsizetype(n.fresh.size()) * 20);
+        packed += QLatin1Char('[');
+        for (std::size_t i = 0; i < n.fresh.size(); ++i) {
+            const std::size_t k = n.fresh[i];
+            if (i) packed += QLatin1Char(',');
+            packed += QString::number(n.grid[k] * 65536 + (std::int64_t(d.raw[k]) + 32768));
+        }
+        packed += QLatin1Char(']');
+        QSqlQuery q = prepare(QStringLiteral("INSERT INTO readings (series_id, t, raw, download_id) "
+                                             "SELECT ?, (value - (value & 65535)) / 65536, (value & 65535) - 32768, ? "
+                                             "FROM json_each(?) WHERE true ON CONFLICT DO NOTHING"));
+        q.addBindValue(v64(series));
+        q.addBindValue(v64(download));
+        q.addBindValue(packed);
+        exec(q);
+    }
+
+    // The events a download adds to its series: each with its n among the series' events
+    // of its kind in its second.
+    struct NewEvents {
+        std::vector<std::size_t> fresh;
+        std::vector<int> ns;
+    };
+
+    NewEvents newEvents(std::int64_t series, bool newSeries, const std::vector<ArchivedEvent>& events, WriteResult& r,
+                        std::int64_t& first, std::int64_t& last) {
+        NewEvents n;
+        if (events.empty()) return n;
         std::vector<ArchivedEvent> held;
         std::map<std::pair<std::int64_t, int>, int> nextN;  // (t, kind) -> the next free n
-        {
+        if (!newSeries) {
             QSqlQuery q = prepare(QStringLiteral(
                 "SELECT t, kind, n FROM events WHERE series_id = ? AND t >= ? AND t <= ? ORDER BY t, kind, n"));
             q.addBindValue(v64(series));
@@ -569,25 +599,31 @@ private:
             while (q.next()) {
                 const ArchivedEvent e{q.value(0).toLongLong(), std::uint8_t(q.value(1).toInt())};
                 held.push_back(e);
-                int& n = nextN[{e.time, e.kind}];
-                n = std::max(n, q.value(2).toInt() + 1);
+                int& next = nextN[{e.time, e.kind}];
+                next = std::max(next, q.value(2).toInt() + 1);
             }
         }
-        const std::vector<std::size_t> fresh = unmatchedEvents(held, events);
-        std::vector<int> ns(fresh.size());
-        for (std::size_t i = 0; i < fresh.size(); ++i) ns[i] = nextN[{events[fresh[i]].time, events[fresh[i]].kind}]++;
-        insertRows(QStringLiteral("INSERT INTO events (series_id, t, kind, n, download_id) VALUES "), 5, fresh.size(),
+        n.fresh = unmatchedEvents(held, events);
+        n.ns.resize(n.fresh.size());
+        for (std::size_t i = 0; i < n.fresh.size(); ++i)
+            n.ns[i] = nextN[{events[n.fresh[i]].time, events[n.fresh[i]].kind}]++;
+        r.newSamples = n.fresh.size();
+        first = std::min(first, events.front().time);
+        last = std::max(last, events.back().time);
+        return n;
+    }
+
+    void insertEvents(std::int64_t series, std::int64_t download, const std::vector<ArchivedEvent>& events,
+                      const NewEvents& n) {
+        insertRows(QStringLiteral("INSERT INTO events (series_id, t, kind, n, download_id) VALUES "), 5, n.fresh.size(),
                    [&](std::size_t i, QSqlQuery& q) {
-                       const ArchivedEvent& e = events[fresh[i]];
+                       const ArchivedEvent& e = events[n.fresh[i]];
                        q.addBindValue(v64(series));
                        q.addBindValue(v64(e.time));
                        q.addBindValue(int(e.kind));
-                       q.addBindValue(ns[i]);
+                       q.addBindValue(n.ns[i]);
                        q.addBindValue(v64(download));
                    });
-        r.newSamples = fresh.size();
-        first = std::min(first, events.front().time);
-        last = std::max(last, events.back().time);
     }
 
     WriteResult writeIn(const ArchivedDownload& d) {
@@ -620,7 +656,8 @@ private:
             last = d.lastTime();
         }
         const std::size_t samples = d.isEventLog() ? d.events.size() : d.raw.size();
-        r.downloadId = insertDownload(r.seriesId, d, samples);
+        // What is new is known before the download's row, which is written once with its
+        // counts; its id goes with each new row.
         if (d.isEventLog()) {
             // A log's events are the logger's own seconds after its base. The base each
             // download works out from the PC's clock moves by a second or two between
@@ -628,9 +665,14 @@ private:
             std::vector<ArchivedEvent> events = d.events;
             if (anchorKnown && d.recordingStart)
                 for (ArchivedEvent& e : events) e.time += anchor - *d.recordingStart;
-            mergeEvents(r.seriesId, r.downloadId, events, r, first, last);
+            const NewEvents fresh = newEvents(r.seriesId, r.newSeries, events, r, first, last);
+            r.downloadId = insertDownload(r.seriesId, d, samples, r);
+            insertEvents(r.seriesId, r.downloadId, events, fresh);
+        } else {
+            const NewReadings fresh = newReadings(r.seriesId, anchor, r.newSeries, d, r, first, last);
+            r.downloadId = insertDownload(r.seriesId, d, samples, r);
+            insertReadings(r.seriesId, r.downloadId, d, fresh);
         }
-        else mergeReadings(r.seriesId, anchor, r.downloadId, d, r, first, last);
         // A series first known from its samples learns the recording's start on its grid.
         const bool learnsStart = !anchorKnown && d.recordingStart;
         QSqlQuery up = prepare(QStringLiteral(
@@ -644,11 +686,6 @@ private:
         up.addBindValue(v64(learnsStart && !d.isEventLog() ? gridTime(anchor, d.interval, *d.recordingStart) : anchor));
         up.addBindValue(v64(r.seriesId));
         exec(up);
-        QSqlQuery dl = prepare(QStringLiteral("UPDATE downloads SET new_samples = ?, disagreements = ? WHERE id = ?"));
-        dl.addBindValue(qlonglong(r.newSamples));
-        dl.addBindValue(qlonglong(r.disagreements));
-        dl.addBindValue(v64(r.downloadId));
-        exec(dl);
         return r;
     }
 

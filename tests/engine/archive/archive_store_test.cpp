@@ -153,6 +153,35 @@ TEST_P(ArchiveStoreTest, GapsStayGapsAndADisagreeingValueIsCountedTheFirstKept) 
     ASSERT_EQ(d.times.size(), 160u);
     EXPECT_EQ(d.raw[60], archive_samples::valueAt(60));
     EXPECT_EQ(d.times[150], kStart + 300 * std::int64_t(kInterval));
+    // Each download's row tells what it added and where it disagreed.
+    QString error;
+    const std::optional<archive::Listing> l = open()->list(&error);
+    ASSERT_TRUE(l) << error.toStdString();
+    std::vector<std::pair<int, int>> counts;
+    for (const archive::DownloadInfo& i : l->downloads) counts.emplace_back(i.newSamples, i.disagreements);
+    EXPECT_EQ(counts, (std::vector<std::pair<int, int>>{{100, 0}, {50, 1}, {10, 0}}));
+}
+
+// A reading the server refuses (here one put in by hand where the next series will be)
+// leaves nothing of its download behind, says why, and the next download goes in.
+TEST_P(ArchiveStoreTest, ARefusedReadingWritesNothingOfItsDownload) {
+    if (GetParam() == Backend::SQLite) GTEST_SKIP() << "SQLite skips a reading it holds";
+    open();
+    sql(QStringLiteral("INSERT INTO readings (series_id, t, raw, download_id) VALUES (1, %1, 0, 0)").arg(kStart + 5 * kInterval));
+    std::unique_ptr<ArchiveStore> s = open();
+    QString error;
+    EXPECT_FALSE(s->write(sampled(0, 10), &error));
+    EXPECT_NE(error.indexOf(QStringLiteral("could not be written")), -1) << error.toStdString();
+    EXPECT_NE(error.indexOf(QStringLiteral("duplicate key")), -1) << error.toStdString();
+    EXPECT_TRUE(series().empty());
+    // On the same connection.
+    const archive::WriteResult w = s->write(sampled(0, 10), &error).value_or(archive::WriteResult{});
+    EXPECT_EQ(w.newSamples, 10u) << error.toStdString();
+    const std::optional<archive::Listing> l = s->list(&error);
+    ASSERT_TRUE(l) << error.toStdString();
+    EXPECT_EQ(l->downloads.size(), 1u);
+    ASSERT_EQ(l->series.size(), 1u);
+    EXPECT_EQ(read(l->series[0].id).times.size(), 10u);
 }
 
 TEST_P(ArchiveStoreTest, ANewRecordingStartIsANewSeries) {
