@@ -22,15 +22,16 @@ namespace {
 
 archive::ArchivedDownload sampled(const QString& unit, std::int64_t start, std::size_t n) {
     archive::ArchivedDownload d;
-    d.group = QStringLiteral("Lab");
-    d.unit = unit;
+    // Padded, as the logger gives them.
+    d.group = QStringLiteral("Lab     ");
+    d.unit = unit.leftJustified(8);
     d.kind = 'V';
     d.interval = 30;
     d.recordingStart = start;
     d.firstTime = start;
     d.unitText = QStringLiteral("V");
     d.pulseState = 0;
-    d.channelName = QStringLiteral("Lab      / ") + unit;
+    d.channelName = QStringLiteral("Lab      / ") + unit.leftJustified(8);
     d.dataFile = QStringLiteral("/x.ovs");
     for (std::size_t k = 0; k < n; ++k) {
         d.raw.push_back(std::int16_t(k % 1000));
@@ -80,6 +81,7 @@ TEST_F(OpenFromArchiveTest, ChartDeskOpensAWholeSeriesAsOneCurve) {
     EXPECT_EQ(c.times[499] + 30, c.times[0] + 500 * 30);
     EXPECT_EQ(c.times[500], c.times[0] + 1000 * 30);  // after the gap
     EXPECT_EQ(c.unit, QStringLiteral("V"));
+    EXPECT_EQ(c.name, QStringLiteral("Lab / North"));
     EXPECT_EQ(c.decimals, 3);
     // The curve is on screen, not behind the empty window's hint.
     window.show();
@@ -95,6 +97,8 @@ TEST_F(OpenFromArchiveTest, EventLensOpensAnEventSeries) {
     eventlens::EventWindow window;
     window.showEvents(viewer::seriesTitle(data->info, 2), viewer::seriesEventFile(*data));
     ASSERT_EQ(window.model()->rowCount(), 2);
+    EXPECT_TRUE(viewer::seriesTitle(data->info, 2).startsWith(QStringLiteral("Lab / Gate, events from")))
+        << viewer::seriesTitle(data->info, 2).toStdString();
 }
 
 TEST_F(OpenFromArchiveTest, AnArchiveOutOfReachIsSaidInTheDialog) {

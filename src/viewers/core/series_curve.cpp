@@ -12,7 +12,9 @@ namespace viewer {
 
 QString seriesTitle(const archive::SeriesInfo& s, int dateOrder) {
     const QString from = localDateTimeText(QDateTime::fromSecsSinceEpoch(s.first), dateOrder);
-    const QString names = s.group.isEmpty() ? s.unit : s.group + QStringLiteral(" / ") + s.unit;
+    // The logger pads its names; shown trimmed, as a file's names are.
+    const QString group = s.group.trimmed(), unit = s.unit.trimmed();
+    const QString names = group.isEmpty() ? unit : group + QStringLiteral(" / ") + unit;
     if (s.isEventSeries()) return QStringLiteral("%1, events from %2").arg(names, from);
     return QStringLiteral("%1, %2 every %3 s, from %4")
         .arg(names, QString(QChar::fromLatin1(s.kind)))
@@ -28,8 +30,8 @@ chartdesk::Curve seriesCurve(archive::SeriesData data, const QString& path) {
     shape.pulseState = std::uint8_t(data.info.pulseState);
     chartdesk::Curve c;
     c.path = path;
-    c.name = data.info.channelName.trimmed().isEmpty() ? path : data.info.channelName;
-    c.unit = data.info.unitText;
+    c.name = chartdesk::displayName(data.info.channelName.toStdString(), path);
+    c.unit = data.info.unitText.trimmed();
     c.decimals = chartdesk::curveDecimals(shape);
     c.times.reserve(data.times.size());
     for (const std::int64_t t : data.times) c.times.push_back(double(t));
