@@ -48,6 +48,8 @@ ArchiveSettingsDialog::ArchiveSettingsDialog(QWidget* parent) : QDialog(parent) 
     layout->addWidget(test_);
     layout->addWidget(result_);
     layout->addWidget(buttons);
+    // Wide enough for the default path; the wrapped texts then need few lines.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 64);
     connect(test_, &QPushButton::clicked, this, &ArchiveSettingsDialog::testConnection);
     connect(buttons, &QDialogButtonBox::accepted, this, &ArchiveSettingsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &ArchiveSettingsDialog::reject);
@@ -71,6 +73,8 @@ void ArchiveSettingsDialog::testConnection() {
     });
     test_->setEnabled(true);
     result_->setText(text);
+    // Taller by the result's lines, rather than squeezing the hint above it.
+    adjustSize();
 }
 
 void ArchiveSettingsDialog::accept() {

@@ -16,7 +16,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -66,6 +68,21 @@ TEST(ArchiveSettingsDialogTest, TestConnectionSaysWhatItFound) {
     dialog.testButton()->click();
     EXPECT_TRUE(dialog.testResult().contains(QStringLiteral("cannot be opened"))) << dialog.testResult().toStdString();
     EXPECT_FALSE(dialog.testResult().contains(QStringLiteral("hunter22")));
+}
+
+// A shown dialog grows by the result's lines: no wrapped text is squeezed to fewer.
+TEST(ArchiveSettingsDialogTest, TheResultMakesRoomForItselfOnScreen) {
+    ScopedConfig config;
+    ArchiveSettingsDialog dialog;
+    dialog.show();
+    dialog.locationEdit()->setText(config.dataDir() + QStringLiteral("/a-rather-long-folder-name/lab.sqlite"));
+    dialog.testButton()->click();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(dialog.testResult().isEmpty());
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->wordWrap()) continue;
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+    }
 }
 
 }  // namespace
