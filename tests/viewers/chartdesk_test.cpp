@@ -307,6 +307,13 @@ TEST_F(ChartRenderTest, OpeningDrawsThePlotOnceAndAChangeMadeWhileHiddenOnReturn
     EXPECT_FALSE(colourNear(img, g, t0 + 120 * 60, 1.0, window_.curveColour(0)));
 }
 
+// The plot, not the curve list, has most of the window's height, as the window opens.
+TEST_F(ChartRenderTest, ThePlotHasMostOfTheHeight) {
+    ASSERT_EQ(window_.openFiles({write("flat.ovs", voltageFile(std::vector<std::int16_t>(50, 1000)))}), 1);
+    QCoreApplication::processEvents();
+    EXPECT_GT(window_.plot()->height(), 3 * window_.curveList()->height());
+}
+
 void sendMouse(QWidget* w, QEvent::Type type, QPointF pos, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = {}) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, mods);

@@ -166,6 +166,9 @@ ChartWindow::ChartWindow(QWidget* parent)
     updateTitle();
     showPlotOrHint();
     resize(900, 620);
+    // The plot about three and a half times the list's height, whatever the widgets' own
+    // size hints; later changes of the window's height go 4 : 1.
+    splitter->setSizes({7 * height(), 2 * height()});
 }
 
 ChartWindow::~ChartWindow() = default;
