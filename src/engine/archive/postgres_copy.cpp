@@ -8,6 +8,8 @@
 
 #include <libpq-fe.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 
 namespace archive {
@@ -16,10 +18,48 @@ namespace {
 // "PGCOPY\n\377\r\n\0", no flags, no header extension.
 constexpr char kSignature[] = {'P', 'G', 'C', 'O', 'P', 'Y', '\n', '\377', '\r', '\n', '\0'};
 
-QString resultError(PGconn* conn, const PGresult* result) {
-    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    return QString::fromUtf8(primary ? primary : PQerrorMessage(conn)).trimmed();
-}
+// The client library the driver's plugin loaded with its connection, not one linked into
+// the programs: a program without a PostgreSQL archive then starts without it and the
+// libraries it needs (TLS, LDAP, Kerberos).
+class LibPq {
+public:
+    LibPq() : handle_(dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD)) {
+        if (!handle_) return;
+        ok_ = take(exec, "PQexec") && take(resultStatus, "PQresultStatus") && take(clear, "PQclear") &&
+              take(getResult, "PQgetResult") && take(putCopyData, "PQputCopyData") &&
+              take(putCopyEnd, "PQputCopyEnd") && take(resultErrorField, "PQresultErrorField") &&
+              take(errorMessage, "PQerrorMessage");
+    }
+    ~LibPq() {
+        if (handle_) dlclose(handle_);
+    }
+    LibPq(const LibPq&) = delete;
+    LibPq& operator=(const LibPq&) = delete;
+    explicit operator bool() const { return ok_; }
+
+    QString resultError(PGconn* conn, const PGresult* result) const {
+        const char* primary = result ? resultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        return QString::fromUtf8(primary ? primary : errorMessage(conn)).trimmed();
+    }
+
+    decltype(&PQexec) exec = nullptr;
+    decltype(&PQresultStatus) resultStatus = nullptr;
+    decltype(&PQclear) clear = nullptr;
+    decltype(&PQgetResult) getResult = nullptr;
+    decltype(&PQputCopyData) putCopyData = nullptr;
+    decltype(&PQputCopyEnd) putCopyEnd = nullptr;
+    decltype(&PQresultErrorField) resultErrorField = nullptr;
+    decltype(&PQerrorMessage) errorMessage = nullptr;
+
+private:
+    template <class F>
+    bool take(F& f, const char* name) {
+        f = reinterpret_cast<F>(dlsym(handle_, name));
+        return f != nullptr;
+    }
+    void* handle_;
+    bool ok_ = false;
+};
 
 // A row is its column count and, per column, a length and at most 8 bytes.
 constexpr std::size_t rowBytes(int columns) { return 2 + std::size_t(columns) * 12; }
@@ -81,25 +121,30 @@ bool copyIn(const QSqlDatabase& db, const QString& copy, CopyRows& rows, QString
         return false;
     }
     PGconn* conn = *static_cast<PGconn* const*>(handle.constData());
-    PGresult* started = PQexec(conn, copy.toUtf8().constData());
-    const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
-    if (!copying) *error = resultError(conn, started);
-    PQclear(started);
+    const LibPq pq;
+    if (!pq) {
+        *error = QStringLiteral("the PostgreSQL client library of the database driver is not loaded");
+        return false;
+    }
+    PGresult* started = pq.exec(conn, copy.toUtf8().constData());
+    const bool copying = pq.resultStatus(started) == PGRES_COPY_IN;
+    if (!copying) *error = pq.resultError(conn, started);
+    pq.clear(started);
     if (!copying) {
         // A failed start may still leave results to collect before the next query.
-        while (PGresult* r = PQgetResult(conn)) PQclear(r);
+        while (PGresult* r = pq.getResult(conn)) pq.clear(r);
         return false;
     }
     const QByteArray& data = rows.finished();
-    bool ok = PQputCopyData(conn, data.constData(), int(data.size())) == 1 && PQputCopyEnd(conn, nullptr) == 1;
-    if (!ok) *error = resultError(conn, nullptr);
+    bool ok = pq.putCopyData(conn, data.constData(), int(data.size())) == 1 && pq.putCopyEnd(conn, nullptr) == 1;
+    if (!ok) *error = pq.resultError(conn, nullptr);
     // The COPY's own result, then the end of results; the first failure is the reason.
-    while (PGresult* r = PQgetResult(conn)) {
-        if (ok && PQresultStatus(r) != PGRES_COMMAND_OK) {
-            *error = resultError(conn, r);
+    while (PGresult* r = pq.getResult(conn)) {
+        if (ok && pq.resultStatus(r) != PGRES_COMMAND_OK) {
+            *error = pq.resultError(conn, r);
             ok = false;
         }
-        PQclear(r);
+        pq.clear(r);
     }
     return ok;
 }
