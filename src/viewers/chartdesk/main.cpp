@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
             QStringLiteral("Voltage/pulse files (.ovs) to open.")))
         return *status;
     const QStringList files = viewer::absolutePaths(parser.positionalArguments());
-    // The fonts and the store (the date order) are read while Qt starts.
-    desktop::FontPreload fonts;
+    // The store (the date order) is read while Qt starts.
     const auto storeLoad = platform::preloadUserRegistry();
 
     const bool exporting = parser.isSet(png) || parser.isSet(pdf);
@@ -49,6 +48,8 @@ int main(int argc, char** argv) {
                                                        .arg(parser.value(size)));
         }
         if (files.isEmpty()) return viewer::usageError(program, QStringLiteral("no voltage/pulse file to export"));
+        // The fonts too, once nothing more can end the run before Qt takes them over.
+        desktop::FontPreload fonts;
         // Drawn offscreen: no window system is needed, nor touched.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         platform::ensureRuntimeDirectory();
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    desktop::FontPreload fonts;
     platform::ensureRuntimeDirectory();  // before Qt first looks it up
     QApplication qapp(argc, argv);
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
