@@ -9,6 +9,7 @@
 // goal 1.2 at most. For every run, how long the UI thread went without handling an event
 // (goal: none above 50 ms): the click's handling, then the longest stall after it.
 #include "../link/library_download.h"
+#include "../sandbox.h"
 
 #include "engine/archive/archive_settings.h"
 #include "engine/device/comm_state.h"
@@ -45,25 +46,12 @@ struct PageRun {
     double longestStallMs = 0;  // afterwards, while the worker downloads and the file is saved
 };
 
-// The user's folders, the program directory and the companions, all out of the way.
-struct Sandbox {
+// The download as the goals count it; what the archive adds is archive_bench's.
+struct Sandbox : BenchSandbox {
     Sandbox() {
-        for (const char* sub : {"config", "runtime", "data", "program"}) QDir(dir.path()).mkpath(QString::fromUtf8(sub));
-        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
-        qputenv("XDG_RUNTIME_DIR", (dir.path() + QStringLiteral("/runtime")).toUtf8());
-        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toUtf8());
-        QFile::setPermissions(dir.path() + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        platform::setModuleDirectoryOverride(programDir());
-        platform::setProgramStarter([](const platform::ProgramStart&) { return platform::kShellOk; });
-        platform::setMessageService(&messages);
-        // The download as the goals count it; what the archive adds is archive_bench's.
         QString error;
         if (!archive::writeArchiveSettings({false, {}}, &error)) std::fprintf(stderr, "archive setting: %s\n", qPrintable(error));
     }
-    ~Sandbox() { platform::setMessageService(nullptr); }
-    QString programDir() const { return dir.path() + QStringLiteral("/program"); }
-    QTemporaryDir dir;
-    platform::ScriptedMessages messages;
 };
 
 std::optional<PageRun> pageDownload(Sandbox& box, bool usbLink, int bps, int run) {

@@ -8,6 +8,7 @@
 //   ui_stall
 // Prints one line per operation, "<operation>: longest UI stall <x> ms", then the worst.
 #include "../progress.h"
+#include "../sandbox.h"
 
 #include "engine/device/comm_state.h"
 #include "engine/platform/messages.h"
@@ -52,22 +53,7 @@ namespace {
 
 constexpr int kBitRate = 4800;
 
-// The user's folders, the program directory and the companions, all out of the way.
-struct Sandbox {
-    Sandbox() {
-        for (const char* sub : {"config", "runtime", "data", "program"}) QDir(dir.path()).mkpath(QString::fromUtf8(sub));
-        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
-        qputenv("XDG_RUNTIME_DIR", (dir.path() + QStringLiteral("/runtime")).toUtf8());
-        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toUtf8());
-        QFile::setPermissions(dir.path() + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        platform::setModuleDirectoryOverride(dir.path() + QStringLiteral("/program"));
-        platform::setProgramStarter([](const platform::ProgramStart&) { return platform::kShellOk; });
-        platform::setMessageService(&messages);
-    }
-    ~Sandbox() { platform::setMessageService(nullptr); }
-    QTemporaryDir dir;
-    platform::ScriptedMessages messages;
-};
+using Sandbox = BenchSandbox;
 
 // COM1-COM8 as the port map shows them: absent, or an emulated logger on a pty.
 class Ports {
