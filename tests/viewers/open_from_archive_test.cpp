@@ -22,9 +22,10 @@ namespace {
 
 archive::ArchivedDownload sampled(const QString& unit, std::int64_t start, std::size_t n) {
     archive::ArchivedDownload d;
-    // Padded, as the logger gives them.
-    d.group = QStringLiteral("Lab     ");
-    d.unit = unit.leftJustified(8);
+    // The names trimmed, as the archive takes them from a download; the channel name padded,
+    // as the logger gives it.
+    d.group = QStringLiteral("Lab");
+    d.unit = unit;
     d.kind = 'V';
     d.interval = 30;
     d.recordingStart = start;

@@ -12,9 +12,7 @@ namespace viewer {
 
 QString seriesTitle(const archive::SeriesInfo& s, int dateOrder) {
     const QString from = localDateTimeText(QDateTime::fromSecsSinceEpoch(s.first), dateOrder);
-    // The logger pads its names; shown trimmed, as a file's names are.
-    const QString group = s.group.trimmed(), unit = s.unit.trimmed();
-    const QString names = group.isEmpty() ? unit : group + QStringLiteral(" / ") + unit;
+    const QString names = s.group.isEmpty() ? s.unit : s.group + QStringLiteral(" / ") + s.unit;
     if (s.isEventSeries()) return QStringLiteral("%1, events from %2").arg(names, from);
     return QStringLiteral("%1, %2 every %3 s, from %4")
         .arg(names, QString(QChar::fromLatin1(s.kind)))
