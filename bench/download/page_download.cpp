@@ -75,11 +75,11 @@ std::optional<PageRun> pageDownload(Sandbox& box, bool usbLink, int bps, int run
     settings::write(settings::kBaudSelect, bps);
 
     CHXL30Doc doc;
-    CHXL30View view(&doc);
+    MainView view(&doc);
     view.OnInitialUpdate();
     view.show();
     view.sheet()->setCurrentIndex(0);
-    auto* page = qobject_cast<CGetDataPRPDlg*>(view.sheet()->page(0));
+    auto* page = qobject_cast<DownloadPage*>(view.sheet()->page(0));
     auto* button = qobject_cast<QAbstractButton*>(page->control(res::getdata::IDC_DOWNLOAD));
     box.messages.clear();
 

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     platform::installMessageBoxes();
     QuitOnFirstPaint quit;
     qapp.installEventFilter(&quit);
-    CHXL30App app;
+    Application app;
     if (!app.InitInstance()) return 1;
     return qapp.exec();
 }

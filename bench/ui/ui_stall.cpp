@@ -118,8 +118,8 @@ struct Program {
         std::fprintf(stderr, "no control %d on page %d\n", id, page);
         std::exit(1);
     }
-    CHXL30App app;
-    CHXL30View* view = nullptr;
+    Application app;
+    MainView* view = nullptr;
 };
 
 // The longest time between two ticks of a 1 ms timer on this thread while `operation` runs
@@ -198,14 +198,14 @@ void withTheLogger(Sandbox& box) {
     measure(box, "stop", {kDone}, [&] { program.control(1, recstart::IDC_STOP_RECORDING)->click(); });
 
     {
-        CMoistureProbeDlg dialog(program.view->connection(), program.app.mainFrame());
+        MoistureProbeDialog dialog(program.view->connection(), program.app.mainFrame());
         dialog.show();
         measure(box, "memo-read", {}, [&] {
             qobject_cast<QAbstractButton*>(dialog.control(moisture::IDC_GET_SETTINGS))->click();
         });
     }
     {
-        CVoltageAdjustDlg dialog(program.view->connection(), program.app.mainFrame());
+        VoltageAdjustDialog dialog(program.view->connection(), program.app.mainFrame());
         dialog.show();
         measure(box, "memo-write", {kMemoDone}, [&] {
             qobject_cast<QAbstractButton*>(dialog.control(voltadjust::IDC_INITIALIZE))->click();
@@ -220,7 +220,7 @@ void withTheLogger(Sandbox& box) {
     // A short recording, so that the download itself takes seconds, not a minute.
     program.view->sheet()->setCurrentIndex(0);
     fill(emu, 200);
-    auto* page = qobject_cast<CGetDataPRPDlg*>(program.view->sheet()->page(0));
+    auto* page = qobject_cast<DownloadPage*>(program.view->sheet()->page(0));
     measure(box, "download", {kDone}, [&] { program.control(0, getdata::IDC_DOWNLOAD)->click(); },
             [&] { return !page->downloading(); });
 }

@@ -108,10 +108,10 @@ protected:
         emulator::PtyEmulator& emu = prepare(c, usb);
         recording::resetRecordingOptions();
         platform::ScopedScriptedMessages messages;
-        CHXL30App app;
+        Application app;
         EXPECT_TRUE(app.InitInstance());
-        CMainSheet* sheet = app.mainFrame()->view()->sheet();
-        auto* page = qobject_cast<CRecStartPRPDlg*>(sheet->page(1));
+        PageSheet* sheet = app.mainFrame()->view()->sheet();
+        auto* page = qobject_cast<RecordingPage*>(sheet->page(1));
         EXPECT_NE(page, nullptr);
         if (!page) return {};
         sheet->setCurrentIndex(1);
@@ -152,7 +152,7 @@ protected:
         if (c.detailed) {
             const Detailed d = *c.detailed;
             QTimer::singleShot(0, [d] {
-                auto* dialog = qobject_cast<CRecStartDetailDlg*>(QApplication::activeModalWidget());
+                auto* dialog = qobject_cast<RecordingDetailDialog*>(QApplication::activeModalWidget());
                 ASSERT_NE(dialog, nullptr);
                 if (d.upper) {
                     qobject_cast<QCheckBox*>(dialog->control(res::recdetail::IDC_SET_LIMITS))->setChecked(true);

@@ -57,8 +57,8 @@ protected:
     void pageDownload(const QString& last) {
         if (!page) {
             ASSERT_TRUE(app.InitInstance());
-            CMainSheet* sheet = app.mainFrame()->view()->sheet();
-            page = qobject_cast<CGetDataPRPDlg*>(sheet->page(0));
+            PageSheet* sheet = app.mainFrame()->view()->sheet();
+            page = qobject_cast<DownloadPage*>(sheet->page(0));
             ASSERT_NE(page, nullptr);
             page->setFileChooser(&chooser);
             sheet->setCurrentIndex(0);
@@ -133,8 +133,8 @@ protected:
     EmulatedLoggers loggers{std::make_shared<emulator::ManualClock>()};
     platform::ScopedScriptedMessages messages;
     platform::ProgramStarter previousStarter;
-    CHXL30App app;
-    CGetDataPRPDlg* page = nullptr;
+    Application app;
+    DownloadPage* page = nullptr;
     CliCopy tool;
     QTemporaryDir outDir;
 };

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setProperty(res::kControlIdProperty, res::IDD_ABOUTBOX);
     setWindowTitle(QString::fromUtf8(res::kAboutCaption));
     setModal(true);

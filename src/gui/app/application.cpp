@@ -27,10 +27,10 @@ QString windowTitle() {
 
 }  // namespace app
 
-CHXL30App::CHXL30App() = default;
-CHXL30App::~CHXL30App() = default;
+Application::Application() = default;
+Application::~Application() = default;
 
-bool CHXL30App::InitInstance() {
+bool Application::InitInstance() {
     // The company key and the application title name the settings profile (settings.h).
     // They are not handed to Qt as the application name: the title holds a "/", which
     // would turn Qt's default temporary and data paths into subfolders that do not exist.
@@ -45,8 +45,8 @@ bool CHXL30App::InitInstance() {
     });
 
     doc_ = std::make_unique<CHXL30Doc>();
-    frame_ = std::make_unique<CMainFrame>(doc_.get());
-    connect(frame_.get(), &CMainFrame::aboutRequested, this, &CHXL30App::OnAppAbout);
+    frame_ = std::make_unique<MainWindow>(doc_.get());
+    connect(frame_.get(), &MainWindow::aboutRequested, this, &Application::OnAppAbout);
     frame_->view()->OnInitialUpdate();
 
     frame_->show();
@@ -58,13 +58,13 @@ bool CHXL30App::InitInstance() {
     return true;
 }
 
-void CHXL30App::reportSettingsSetAside() {
+void Application::reportSettingsSetAside() {
     // An unreadable store, one moved aside, or a damaged one copied aside: say so, once.
     const QString notice = settings::takeStoreNotice();
     if (!notice.isEmpty()) platform::showMessage(notice);
 }
 
-void CHXL30App::OnAppAbout() {
-    CAboutDlg dlg(frame_.get());
+void Application::OnAppAbout() {
+    AboutDialog dlg(frame_.get());
     dlg.exec();
 }

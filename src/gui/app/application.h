@@ -8,19 +8,19 @@
 #include <memory>
 
 class CHXL30Doc;
-class CMainFrame;
+class MainWindow;
 
-class CHXL30App : public QObject {
+class Application : public QObject {
     Q_OBJECT
 public:
-    CHXL30App();
-    ~CHXL30App() override;
+    Application();
+    ~Application() override;
 
     // Creates document, frame and view, shows the window, reads the date-format
     // preference and sets the title. False when the window could not be created.
     bool InitInstance();
 
-    CMainFrame* mainFrame() const { return frame_.get(); }
+    MainWindow* mainFrame() const { return frame_.get(); }
     CHXL30Doc* document() const { return doc_.get(); }
 
     void OnAppAbout();
@@ -29,7 +29,7 @@ private:
     void reportSettingsSetAside();
 
     std::unique_ptr<CHXL30Doc> doc_;
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<MainWindow> frame_;
 };
 
 namespace app {

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30"));
     platform::installMessageBoxes();
-    CHXL30App app;
+    Application app;
     if (!app.InitInstance()) return 1;
     return qapp.exec();
 }

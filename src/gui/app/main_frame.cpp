@@ -29,7 +29,7 @@ bool inLockedMenu(int id) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CHXL30Doc* doc, QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(CHXL30Doc* doc, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QString::fromUtf8(res::kWindowClassName));
     setWindowIcon(res::appIcon());
 
@@ -39,7 +39,7 @@ CMainFrame::CMainFrame(CHXL30Doc* doc, QWidget* parent) : QMainWindow(parent) {
     move(place.topLeft());
     resize(place.size());
 
-    view_ = new CHXL30View(doc, this);
+    view_ = new MainView(doc, this);
     setCentralWidget(view_);
     app::buildMainMenu(menuBar(), [this](int id) { onCommand(id); });
 
@@ -47,30 +47,30 @@ CMainFrame::CMainFrame(CHXL30Doc* doc, QWidget* parent) : QMainWindow(parent) {
     identity_->listen();  // a second running copy simply stays unlisted
 
     inputHold_ = new app::InputHold(this);
-    connect(inputHold_, &app::InputHold::waitFinished, this, &CMainFrame::closeIfDeferred);
+    connect(inputHold_, &app::InputHold::waitFinished, this, &MainWindow::closeIfDeferred);
 }
 
-CMainFrame::~CMainFrame() = default;
+MainWindow::~MainWindow() = default;
 
-void CMainFrame::LockMainMenus(bool locked) {
+void MainWindow::LockMainMenus(bool locked) {
     menusLocked_ = locked;
     const QList<QAction*> tops = menuBar()->actions();
     for (int i = 0; i < 3 && i < tops.size(); ++i) tops[i]->setEnabled(!locked);
     if (!locked) closeIfDeferred();
 }
 
-bool CMainFrame::operationRunning() const {
+bool MainWindow::operationRunning() const {
     return platform::offThreadRunning() || (view_ && view_->connection().busy());
 }
 
-void CMainFrame::closeIfDeferred() {
+void MainWindow::closeIfDeferred() {
     if (!closeDeferred_ || operationRunning()) return;
     closeDeferred_ = false;
     // Posted: the operation's last steps return first.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
-void CMainFrame::onCommand(int id) {
+void MainWindow::onCommand(int id) {
     // A locked menu's item reached some other way (an accessibility action) does nothing.
     if (menusLocked_ && inLockedMenu(id)) return;
     switch (id) {
@@ -80,7 +80,7 @@ void CMainFrame::onCommand(int id) {
     }
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (operationRunning()) {
         // The page under the operation must outlive it: the window closes once it ends.
         closeDeferred_ = true;

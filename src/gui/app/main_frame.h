@@ -6,18 +6,18 @@
 #include <QMainWindow>
 
 class CHXL30Doc;
-class CHXL30View;
+class MainView;
 
 namespace app { class InputHold; }
 namespace platform { class WindowIdentity; }
 
-class CMainFrame : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit CMainFrame(CHXL30Doc* doc, QWidget* parent = nullptr);
-    ~CMainFrame() override;
+    explicit MainWindow(CHXL30Doc* doc, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    CHXL30View* view() const { return view_; }
+    MainView* view() const { return view_; }
 
     // Locks the "&Graph", "&Communication" and "&Settings" menus and the window's close
     // command while a device operation runs; "&Help" stays usable.
@@ -39,7 +39,7 @@ private:
     void onCommand(int id);
     void closeIfDeferred();
 
-    CHXL30View* view_ = nullptr;
+    MainView* view_ = nullptr;
     platform::WindowIdentity* identity_ = nullptr;
     app::InputHold* inputHold_ = nullptr;
     bool menusLocked_ = false;

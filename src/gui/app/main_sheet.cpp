@@ -35,15 +35,15 @@ QScrollArea* scrolling(PropertyPage* page, QWidget* parent) {
 
 }  // namespace
 
-CMainSheet::CMainSheet(QWidget* parent) : QTabWidget(parent) {
+PageSheet::PageSheet(QWidget* parent) : QTabWidget(parent) {
     setAccessibleName(QStringLiteral("Pages"));
     pages_ = createPages(this);
     for (PropertyPage* p : pages_) addTab(scrolling(p, this), p->caption());
     setCurrentIndex(0);
 }
 
-PropertyPage* CMainSheet::page(int index) const {
+PropertyPage* PageSheet::page(int index) const {
     return index >= 0 && index < kPageCount ? pages_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-void CMainSheet::EnableTabs(bool enable) { tabBar()->setEnabled(enable); }
+void PageSheet::EnableTabs(bool enable) { tabBar()->setEnabled(enable); }

@@ -8,11 +8,11 @@
 
 class PropertyPage;
 
-class CMainSheet : public QTabWidget {
+class PageSheet : public QTabWidget {
     Q_OBJECT
 public:
     static constexpr int kPageCount = 3;
-    explicit CMainSheet(QWidget* parent = nullptr);
+    explicit PageSheet(QWidget* parent = nullptr);
 
     PropertyPage* page(int index) const;
     // Locks or unlocks page switching.

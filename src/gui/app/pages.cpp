@@ -8,8 +8,8 @@
 
 std::array<PropertyPage*, 3> createPages(QWidget* parent) {
     return {
-        new CGetDataPRPDlg(parent),
-        new CRecStartPRPDlg(parent),
-        new CComsetPRPDlg(parent),
+        new DownloadPage(parent),
+        new RecordingPage(parent),
+        new PortSettingsPage(parent),
     };
 }

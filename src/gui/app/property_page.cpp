@@ -8,7 +8,7 @@ PropertyPage::PropertyPage(int templateId, const QString& caption, QWidget* pare
     setAccessibleName(caption);
 }
 
-void PropertyPage::SetPageContext(CHXL30View* view, CHXL30Doc* doc) {
+void PropertyPage::SetPageContext(MainView* view, CHXL30Doc* doc) {
     view_ = view;
     doc_ = doc;
     createIfShown();

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Base of the three pages of the main sheet: each keeps the view and the document it
-// was given by CHXL30View::SetPageContext. As in a property sheet, a page's window (its
+// was given by MainView::SetPageContext. As in a property sheet, a page's window (its
 // controls and its set-up) is created when the sheet first shows the page, not when the
 // sheet is built: a page never opened costs nothing and probes nothing.
 #pragma once
 
 #include <QWidget>
 
-class CHXL30View;
+class MainView;
 class CHXL30Doc;
 
 class PropertyPage : public QWidget {
@@ -18,8 +18,8 @@ public:
     int templateId() const { return templateId_; }
     const QString& caption() const { return caption_; }
 
-    virtual void SetPageContext(CHXL30View* view, CHXL30Doc* doc);
-    CHXL30View* view() const { return view_; }
+    virtual void SetPageContext(MainView* view, CHXL30Doc* doc);
+    MainView* view() const { return view_; }
     CHXL30Doc* document() const { return doc_; }
 
     // Whether the page's window has been created (first shown with a context).
@@ -36,7 +36,7 @@ private:
 
     int templateId_;
     QString caption_;
-    CHXL30View* view_ = nullptr;
+    MainView* view_ = nullptr;
     CHXL30Doc* doc_ = nullptr;
     bool created_ = false;
 };

@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CHXL30View::CHXL30View(CHXL30Doc* doc, QWidget* parent)
+MainView::MainView(CHXL30Doc* doc, QWidget* parent)
     : QWidget(parent),
       doc_(doc),
       com_(std::make_unique<ZKRCom>()),
@@ -31,12 +31,12 @@ CHXL30View::CHXL30View(CHXL30Doc* doc, QWidget* parent)
     setProperty(res::kControlIdProperty, res::IDD_HXL30_FORM);
     recording::resetRecordingOptions();
 
-    sheet_ = new CMainSheet(this);
+    sheet_ = new PageSheet(this);
     closeButton_ = new QPushButton(QStringLiteral("Close"), this);
     closeButton_->setProperty(res::kControlIdProperty, res::IDC_CLOSE);
     closeButton_->setAccessibleName(QStringLiteral("Close"));
     closeButton_->setMinimumSize(107, 37);  // 71 x 23 dialog units
-    connect(closeButton_, &QPushButton::clicked, this, &CHXL30View::requestClose);
+    connect(closeButton_, &QPushButton::clicked, this, &MainView::requestClose);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -47,18 +47,18 @@ CHXL30View::CHXL30View(CHXL30Doc* doc, QWidget* parent)
     layout->addLayout(buttons);
 }
 
-CHXL30View::~CHXL30View() {
+MainView::~MainView() {
     delete sheet_;  // pages use the connection while they go
     sheet_ = nullptr;
 }
 
-void CHXL30View::OnInitialUpdate() {
+void MainView::OnInitialUpdate() {
     connection_->InitialUpdate();
     untitledCounter_ = 0;
     SetPageContext(this, doc_);
 }
 
-void CHXL30View::OnCommand(int id) {
+void MainView::OnCommand(int id) {
     switch (id) {
     case res::ID_DOWNLOAD_RECORDED_DATA: sheet_->setCurrentIndex(0); break;
     case res::ID_START_RECORDING: sheet_->setCurrentIndex(1); break;
@@ -73,7 +73,7 @@ void CHXL30View::OnCommand(int id) {
     case res::ID_OPEN_MULTI_SCALE_GRAPH: platform::LaunchMultiChart(); break;
     case res::ID_OPEN_EVENT_VIEWER: platform::LaunchEventLens(QString()); break;
     case res::ID_ADJUSTMENT_VOLTAGE: {
-        CVoltageAdjustDlg dialog(*connection_, window());
+        VoltageAdjustDialog dialog(*connection_, window());
         dialog.exec();
         break;
     }
@@ -83,7 +83,7 @@ void CHXL30View::OnCommand(int id) {
         break;
     }
     case res::ID_MOISTURE_PROBE: {
-        CMoistureProbeDlg dialog(*connection_, window());
+        MoistureProbeDialog dialog(*connection_, window());
         dialog.exec();
         break;
     }
@@ -91,25 +91,25 @@ void CHXL30View::OnCommand(int id) {
     }
 }
 
-void CHXL30View::EnableMainMenus(bool enable) {
-    if (auto* frame = qobject_cast<CMainFrame*>(window())) frame->LockMainMenus(!enable);
+void MainView::EnableMainMenus(bool enable) {
+    if (auto* frame = qobject_cast<MainWindow*>(window())) frame->LockMainMenus(!enable);
     closeButton_->setEnabled(enable);
 }
 
-void CHXL30View::EnableSheetTabs(bool enable) { sheet_->EnableTabs(enable); }
+void MainView::EnableSheetTabs(bool enable) { sheet_->EnableTabs(enable); }
 
-void CHXL30View::SetPageContext(CHXL30View* view, CHXL30Doc* doc) {
-    for (int i = 0; i < CMainSheet::kPageCount; ++i) sheet_->page(i)->SetPageContext(view, doc);
+void MainView::SetPageContext(MainView* view, CHXL30Doc* doc) {
+    for (int i = 0; i < PageSheet::kPageCount; ++i) sheet_->page(i)->SetPageContext(view, doc);
 }
 
-void CHXL30View::UpdateBusyCursor(bool busy) {
+void MainView::UpdateBusyCursor(bool busy) {
     if (busy)
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
 }
 
-void CHXL30View::requestClose() {
+void MainView::requestClose() {
     // Posted, like a close request to the parent frame: the click handler returns first.
     if (QWidget* frame = window()) QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
 }

@@ -12,14 +12,14 @@
 class CHXL30Doc;
 class ZKRCom;
 class ZKRUSB;
-class CMainSheet;
+class PageSheet;
 class QPushButton;
 
-class CHXL30View : public QWidget, public device::UiHook {
+class MainView : public QWidget, public device::UiHook {
     Q_OBJECT
 public:
-    explicit CHXL30View(CHXL30Doc* doc, QWidget* parent = nullptr);
-    ~CHXL30View() override;
+    explicit MainView(CHXL30Doc* doc, QWidget* parent = nullptr);
+    ~MainView() override;
 
     // Runs once after the frame is built: communication settings, serial library,
     // busy flag, untitled counter, page context.
@@ -30,14 +30,14 @@ public:
 
     void EnableMainMenus(bool enable) override;
     void EnableSheetTabs(bool enable);
-    void SetPageContext(CHXL30View* view, CHXL30Doc* doc);
+    void SetPageContext(MainView* view, CHXL30Doc* doc);
     // Shows or removes the wait cursor over the view at once.
     void UpdateBusyCursor(bool busy) override;
 
     // The communication state and the libraries, owned for the whole run.
     device::Connection& connection() { return *connection_; }
 
-    CMainSheet* sheet() const { return sheet_; }
+    PageSheet* sheet() const { return sheet_; }
     CHXL30Doc* document() const { return doc_; }
     QPushButton* closeButton() const { return closeButton_; }
     // Numbers the automatic data-file names of this run; the naming raises it.
@@ -51,7 +51,7 @@ private:
     std::unique_ptr<ZKRCom> com_;
     std::unique_ptr<ZKRUSB> usb_;
     std::unique_ptr<device::Connection> connection_;
-    CMainSheet* sheet_ = nullptr;
+    PageSheet* sheet_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     int untitledCounter_ = 0;
 };

@@ -32,7 +32,7 @@ int ReadAfterDownloadAction() {
     return value >= 0 && value <= 2 ? value : 0;
 }
 
-CGetDataDetailDlg::CGetDataDetailDlg(int action, QWidget* parent) : QDialog(parent), action_(action) {
+DownloadDetailDialog::DownloadDetailDialog(int action, QWidget* parent) : QDialog(parent), action_(action) {
     setProperty(res::kControlIdProperty, res::IDD_GETDATA_DETAIL);
     setWindowTitle(QStringLiteral("Download Recorded Data Detailed Settings"));
     setModal(true);
@@ -58,18 +58,18 @@ CGetDataDetailDlg::CGetDataDetailDlg(int action, QWidget* parent) : QDialog(pare
     buttons->addWidget(help);
     layout->addLayout(buttons);
 
-    connect(ok, &QPushButton::clicked, this, &CGetDataDetailDlg::OnOK);
+    connect(ok, &QPushButton::clicked, this, &DownloadDetailDialog::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [] { platform::ShowHelp(kHelpTopic, 1); });
 
     app::checkExclusive(group_, action_ >= 0 && action_ < 3 ? radios_[action_] : nullptr);
 }
 
-void CGetDataDetailDlg::OnOK() {
+void DownloadDetailDialog::OnOK() {
     action_ = group_->checkedId();  // -1 when none is chosen
     if (const long status = settings::write(settings::kAfterGDState, action_); status != 0)
         platform::showMessage(settings::describeWriteFailure(status));
     accept();
 }
 
-QWidget* CGetDataDetailDlg::control(int id) const { return app::findControl(this, id); }
+QWidget* DownloadDetailDialog::control(int id) const { return app::findControl(this, id); }

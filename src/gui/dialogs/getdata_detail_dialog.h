@@ -22,10 +22,10 @@ inline constexpr std::array<int, 3> kActionIds{1033, 1034, 1035};  // action 0, 
 // nothing, 2 ask for a file and show it. A stored value outside 0-2 reads as 0.
 int ReadAfterDownloadAction();
 
-class CGetDataDetailDlg : public QDialog {
+class DownloadDetailDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CGetDataDetailDlg(int action, QWidget* parent = nullptr);
+    explicit DownloadDetailDialog(int action, QWidget* parent = nullptr);
 
     // Stores the chosen action (-1 when none is chosen) and closes with OK.
     void OnOK();

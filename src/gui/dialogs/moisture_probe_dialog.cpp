@@ -32,7 +32,7 @@ QLabel* label(const QString& text, int id, QWidget* parent) {
 
 }  // namespace
 
-CMoistureProbeDlg::CMoistureProbeDlg(device::Connection& connection, QWidget* parent)
+MoistureProbeDialog::MoistureProbeDialog(device::Connection& connection, QWidget* parent)
     : QDialog(parent), connection_(connection) {
     setProperty(res::kControlIdProperty, res::IDD_MOISTURE_PROBE);
     setWindowTitle(QStringLiteral("Moisture Probe Settings"));
@@ -41,7 +41,7 @@ CMoistureProbeDlg::CMoistureProbeDlg(device::Connection& connection, QWidget* pa
     OnInitDialog();
 }
 
-void CMoistureProbeDlg::buildControls() {
+void MoistureProbeDialog::buildControls() {
     auto* probeBox = new QGroupBox(QStringLiteral("Probe Settings"), this);
     ec10_ = tag(new QPushButton(QStringLiteral("EC-10 Default Values"), probeBox), IDC_EC10);
     ec20_ = tag(new QPushButton(QStringLiteral("EC-20 Default Values"), probeBox), IDC_EC20);
@@ -123,19 +123,19 @@ void CMoistureProbeDlg::buildControls() {
 
     connect(ec10_, &QPushButton::clicked, this, [this] { LoadProbeDefaults(calibration::Probe::Ec10); });
     connect(ec20_, &QPushButton::clicked, this, [this] { LoadProbeDefaults(calibration::Probe::Ec20); });
-    connect(getSettings_, &QPushButton::clicked, this, &CMoistureProbeDlg::GetEquation);
-    connect(sendSettings_, &QPushButton::clicked, this, &CMoistureProbeDlg::SendEquation);
+    connect(getSettings_, &QPushButton::clicked, this, &MoistureProbeDialog::GetEquation);
+    connect(sendSettings_, &QPushButton::clicked, this, &MoistureProbeDialog::SendEquation);
     // Closing takes nothing from the fields, so letters left in one do not hold it open.
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
     connect(help_, &QPushButton::clicked, this, [] { platform::ShowHelp(kHelpTopic, 1); });
     // clicked, not toggled: unchecking the box from ToggleAdjustments is no second click.
-    connect(makeAdjustments_, &QCheckBox::clicked, this, &CMoistureProbeDlg::ToggleAdjustments);
-    connect(onePoint_, &QRadioButton::clicked, this, &CMoistureProbeDlg::OnOnePoint);
-    connect(twoPoint_, &QRadioButton::clicked, this, &CMoistureProbeDlg::OnTwoPoint);
-    connect(useAdjustment_, &QPushButton::clicked, this, &CMoistureProbeDlg::ApplyAdjustment);
+    connect(makeAdjustments_, &QCheckBox::clicked, this, &MoistureProbeDialog::ToggleAdjustments);
+    connect(onePoint_, &QRadioButton::clicked, this, &MoistureProbeDialog::OnOnePoint);
+    connect(twoPoint_, &QRadioButton::clicked, this, &MoistureProbeDialog::OnTwoPoint);
+    connect(useAdjustment_, &QPushButton::clicked, this, &MoistureProbeDialog::ApplyAdjustment);
 }
 
-void CMoistureProbeDlg::OnInitDialog() {
+void MoistureProbeDialog::OnInitDialog() {
     state_.mode = 0;
     state_.settingsRead = false;
     enableGroup(modeGroup_, false);
@@ -145,7 +145,7 @@ void CMoistureProbeDlg::OnInitDialog() {
     showState();
 }
 
-void CMoistureProbeDlg::ToggleAdjustments() {
+void MoistureProbeDialog::ToggleAdjustments() {
     if (!makeAdjustments_->isChecked()) {
         enableGroup(modeGroup_, false);
         enableGroup(point1Group_, false);
@@ -162,7 +162,7 @@ void CMoistureProbeDlg::ToggleAdjustments() {
     enableGroup(point2Group_, !onePoint_->isChecked());
 }
 
-void CMoistureProbeDlg::LoadProbeDefaults(calibration::Probe probe) {
+void MoistureProbeDialog::LoadProbeDefaults(calibration::Probe probe) {
     state_.equation = calibration::ProbeDefaults(probe);
     refreshEquationText();
     if (makeAdjustments_->isChecked()) {
@@ -172,7 +172,7 @@ void CMoistureProbeDlg::LoadProbeDefaults(calibration::Probe probe) {
     showState();
 }
 
-void CMoistureProbeDlg::GetEquation() {
+void MoistureProbeDialog::GetEquation() {
     enableTransfers(false);
     if (const auto read = calibration::GetMoistureEquation(connection_)) {
         state_.equation = read->equation;
@@ -184,7 +184,7 @@ void CMoistureProbeDlg::GetEquation() {
     showState();
 }
 
-void CMoistureProbeDlg::ApplyAdjustment() {
+void MoistureProbeDialog::ApplyAdjustment() {
     if (!exchangeIntoState()) return;
     const calibration::AdjustmentResult result =
         calibration::AdjustEquation(state_.equation, calibration::AdjustmentMode(state_.mode), state_.points);
@@ -197,7 +197,7 @@ void CMoistureProbeDlg::ApplyAdjustment() {
     showState();
 }
 
-void CMoistureProbeDlg::SendEquation() {
+void MoistureProbeDialog::SendEquation() {
     // A send writes back the image it read, so that the voltage adjustment and the bytes
     // that are not ours stay as the logger had them.
     if (!state_.settingsRead || !lastImage_) {
@@ -211,28 +211,28 @@ void CMoistureProbeDlg::SendEquation() {
     showState();
 }
 
-void CMoistureProbeDlg::OnOnePoint() {
+void MoistureProbeDialog::OnOnePoint() {
     enableGroup(point1Group_, true);
     enableGroup(point2Group_, false);
     exchangeIntoState();
 }
 
-void CMoistureProbeDlg::OnTwoPoint() {
+void MoistureProbeDialog::OnTwoPoint() {
     enableGroup(point1Group_, true);
     enableGroup(point2Group_, true);
     exchangeIntoState();
 }
 
-void CMoistureProbeDlg::enableGroup(const QList<QWidget*>& group, bool on) {
+void MoistureProbeDialog::enableGroup(const QList<QWidget*>& group, bool on) {
     for (QWidget* w : group) w->setEnabled(on);
 }
 
-void CMoistureProbeDlg::reject() {
+void MoistureProbeDialog::reject() {
     if (transferring_) return;
     QDialog::reject();
 }
 
-void CMoistureProbeDlg::enableTransfers(bool on) {
+void MoistureProbeDialog::enableTransfers(bool on) {
     transferring_ = !on;
     // The button that started the transfer loses the focus while it is disabled; give it
     // back so that the keyboard user is where they were.
@@ -247,9 +247,9 @@ void CMoistureProbeDlg::enableTransfers(bool on) {
     }
 }
 
-void CMoistureProbeDlg::refreshEquationText() { state_.equationText = calibration::EquationText(state_.equation); }
+void MoistureProbeDialog::refreshEquationText() { state_.equationText = calibration::EquationText(state_.equation); }
 
-void CMoistureProbeDlg::showState() {
+void MoistureProbeDialog::showState() {
     x1_->setText(calibration::ReadingText(state_.points.x1));
     y1_->setText(calibration::ReadingText(state_.points.y1));
     x2_->setText(calibration::ReadingText(state_.points.x2));
@@ -258,7 +258,7 @@ void CMoistureProbeDlg::showState() {
     equation_->setText(state_.equationText);
 }
 
-bool CMoistureProbeDlg::exchangeIntoState() {
+bool MoistureProbeDialog::exchangeIntoState() {
     state_.mode = twoPoint_->isChecked() ? 1 : 0;
     // All four fields, in either mode: point 2 waits in its disabled fields while
     // 1-point is chosen and comes back unchanged with 2-point.
@@ -282,4 +282,4 @@ bool CMoistureProbeDlg::exchangeIntoState() {
     return true;
 }
 
-QWidget* CMoistureProbeDlg::control(int id) const { return app::findControl(this, id); }
+QWidget* MoistureProbeDialog::control(int id) const { return app::findControl(this, id); }

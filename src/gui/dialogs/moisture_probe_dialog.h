@@ -47,7 +47,7 @@ inline constexpr int IDC_ARROW_1 = 1126;
 inline constexpr int IDC_ARROW_2 = 1127;
 }  // namespace res::moisture
 
-class CMoistureProbeDlg : public QDialog {
+class MoistureProbeDialog : public QDialog {
     Q_OBJECT
 public:
     // The dialog state exchanged with the controls.
@@ -61,7 +61,7 @@ public:
 
     // The transfers go over the connection's link as it is when they run; the dialog is
     // modal, so nothing changes it meanwhile.
-    explicit CMoistureProbeDlg(device::Connection& connection, QWidget* parent = nullptr);
+    explicit MoistureProbeDialog(device::Connection& connection, QWidget* parent = nullptr);
 
     void ToggleAdjustments();
     void LoadProbeDefaults(calibration::Probe probe);

@@ -23,7 +23,7 @@ constexpr char kDoNotShowText[] = "Do not show this message\nthe next time a rec
 
 }  // namespace
 
-CRecStartCheckDlg::CRecStartCheckDlg(QWidget* parent) : QDialog(parent) {
+StartCheckDialog::StartCheckDialog(QWidget* parent) : QDialog(parent) {
     setProperty(res::kControlIdProperty, res::IDD_RECSTART_CHECK);
     setWindowTitle(QStringLiteral("Check Recording Start"));
     setModal(true);
@@ -53,18 +53,18 @@ CRecStartCheckDlg::CRecStartCheckDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(doNotShow_);
     layout->addLayout(buttonRow);
 
-    connect(ok_, &QPushButton::clicked, this, &CRecStartCheckDlg::OnOK);
+    connect(ok_, &QPushButton::clicked, this, &StartCheckDialog::OnOK);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     doNotShow_->setChecked(state_.doNotShow != 0);
 }
 
-bool CRecStartCheckDlg::ConfirmStart(QWidget* parent) {
+bool StartCheckDialog::ConfirmStart(QWidget* parent) {
     if (recording::StartWarningSwitchedOff()) return true;
-    CRecStartCheckDlg dialog(parent);
+    StartCheckDialog dialog(parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
-void CRecStartCheckDlg::OnOK() {
+void StartCheckDialog::OnOK() {
     exchangeIntoState();
     // The user has confirmed this start; a choice that could not be remembered is
     // reported, and the start goes on.
@@ -73,8 +73,8 @@ void CRecStartCheckDlg::OnOK() {
     accept();
 }
 
-void CRecStartCheckDlg::exchangeIntoState() { state_.doNotShow = doNotShow_->isChecked() ? 1 : 0; }
+void StartCheckDialog::exchangeIntoState() { state_.doNotShow = doNotShow_->isChecked() ? 1 : 0; }
 
-QWidget* CRecStartCheckDlg::control(int id) const {
+QWidget* StartCheckDialog::control(int id) const {
     return app::findControl(this, id);
 }

@@ -15,7 +15,7 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int IDC_DO_NOT_SHOW = 1003;
 }  // namespace res::reccheck
 
-class CRecStartCheckDlg : public QDialog {
+class StartCheckDialog : public QDialog {
     Q_OBJECT
 public:
     // The dialog state exchanged with the controls.
@@ -23,7 +23,7 @@ public:
         int doNotShow = 0;
     };
 
-    explicit CRecStartCheckDlg(QWidget* parent = nullptr);
+    explicit StartCheckDialog(QWidget* parent = nullptr);
 
     // Whether a start may go on: at once when the warning has been switched off,
     // otherwise when the user ends the warning with OK.

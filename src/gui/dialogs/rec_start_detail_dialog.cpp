@@ -38,7 +38,7 @@ void setLimitText(QLineEdit* edit, const QString& text) {
 
 }  // namespace
 
-CRecStartDetailDlg::CRecStartDetailDlg(int measuringMode, QWidget* parent) : QDialog(parent) {
+RecordingDetailDialog::RecordingDetailDialog(int measuringMode, QWidget* parent) : QDialog(parent) {
     setProperty(res::kControlIdProperty, res::IDD_RECSTART_DETAIL);
     setWindowTitle(QStringLiteral("Detailed Settings"));
     setModal(true);
@@ -46,10 +46,10 @@ CRecStartDetailDlg::CRecStartDetailDlg(int measuringMode, QWidget* parent) : QDi
     buildControls();
     OnInitDialog();
     // Connected after the start-up so that putting the state in does not count as a toggle.
-    connect(setLimits_, &QCheckBox::toggled, this, &CRecStartDetailDlg::OnSetLimits);
+    connect(setLimits_, &QCheckBox::toggled, this, &RecordingDetailDialog::OnSetLimits);
 }
 
-void CRecStartDetailDlg::buildControls() {
+void RecordingDetailDialog::buildControls() {
     auto* wirelessBox = new QGroupBox(QStringLiteral("Start Wireless Communication"), this);
     forbid_ = tag(new QRadioButton(QStringLiteral("Forbid"), wirelessBox), IDC_WIRELESS_FORBID);
     forbid_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F));
@@ -120,12 +120,12 @@ void CRecStartDetailDlg::buildControls() {
     layout->addWidget(limitsBox);
     layout->addLayout(buttonRow);
 
-    connect(ok_, &QPushButton::clicked, this, &CRecStartDetailDlg::OnOK);
+    connect(ok_, &QPushButton::clicked, this, &RecordingDetailDialog::OnOK);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(help_, &QPushButton::clicked, this, [] { platform::ShowHelp(10040, 1); });
 }
 
-void CRecStartDetailDlg::OnInitDialog() {
+void RecordingDetailDialog::OnInitDialog() {
     const recording::DetailedSettingsState open =
         recording::OpenDetailedSettings(state_.measuringMode, recording::recordingOptions());
     state_.setLimits = open.setLimits ? 1 : 0;
@@ -138,13 +138,13 @@ void CRecStartDetailDlg::OnInitDialog() {
     showState();
 }
 
-void CRecStartDetailDlg::OnSetLimits() {
+void RecordingDetailDialog::OnSetLimits() {
     exchangeIntoState();
     enableLimitEdits(state_.setLimits != 0);
     showState();
 }
 
-void CRecStartDetailDlg::OnOK() {
+void RecordingDetailDialog::OnOK() {
     exchangeIntoState();
     const recording::DetailedSettingsEntry entry{state_.setLimits != 0, state_.upperText.toStdString(),
                                                  state_.lowerText.toStdString(), state_.wirelessChoice};
@@ -158,12 +158,12 @@ void CRecStartDetailDlg::OnOK() {
     accept();
 }
 
-void CRecStartDetailDlg::enableLimitEdits(bool on) {
+void RecordingDetailDialog::enableLimitEdits(bool on) {
     upperText_->setEnabled(on);
     lowerText_->setEnabled(on);
 }
 
-void CRecStartDetailDlg::showState() {
+void RecordingDetailDialog::showState() {
     setLimitText(upperText_, state_.upperText);
     setLimitText(lowerText_, state_.lowerText);
     upperUnit_->setText(state_.upperUnit);
@@ -174,7 +174,7 @@ void CRecStartDetailDlg::showState() {
                                                                                               : nullptr);
 }
 
-void CRecStartDetailDlg::exchangeIntoState() {
+void RecordingDetailDialog::exchangeIntoState() {
     state_.upperText = upperText_->text();
     state_.lowerText = lowerText_->text();
     state_.upperUnit = upperUnit_->text();
@@ -183,6 +183,6 @@ void CRecStartDetailDlg::exchangeIntoState() {
     state_.wirelessChoice = wirelessGroup_->checkedId();
 }
 
-QWidget* CRecStartDetailDlg::control(int id) const {
+QWidget* RecordingDetailDialog::control(int id) const {
     return app::findControl(this, id);
 }

@@ -27,7 +27,7 @@ inline constexpr int IDC_UPPER_UNIT = 1310;
 inline constexpr int IDC_LOWER_UNIT = 1311;
 }  // namespace res::recdetail
 
-class CRecStartDetailDlg : public QDialog {
+class RecordingDetailDialog : public QDialog {
     Q_OBJECT
 public:
     // The dialog state exchanged with the controls.
@@ -43,7 +43,7 @@ public:
 
     // Created for one showing: the controls start from the recording options as they
     // are now.
-    explicit CRecStartDetailDlg(int measuringMode, QWidget* parent = nullptr);
+    explicit RecordingDetailDialog(int measuringMode, QWidget* parent = nullptr);
 
     void OnSetLimits();
     // Stays open with a message when the entries are refused.

@@ -29,7 +29,7 @@ QLabel* label(const QString& text, int id, QWidget* parent) { return tag(new QLa
 
 }  // namespace
 
-CVoltageAdjustDlg::CVoltageAdjustDlg(device::Connection& connection, QWidget* parent)
+VoltageAdjustDialog::VoltageAdjustDialog(device::Connection& connection, QWidget* parent)
     : QDialog(parent), connection_(connection) {
     setProperty(res::kControlIdProperty, res::IDD_VOLTAGE_ADJUST);
     setWindowTitle(QStringLiteral("Voltage Adjustment"));
@@ -39,7 +39,7 @@ CVoltageAdjustDlg::CVoltageAdjustDlg(device::Connection& connection, QWidget* pa
     showState();
 }
 
-void CVoltageAdjustDlg::buildControls() {
+void VoltageAdjustDialog::buildControls() {
     auto* frame = tag(new QGroupBox(this), IDC_FRAME, QStringLiteral("Adjustment"));
     onePoint_ = tag(new QRadioButton(QStringLiteral("1-Point Adjustment"), frame), IDC_ONE_POINT);
     onePoint_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_1));
@@ -93,45 +93,45 @@ void CVoltageAdjustDlg::buildControls() {
     layout->addLayout(actions);
     layout->addLayout(buttons);
 
-    connect(modeGroup_, &QButtonGroup::idClicked, this, &CVoltageAdjustDlg::OnModeClicked);
-    connect(send_, &QPushButton::clicked, this, &CVoltageAdjustDlg::OnSend);
-    connect(initialize_, &QPushButton::clicked, this, &CVoltageAdjustDlg::OnInitialize);
-    connect(close_, &QPushButton::clicked, this, &CVoltageAdjustDlg::OnClose);
+    connect(modeGroup_, &QButtonGroup::idClicked, this, &VoltageAdjustDialog::OnModeClicked);
+    connect(send_, &QPushButton::clicked, this, &VoltageAdjustDialog::OnSend);
+    connect(initialize_, &QPushButton::clicked, this, &VoltageAdjustDialog::OnInitialize);
+    connect(close_, &QPushButton::clicked, this, &VoltageAdjustDialog::OnClose);
     connect(help_, &QPushButton::clicked, this, [] { platform::ShowHelp(kHelpTopic, 1); });
 }
 
-void CVoltageAdjustDlg::OnModeClicked() {
+void VoltageAdjustDialog::OnModeClicked() {
     exchangeIntoState();
     applyFieldRule();
 }
 
-void CVoltageAdjustDlg::OnSend() {
+void VoltageAdjustDialog::OnSend() {
     if (!exchangeIntoState()) return;
     const calibration::Readings readings{state_.x1, state_.y1, state_.x2, state_.y2};
     calibration::SendAdjustment(connection_, static_cast<AdjustMode>(state_.mode), readings,
                                 [this](bool locked) { lockButtons(locked); });
 }
 
-void CVoltageAdjustDlg::OnInitialize() {
+void VoltageAdjustDialog::OnInitialize() {
     calibration::InitializeAdjustment(connection_, [this](bool locked) { lockButtons(locked); });
 }
 
-void CVoltageAdjustDlg::OnClose() {
+void VoltageAdjustDialog::OnClose() {
     if (exchangeIntoState()) accept();
 }
 
-void CVoltageAdjustDlg::applyFieldRule() {
+void VoltageAdjustDialog::applyFieldRule() {
     const bool second = calibration::SecondPointEnabled(static_cast<AdjustMode>(state_.mode));
     x2_->setEnabled(second);
     y2_->setEnabled(second);
 }
 
-void CVoltageAdjustDlg::reject() {
+void VoltageAdjustDialog::reject() {
     if (transferring_) return;
     QDialog::reject();
 }
 
-void CVoltageAdjustDlg::lockButtons(bool locked) {
+void VoltageAdjustDialog::lockButtons(bool locked) {
     transferring_ = locked;
     for (QPushButton* b : {close_, send_, initialize_}) b->setEnabled(!locked);
     // The cursor says at once that the logger is being talked to.
@@ -141,7 +141,7 @@ void CVoltageAdjustDlg::lockButtons(bool locked) {
         QApplication::restoreOverrideCursor();
 }
 
-void CVoltageAdjustDlg::showState() {
+void VoltageAdjustDialog::showState() {
     app::checkExclusive(modeGroup_, state_.mode == 1 ? twoPoint_ : onePoint_);
     x1_->setText(QString::fromStdString(calibration::FormatReading(state_.x1)));
     y1_->setText(QString::fromStdString(calibration::FormatReading(state_.y1)));
@@ -149,7 +149,7 @@ void CVoltageAdjustDlg::showState() {
     y2_->setText(QString::fromStdString(calibration::FormatReading(state_.y2)));
 }
 
-bool CVoltageAdjustDlg::exchangeIntoState() {
+bool VoltageAdjustDialog::exchangeIntoState() {
     state_.mode = modeGroup_->checkedId() == static_cast<int>(AdjustMode::TwoPoint) ? 1 : 0;
     QLineEdit* fields[4] = {x1_, y1_, x2_, y2_};
     double values[4] = {};
@@ -170,4 +170,4 @@ bool CVoltageAdjustDlg::exchangeIntoState() {
     return true;
 }
 
-QWidget* CVoltageAdjustDlg::control(int id) const { return app::findControl(this, id); }
+QWidget* VoltageAdjustDialog::control(int id) const { return app::findControl(this, id); }

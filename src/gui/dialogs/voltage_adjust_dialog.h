@@ -40,7 +40,7 @@ inline constexpr int IDC_SEND = 1130;
 inline constexpr int IDC_HELP = 1013;
 }  // namespace res::voltadjust
 
-class CVoltageAdjustDlg : public QDialog {
+class VoltageAdjustDialog : public QDialog {
     Q_OBJECT
 public:
     // The dialog state exchanged with the controls.
@@ -49,7 +49,7 @@ public:
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // volts
     };
 
-    explicit CVoltageAdjustDlg(device::Connection& connection, QWidget* parent = nullptr);
+    explicit VoltageAdjustDialog(device::Connection& connection, QWidget* parent = nullptr);
 
     void OnModeClicked();
     void OnSend();

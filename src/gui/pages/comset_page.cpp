@@ -38,14 +38,14 @@ constexpr char kNoPortToSet[] =
 
 }  // namespace
 
-CComsetPRPDlg::CComsetPRPDlg(QWidget* parent)
+PortSettingsPage::PortSettingsPage(QWidget* parent)
     : PropertyPage(res::IDD_COMSET_PAGE, QStringLiteral("Communication Port Settings"), parent) {
     block_.target = this;
 }
 
-CComsetPRPDlg::~CComsetPRPDlg() = default;
+PortSettingsPage::~PortSettingsPage() = default;
 
-void CComsetPRPDlg::buildControls() {
+void PortSettingsPage::buildControls() {
     detectionLabel_ = tag(new QLabel(QStringLiteral("Detection Results :"), this), IDC_DETECTION_LABEL);
     detectionText_ = tag(new QPlainTextEdit(this), IDC_DETECTION_TEXT, QStringLiteral("Detection Results"));
     detectionText_->setReadOnly(true);
@@ -136,7 +136,7 @@ void CComsetPRPDlg::buildControls() {
     layout->addStretch(1);
     layout->addLayout(buttonRow);
 
-    connect(autoDetect_, &QPushButton::clicked, this, &CComsetPRPDlg::OnAutoDetect);
+    connect(autoDetect_, &QPushButton::clicked, this, &PortSettingsPage::OnAutoDetect);
     connect(set_, &QPushButton::clicked, this, [this] { SetCommunication(true); });
     connect(help_, &QPushButton::clicked, this, [this] {
         if (view() && connection().busy()) return;
@@ -154,9 +154,9 @@ void CComsetPRPDlg::buildControls() {
     connect(usbAllTypes_, &QCheckBox::toggled, this, [this](bool on) { state_.allTypesUsb = on; });
 }
 
-device::Connection& CComsetPRPDlg::connection() const { return view()->connection(); }
+device::Connection& PortSettingsPage::connection() const { return view()->connection(); }
 
-void CComsetPRPDlg::OnCreatePage() {
+void PortSettingsPage::OnCreatePage() {
     buildControls();
     InitPortList();
     const bool serial = connection().connectionKind() == device::kKindRs232c;
@@ -169,7 +169,7 @@ void CComsetPRPDlg::OnCreatePage() {
     showState();
 }
 
-void CComsetPRPDlg::InitPortList() {
+void PortSettingsPage::InitPortList() {
     device::Connection& conn = connection();
     state_.availableCount = device::kComButtonCount;
     state_.available.fill(false);
@@ -198,7 +198,7 @@ void CComsetPRPDlg::InitPortList() {
     showState();
 }
 
-void CComsetPRPDlg::ProbeComPorts() {
+void PortSettingsPage::ProbeComPorts() {
     const device::PortAvailability ports = device::ProbeComPorts(connection().serial());
     state_.available = ports.available;
     state_.availableCount = ports.count;
@@ -206,7 +206,7 @@ void CComsetPRPDlg::ProbeComPorts() {
         if (!ports.available[i]) portButtons_[i]->setEnabled(false);
 }
 
-void CComsetPRPDlg::reprobeIfNoneUsable() {
+void PortSettingsPage::reprobeIfNoneUsable() {
     if (state_.availableCount > 0) return;
     ProbeComPorts();
     if (state_.availableCount == 0) return;
@@ -217,7 +217,7 @@ void CComsetPRPDlg::reprobeIfNoneUsable() {
     applyEnablingRules(viaRs232c_->isChecked(), true);
 }
 
-void CComsetPRPDlg::applyEnablingRules(bool serialChosen, bool portsOnly) {
+void PortSettingsPage::applyEnablingRules(bool serialChosen, bool portsOnly) {
     const device::ComsetEnabling e = device::ComsetEnablingRules(serialChosen, use9Plus_->isChecked(), state_.available);
     if (!portsOnly) {
         comAllTypes_->setEnabled(e.allTypesCom);
@@ -229,38 +229,38 @@ void CComsetPRPDlg::applyEnablingRules(bool serialChosen, bool portsOnly) {
     for (int i = 0; i < device::kComButtonCount; ++i) portButtons_[i]->setEnabled(e.portButtons[i]);
 }
 
-void CComsetPRPDlg::showState() {
+void PortSettingsPage::showState() {
     detectionText_->setPlainText(state_.detectionText);
     usbAllTypes_->setChecked(state_.allTypesUsb);
     comAllTypes_->setChecked(state_.allTypesCom);
     setSelectedPortButton(state_.selectedPort);
 }
 
-void CComsetPRPDlg::exchangeIntoState() {
+void PortSettingsPage::exchangeIntoState() {
     state_.detectionText = detectionText_->toPlainText();
     state_.allTypesUsb = usbAllTypes_->isChecked();
     state_.allTypesCom = comAllTypes_->isChecked();
     state_.selectedPort = portButtonGroup_->checkedId();
 }
 
-void CComsetPRPDlg::setSelectedPortButton(int index) {
+void PortSettingsPage::setSelectedPortButton(int index) {
     app::checkExclusive(portButtonGroup_, index >= 0 && index < device::kComButtonCount ? portButtons_[index] : nullptr);
 }
 
-int CComsetPRPDlg::selectedSpeed() const {
+int PortSettingsPage::selectedSpeed() const {
     for (int i = 0; i < 3; ++i)
         if (baudButtons_[i]->isChecked()) return kSpeeds[i];
     return 0;
 }
 
-void CComsetPRPDlg::setSpeedBoxVisible(bool visible) {
+void PortSettingsPage::setSpeedBoxVisible(bool visible) {
     baudGroup_->setVisible(visible);
     for (QRadioButton* b : baudButtons_) b->setVisible(visible);
 }
 
-bool CComsetPRPDlg::speedBoxVisible() const { return !baudGroup_->isHidden(); }
+bool PortSettingsPage::speedBoxVisible() const { return !baudGroup_->isHidden(); }
 
-void CComsetPRPDlg::SetCommunication(bool fromSetButton) {
+void PortSettingsPage::SetCommunication(bool fromSetButton) {
     exchangeIntoState();
     device::Connection& conn = connection();
     const int kind = viaUsb_->isChecked() ? device::kKindUsb : device::kKindRs232c;
@@ -283,7 +283,7 @@ void CComsetPRPDlg::SetCommunication(bool fromSetButton) {
     currentMethod_->setText(QString::fromUtf8(serial ? kViaRs232cText : kViaUsbText));
 }
 
-void CComsetPRPDlg::OnRightDoubleClick(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+void PortSettingsPage::OnRightDoubleClick(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
     app::checkExclusive(baudButtonGroup_, baudButtons_[0]);
     if (buttons != Qt::RightButton) return;
     if (modifiers == kShowSpeedBox)
@@ -292,7 +292,7 @@ void CComsetPRPDlg::OnRightDoubleClick(Qt::KeyboardModifiers modifiers, Qt::Mous
         setSpeedBoxVisible(false);
 }
 
-void CComsetPRPDlg::mouseDoubleClickEvent(QMouseEvent* event) {
+void PortSettingsPage::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         QWidget* hit = childAt(event->position().toPoint());
         for (QWidget* w = hit; w && w != this; w = w->parentWidget()) {
@@ -307,11 +307,11 @@ void CComsetPRPDlg::mouseDoubleClickEvent(QMouseEvent* event) {
     PropertyPage::mouseDoubleClickEvent(event);
 }
 
-QWidget* CComsetPRPDlg::control(int id) const {
+QWidget* PortSettingsPage::control(int id) const {
     return app::findControl(this, id);
 }
 
-void CComsetPRPDlg::setDetectionText(const QString& text, bool repaintNow) {
+void PortSettingsPage::setDetectionText(const QString& text, bool repaintNow) {
     state_.detectionText = text;
     detectionText_->setPlainText(text);
     if (repaintNow) repaint();

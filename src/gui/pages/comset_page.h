@@ -51,7 +51,7 @@ inline constexpr int IDC_BAUD_4800 = 1287;
 inline constexpr char kViaUsbText[] = "Communicate via USB";
 inline constexpr char kViaRs232cText[] = "Communicate via RS-232C";
 
-class CComsetPRPDlg : public PropertyPage, private device::MessageTarget {
+class PortSettingsPage : public PropertyPage, private device::MessageTarget {
     Q_OBJECT
 public:
     // The page state exchanged with the controls.
@@ -66,8 +66,8 @@ public:
         QString portValueName = QStringLiteral("ComportNumber");
     };
 
-    explicit CComsetPRPDlg(QWidget* parent = nullptr);
-    ~CComsetPRPDlg() override;
+    explicit PortSettingsPage(QWidget* parent = nullptr);
+    ~PortSettingsPage() override;
 
     void InitPortList();
     void ProbeComPorts();

@@ -48,18 +48,18 @@ constexpr char kNotAnInteger[] = "Please enter an integer.";
 
 }  // namespace
 
-CGetDataPRPDlg::CGetDataPRPDlg(QWidget* parent)
+DownloadPage::DownloadPage(QWidget* parent)
     : PropertyPage(res::IDD_GETDATA_PAGE, QStringLiteral("Download Recorded Data"), parent) {}
 
-CGetDataPRPDlg::~CGetDataPRPDlg() = default;
+DownloadPage::~DownloadPage() = default;
 
-void CGetDataPRPDlg::setFileChooser(download::FileChooser* chooser) { fileChooser_ = chooser; }
-void CGetDataPRPDlg::setClock(const platform::Clock* clock) { clock_ = clock; }
-const platform::Clock& CGetDataPRPDlg::clock() const { return clock_ ? *clock_ : platform::systemClock(); }
-device::Connection& CGetDataPRPDlg::connection() const { return view()->connection(); }
-QWidget* CGetDataPRPDlg::control(int id) const { return app::findControl(this, id); }
+void DownloadPage::setFileChooser(download::FileChooser* chooser) { fileChooser_ = chooser; }
+void DownloadPage::setClock(const platform::Clock* clock) { clock_ = clock; }
+const platform::Clock& DownloadPage::clock() const { return clock_ ? *clock_ : platform::systemClock(); }
+device::Connection& DownloadPage::connection() const { return view()->connection(); }
+QWidget* DownloadPage::control(int id) const { return app::findControl(this, id); }
 
-void CGetDataPRPDlg::buildControls() {
+void DownloadPage::buildControls() {
     // Downloading range
     auto* range = tag(new QGroupBox(QStringLiteral("Downloading Range"), this), IDC_RANGE_GROUP);
     allData_ = tag(new QRadioButton(QStringLiteral("&All Data"), range), IDC_ALL_DATA);
@@ -147,15 +147,15 @@ void CGetDataPRPDlg::buildControls() {
 
     connect(allData_, &QRadioButton::clicked, this, [this] { chooseRange(0); });
     connect(selectDownload_, &QRadioButton::clicked, this, [this] { chooseRange(1); });
-    connect(download_, &QPushButton::clicked, this, &CGetDataPRPDlg::OnDownload);
-    connect(cancel_, &QPushButton::clicked, this, &CGetDataPRPDlg::OnCancelDownloading);
-    connect(detailed_, &QPushButton::clicked, this, &CGetDataPRPDlg::OnDetailedSettings);
+    connect(download_, &QPushButton::clicked, this, &DownloadPage::OnDownload);
+    connect(cancel_, &QPushButton::clicked, this, &DownloadPage::OnCancelDownloading);
+    connect(detailed_, &QPushButton::clicked, this, &DownloadPage::OnDetailedSettings);
     connect(help_, &QPushButton::clicked, this, [this] {
         if (!connection().busy()) platform::ShowHelp(kHelpTopic, 1);
     });
 }
 
-void CGetDataPRPDlg::OnCreatePage() {
+void DownloadPage::OnCreatePage() {
     buildControls();
     displayRecipient_ = platform::Recipient(this);
     job_ = std::make_unique<download::DownloadJob>(connection(), static_cast<download::DownloadJob::Host&>(*this));
@@ -168,7 +168,7 @@ void CGetDataPRPDlg::OnCreatePage() {
     showState();
 }
 
-bool CGetDataPRPDlg::exchangeIntoState() {
+bool DownloadPage::exchangeIntoState() {
     state_.rangeChoice = rangeGroup_->checkedId();
     bool ok = false;
     const int count = count_->text().trimmed().toInt(&ok);
@@ -177,7 +177,7 @@ bool CGetDataPRPDlg::exchangeIntoState() {
     return true;
 }
 
-void CGetDataPRPDlg::showState() {
+void DownloadPage::showState() {
     app::checkExclusive(rangeGroup_, rangeGroup_->button(state_.rangeChoice));
     count_->setText(QString::number(state_.count));
     groupName_->setText(state_.groupName);
@@ -193,7 +193,7 @@ void CGetDataPRPDlg::showState() {
     pulseTotal_->setText(state_.pulseTotal);
 }
 
-void CGetDataPRPDlg::chooseRange(int choice) {
+void DownloadPage::chooseRange(int choice) {
     count_->setEnabled(choice == 1);
     unit_->setEnabled(choice == 1);
     state_.rangeChoice = choice;
@@ -201,7 +201,7 @@ void CGetDataPRPDlg::chooseRange(int choice) {
     app::checkExclusive(rangeGroup_, rangeGroup_->button(choice));
 }
 
-void CGetDataPRPDlg::EnableDownloadControls(bool enable) {
+void DownloadPage::EnableDownloadControls(bool enable) {
     if (view()) view()->EnableMainMenus(enable);
     for (QWidget* w : {static_cast<QWidget*>(download_), static_cast<QWidget*>(help_),
                        static_cast<QWidget*>(allData_), static_cast<QWidget*>(selectDownload_),
@@ -213,7 +213,7 @@ void CGetDataPRPDlg::EnableDownloadControls(bool enable) {
     unit_->setEnabled(counted);
 }
 
-void CGetDataPRPDlg::ResetDownloadDisplay() {
+void DownloadPage::ResetDownloadDisplay() {
     state_.groupName.clear();
     state_.unitName.clear();
     state_.battery.clear();
@@ -229,7 +229,7 @@ void CGetDataPRPDlg::ResetDownloadDisplay() {
     showState();
 }
 
-bool CGetDataPRPDlg::computeRange(std::uint32_t& range) {
+bool DownloadPage::computeRange(std::uint32_t& range) {
     range = 0;
     if (!exchangeIntoState()) {
         platform::showMessage(QString::fromUtf8(kNotAnInteger));
@@ -245,7 +245,7 @@ bool CGetDataPRPDlg::computeRange(std::uint32_t& range) {
     return true;
 }
 
-void CGetDataPRPDlg::OnDownload() {
+void DownloadPage::OnDownload() {
     if (job_->running()) return;
     std::uint32_t range = 0;
     if (!computeRange(range)) return;
@@ -260,17 +260,17 @@ void CGetDataPRPDlg::OnDownload() {
     job_->start(request);
 }
 
-void CGetDataPRPDlg::OnCancelDownloading() { job_->cancel(); }
+void DownloadPage::OnCancelDownloading() { job_->cancel(); }
 
-void CGetDataPRPDlg::OnDetailedSettings() {
-    CGetDataDetailDlg dialog(ReadAfterDownloadAction(), this);
+void DownloadPage::OnDetailedSettings() {
+    DownloadDetailDialog dialog(ReadAfterDownloadAction(), this);
     dialog.exec();
 }
 
 // The page's controls and the sheet's tabs by the job's state: the serial link locks the
 // page while it asks for the logger, both links lock it from the transfer to the end of
 // the save; the tabs are locked while the transfer runs.
-void CGetDataPRPDlg::updateState() {
+void DownloadPage::updateState() {
     using enum download::JobState;
     const download::JobState s = job_->state();
     const bool transferring = s == Transferring || s == Cancelling;
@@ -279,9 +279,9 @@ void CGetDataPRPDlg::updateState() {
     if (view()) view()->EnableSheetTabs(!transferring);
 }
 
-void CGetDataPRPDlg::stateChanged(download::JobState) { updateState(); }
+void DownloadPage::stateChanged(download::JobState) { updateState(); }
 
-download::SaveTarget CGetDataPRPDlg::saveTarget(int) {
+download::SaveTarget DownloadPage::saveTarget(int) {
     if (!desktopChooser_) desktopChooser_ = std::make_unique<platform::DialogFileChooser>(this);
     download::SaveTarget target;
     target.action = ReadAfterDownloadAction();
@@ -290,16 +290,16 @@ download::SaveTarget CGetDataPRPDlg::saveTarget(int) {
     return target;
 }
 
-download::ChannelRecord* CGetDataPRPDlg::channel() { return &document()->channel(); }
+download::ChannelRecord* DownloadPage::channel() { return &document()->channel(); }
 
-void CGetDataPRPDlg::fileSaved(const download::SavedFile& file, const download::SaveTarget& target) {
+void DownloadPage::fileSaved(const download::SavedFile& file, const download::SaveTarget& target) {
     if (file.kind == download::kVoltagePulseFile)
         platform::ShowGraphAfterDownload(file.names.path, target.action);
     else if (target.action != download::kActionSaveOnly)
         platform::LaunchEventLens(file.names.path);
 }
 
-void CGetDataPRPDlg::finished(const download::JobOutcome& outcome) {
+void DownloadPage::finished(const download::JobOutcome& outcome) {
     if (!outcome.transferred()) return;
     ResetDownloadDisplay();
     using Kind = download::JobOutcome::Kind;
@@ -308,7 +308,7 @@ void CGetDataPRPDlg::finished(const download::JobOutcome& outcome) {
 
 // The display calls come from the worker thread; the widgets are touched on this one,
 // in the order the calls came, before the outcome message posted after them.
-void CGetDataPRPDlg::showHeader(const download::HeaderTexts& t) {
+void DownloadPage::showHeader(const download::HeaderTexts& t) {
     platform::postTo(displayRecipient_, [this, t] {
         groupName_->setText(QString::fromStdString(t.groupName));
         unitName_->setText(QString::fromStdString(t.unitName));
@@ -323,14 +323,14 @@ void CGetDataPRPDlg::showHeader(const download::HeaderTexts& t) {
     });
 }
 
-void CGetDataPRPDlg::setProgressRange(int low, int high) {
+void DownloadPage::setProgressRange(int low, int high) {
     platform::postTo(displayRecipient_, [this, low, high] { progress_->setRange(low, high); });
 }
 
-void CGetDataPRPDlg::setProgress(int position) {
+void DownloadPage::setProgress(int position) {
     platform::postTo(displayRecipient_, [this, position] { progress_->setValue(position); });
 }
 
-void CGetDataPRPDlg::setDataCount(const std::string& text) {
+void DownloadPage::setDataCount(const std::string& text) {
     platform::postTo(displayRecipient_, [this, t = QString::fromStdString(text)] { dataCount_->setText(t); });
 }

@@ -63,7 +63,7 @@ inline constexpr int IDC_PULSE_TOTAL = 1029;
 inline constexpr int IDC_DATA_COUNT = 1314;
 }  // namespace res::getdata
 
-class CGetDataPRPDlg : public PropertyPage, private download::DownloadJob::Host, private download::DownloadDisplay {
+class DownloadPage : public PropertyPage, private download::DownloadJob::Host, private download::DownloadDisplay {
     Q_OBJECT
 public:
     // The members exchanged with the controls. The display calls of a running download
@@ -75,8 +75,8 @@ public:
         QString dataCount, pulseLabel, pulseTotal;
     };
 
-    explicit CGetDataPRPDlg(QWidget* parent = nullptr);
-    ~CGetDataPRPDlg() override;
+    explicit DownloadPage(QWidget* parent = nullptr);
+    ~DownloadPage() override;
 
     // Where the Save dialogs come from and what "now" is; the desktop's unless a test sets others.
     void setFileChooser(download::FileChooser* chooser);

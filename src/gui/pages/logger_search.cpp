@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-void CComsetPRPDlg::OnAutoDetect() {
+void PortSettingsPage::OnAutoDetect() {
     if (connection().busy()) return;
     if (viaUsb_->isChecked())
         SearchUsb();
@@ -20,7 +20,7 @@ void CComsetPRPDlg::OnAutoDetect() {
         SearchSerial();
 }
 
-void CComsetPRPDlg::SearchSerial() {
+void PortSettingsPage::SearchSerial() {
     device::Connection& conn = connection();
     device::DeviceOperation op(conn, device::BusyRule::Hold, [this](bool busy) {
         set_->setEnabled(!busy);
@@ -48,7 +48,7 @@ void CComsetPRPDlg::SearchSerial() {
     setFocus();
 }
 
-void CComsetPRPDlg::SearchUsb() {
+void PortSettingsPage::SearchUsb() {
     device::Connection& conn = connection();
     // Only to release the port at the end: the model query sets and clears the busy state.
     device::DeviceOperation op(conn, device::BusyRule::Leave);

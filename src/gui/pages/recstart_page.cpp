@@ -70,26 +70,26 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-CRecStartPRPDlg::CRecStartPRPDlg(QWidget* parent)
+RecordingPage::RecordingPage(QWidget* parent)
     : PropertyPage(res::IDD_RECSTART_PAGE, QStringLiteral("Start Recording"), parent) {}
 
-CRecStartPRPDlg::~CRecStartPRPDlg() = default;
+RecordingPage::~RecordingPage() = default;
 
-void CRecStartPRPDlg::setClock(const platform::Clock* clock) { clock_ = clock; }
+void RecordingPage::setClock(const platform::Clock* clock) { clock_ = clock; }
 
-const platform::Clock& CRecStartPRPDlg::clock() const { return clock_ ? *clock_ : platform::systemClock(); }
+const platform::Clock& RecordingPage::clock() const { return clock_ ? *clock_ : platform::systemClock(); }
 
-device::Connection& CRecStartPRPDlg::connection() const { return view()->connection(); }
+device::Connection& RecordingPage::connection() const { return view()->connection(); }
 
-bool CRecStartPRPDlg::usbLink() const { return connection().connectionKind() == device::kKindUsb; }
+bool RecordingPage::usbLink() const { return connection().connectionKind() == device::kKindUsb; }
 
-QWidget* CRecStartPRPDlg::control(int id) const {
+QWidget* RecordingPage::control(int id) const {
     return app::findControl(this, id);
 }
 
-bool CRecStartPRPDlg::timerRunning() const { return timer_ && timer_->isActive(); }
+bool RecordingPage::timerRunning() const { return timer_ && timer_->isActive(); }
 
-void CRecStartPRPDlg::buildControls() {
+void RecordingPage::buildControls() {
     // Registration
     auto* registration = tag(new QGroupBox(QStringLiteral("Registration"), this), IDC_REGISTRATION_GROUP);
     auto* groupLabel = tag(new QLabel(QStringLiteral("GroupName :"), registration), IDC_GROUP_LABEL);
@@ -256,11 +256,11 @@ void CRecStartPRPDlg::buildControls() {
     for (std::size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
-void CRecStartPRPDlg::connectHandlers() {
-    connect(getSettings_, &QPushButton::clicked, this, &CRecStartPRPDlg::GetSettings);
-    connect(start_, &QPushButton::clicked, this, &CRecStartPRPDlg::RunStart);
-    connect(stop_, &QPushButton::clicked, this, &CRecStartPRPDlg::RunStop);
-    connect(detailed_, &QPushButton::clicked, this, &CRecStartPRPDlg::OpenDetailedSettings);
+void RecordingPage::connectHandlers() {
+    connect(getSettings_, &QPushButton::clicked, this, &RecordingPage::GetSettings);
+    connect(start_, &QPushButton::clicked, this, &RecordingPage::RunStart);
+    connect(stop_, &QPushButton::clicked, this, &RecordingPage::RunStop);
+    connect(detailed_, &QPushButton::clicked, this, &RecordingPage::OpenDetailedSettings);
     connect(help_, &QPushButton::clicked, this, [] { platform::ShowHelp(kHelpTopic, 1); });
     connect(programmed_, &QRadioButton::clicked, this, [this] {
         EnableDateFields(true);
@@ -278,23 +278,23 @@ void CRecStartPRPDlg::connectHandlers() {
     for (int i = 0; i < 6; ++i) connect(modes_[i], &QRadioButton::clicked, this, [this, i] { onModeChosen(i); });
     timer_ = new QTimer(this);
     timer_->setInterval(kTimerPeriodMs);
-    connect(timer_, &QTimer::timeout, this, &CRecStartPRPDlg::ClockTick);
+    connect(timer_, &QTimer::timeout, this, &RecordingPage::ClockTick);
 }
 
-void CRecStartPRPDlg::onModeChosen(int mode) {
+void RecordingPage::onModeChosen(int mode) {
     EnableIntervalList(mode != device::kEventMode);
     SetPreheatForMode(recording::PreheatGroupOfMode(mode));
     preheatList_->setCurrentIndex(recording::PreheatRowAfterChoosing(mode, preheatList_->currentIndex(), lastUsed_));
 }
 
-void CRecStartPRPDlg::OnCreatePage() {
+void RecordingPage::OnCreatePage() {
     buildControls();
     connectHandlers();
     InitStartPage();
     modes_[2]->setToolTip(QString::fromUtf8(kMoistureTip).remove(QLatin1Char('\r')));
 }
 
-void CRecStartPRPDlg::InitStartPage() {
+void RecordingPage::InitStartPage() {
     lastUsed_ = recording::LoadLastSettings();
     dateFormat_ = app::dateFormatPreference();
     state_.dateHint = QString::fromUtf8(recording::StartFieldHint(dateFormat_));
@@ -332,7 +332,7 @@ void CRecStartPRPDlg::InitStartPage() {
     showState();
 }
 
-void CRecStartPRPDlg::exchangeIntoState() {
+void RecordingPage::exchangeIntoState() {
     state_.changeFlag = change_->isChecked() ? 1 : 0;
     state_.measuringMode = modeGroup_->checkedId();
     state_.startMethod = programmed_->isChecked() ? 0 : immediate_->isChecked() ? 1 : -1;
@@ -344,7 +344,7 @@ void CRecStartPRPDlg::exchangeIntoState() {
     // The hint, clock and battery texts are read-only; the state is their only source.
 }
 
-void CRecStartPRPDlg::showState() {
+void RecordingPage::showState() {
     change_->setChecked(state_.changeFlag != 0);
     using app::checkExclusive;
     checkExclusive(modeGroup_, modeGroup_->button(state_.measuringMode));
@@ -365,32 +365,32 @@ void CRecStartPRPDlg::showState() {
     setText(battery_, state_.battery);
 }
 
-void CRecStartPRPDlg::SetPageBusy(bool busy) {
+void RecordingPage::SetPageBusy(bool busy) {
     pageState_ = busy ? PageState::Busy : PageState::Idle;
     EnablePageButtons(!busy);
 }
 
-void CRecStartPRPDlg::EnablePageButtons(bool on) {
+void RecordingPage::EnablePageButtons(bool on) {
     for (QPushButton* b : {start_, getSettings_, stop_, detailed_, help_}) b->setEnabled(on);
 }
 
-void CRecStartPRPDlg::EnableDateFields(bool on) {
+void RecordingPage::EnableDateFields(bool on) {
     for (QLineEdit* f : fields_) f->setEnabled(on);
 }
 
-void CRecStartPRPDlg::EnableIntervalList(bool on) { intervalList_->setEnabled(on); }
+void RecordingPage::EnableIntervalList(bool on) { intervalList_->setEnabled(on); }
 
-void CRecStartPRPDlg::EnablePreheatList(bool on) {
+void RecordingPage::EnablePreheatList(bool on) {
     preheatList_->setEnabled(on);
     preheatGroup_->setEnabled(on);
 }
 
-void CRecStartPRPDlg::SetPreheatForMode(recording::PreheatGroup group) {
+void RecordingPage::SetPreheatForMode(recording::PreheatGroup group) {
     EnablePreheatList(group == recording::PreheatGroup::Choosable);
     preheatList_->setCurrentIndex(recording::PreheatRowForGroup(group, preheatList_->currentIndex()));
 }
 
-void CRecStartPRPDlg::EnableModeRadios(bool on) {
+void RecordingPage::EnableModeRadios(bool on) {
     for (int i = 0; i < 3; ++i) modes_[i]->setEnabled(on);
     if (!on)
         EnablePreheatList(false);
@@ -401,7 +401,7 @@ void CRecStartPRPDlg::EnableModeRadios(bool on) {
     for (int i = 3; i < 6; ++i) modes_[i]->setEnabled(on);
 }
 
-void CRecStartPRPDlg::GetSettings() {
+void RecordingPage::GetSettings() {
     if (connection().busy()) return;
     const bool usb = usbLink();
     const recording::SettingsReadResult result =
@@ -416,7 +416,7 @@ void CRecStartPRPDlg::GetSettings() {
     }
 }
 
-void CRecStartPRPDlg::ShowDeviceSettings(const recording::LoggerSettings& s) {
+void RecordingPage::ShowDeviceSettings(const recording::LoggerSettings& s) {
     preheatCapable_ = s.preheatCapable;
     const recording::SettingsDisplay d =
         recording::DisplayOfSettings(s.view(), s.preheatCapable, change_->isChecked(), clock());
@@ -438,11 +438,11 @@ void CRecStartPRPDlg::ShowDeviceSettings(const recording::LoggerSettings& s) {
     showState();
 }
 
-void CRecStartPRPDlg::RunStart() {
+void RecordingPage::RunStart() {
     const bool usb = usbLink();
     // Over the serial link the busy check comes before the warning, over USB after it.
     if (!usb && connection().busy()) return;
-    if (!CRecStartCheckDlg::ConfirmStart(this)) return;
+    if (!StartCheckDialog::ConfirmStart(this)) return;
     if (usb && connection().busy()) return;
     repaint();
     exchangeIntoState();
@@ -466,7 +466,7 @@ void CRecStartPRPDlg::RunStart() {
     applyStartResult(result);
 }
 
-void CRecStartPRPDlg::applyStartResult(const recording::StartResult& result) {
+void RecordingPage::applyStartResult(const recording::StartResult& result) {
     if (result.outcome == recording::LinkOutcome::Busy) return;
     if (result.refreshed) (usbLink() ? lastUsbHeader_ : lastSerialHeader_) = result.refreshed;
     if (result.preheatSwitchedOff) preheatList_->setCurrentIndex(device::kPreheatOffIndex);
@@ -482,25 +482,25 @@ void CRecStartPRPDlg::applyStartResult(const recording::StartResult& result) {
     showState();
 }
 
-void CRecStartPRPDlg::RunStop() {
+void RecordingPage::RunStop() {
     if (connection().busy()) return;
     recording::StopRecording(connection(), [this](bool busy) { SetPageBusy(busy); });
 }
 
-void CRecStartPRPDlg::OpenDetailedSettings() {
+void RecordingPage::OpenDetailedSettings() {
     if (connection().busy()) return;
     exchangeIntoState();
-    CRecStartDetailDlg dialog(std::max(0, state_.measuringMode), this);
+    RecordingDetailDialog dialog(std::max(0, state_.measuringMode), this);
     dialog.exec();
 }
 
-void CRecStartPRPDlg::ShowPresentTime() {
+void RecordingPage::ShowPresentTime() {
     const recording::DateTimeTexts present = recording::PresentTimeTexts(clock(), dateFormat_);
     state_.presentDate = qs(present.date);
     state_.presentTime = qs(present.time);
 }
 
-void CRecStartPRPDlg::ClockTick() {
+void RecordingPage::ClockTick() {
     exchangeIntoState();
     recording::ClockTickInput in;
     in.fields = state_.fields;
@@ -523,7 +523,7 @@ void CRecStartPRPDlg::ClockTick() {
     repaint();
 }
 
-void CRecStartPRPDlg::paintEvent(QPaintEvent* event) {
+void RecordingPage::paintEvent(QPaintEvent* event) {
     // Only the clock texts: putting the whole state back here could undo a keystroke typed
     // since the last tick, because a field's repaint also repaints the page under it.
     if (isPageCreated()) {
@@ -534,7 +534,7 @@ void CRecStartPRPDlg::paintEvent(QPaintEvent* event) {
     PropertyPage::paintEvent(event);
 }
 
-void CRecStartPRPDlg::OnRightButtonDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+void RecordingPage::OnRightButtonDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers keys = modifiers & (Qt::ShiftModifier | Qt::ControlModifier);
     if (buttons == Qt::RightButton && keys == Qt::ShiftModifier) {
         const long status = settings::write(settings::kConfirmRecStart, 0);
@@ -542,7 +542,7 @@ void CRecStartPRPDlg::OnRightButtonDown(Qt::MouseButtons buttons, Qt::KeyboardMo
     }
 }
 
-void CRecStartPRPDlg::mousePressEvent(QMouseEvent* event) {
+void RecordingPage::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) OnRightButtonDown(event->buttons(), event->modifiers());
     PropertyPage::mousePressEvent(event);
 }

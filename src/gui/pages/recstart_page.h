@@ -82,7 +82,7 @@ inline constexpr char kMoistureTip[] =
     "Before carrying out a moisture recording session,\r\n set up [Moisture Probe Settings] in the [Settings] Menu.";
 inline constexpr int kMoistureTipWidth = 350;
 
-class CRecStartPRPDlg : public PropertyPage {
+class RecordingPage : public PropertyPage {
     Q_OBJECT
 public:
     // The page state exchanged with the controls (lists keep their selection themselves).
@@ -99,8 +99,8 @@ public:
     };
     enum class PageState { Idle, Busy };
 
-    explicit CRecStartPRPDlg(QWidget* parent = nullptr);
-    ~CRecStartPRPDlg() override;
+    explicit RecordingPage(QWidget* parent = nullptr);
+    ~RecordingPage() override;
 
     // The clock the page reads "now" from; the system's unless a test sets another.
     void setClock(const platform::Clock* clock);

@@ -58,7 +58,7 @@ protected:
     ScopedConfig config;
     platform::ScopedScriptedMessages messages;
     ScopedProgramDirectory programDir;
-    CHXL30App app_;
+    Application app_;
 };
 
 }  // namespace

@@ -60,9 +60,9 @@ protected:
 };
 
 TEST_F(MainWindowTest, StartsWithDefaultsTitleMenuAndPages) {
-    CHXL30App app;
+    Application app;
     ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.mainFrame();
+    MainWindow* frame = app.mainFrame();
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Olvane Recorder for Windows (ZKR-8 US) - HXL-30"));
     EXPECT_EQ(frame->pos(), QPoint(0, 0));
     EXPECT_EQ(frame->size(), QSize(600, 563));
@@ -92,7 +92,7 @@ TEST_F(MainWindowTest, StartsWithDefaultsTitleMenuAndPages) {
     EXPECT_EQ(app::findMenuAction(frame->menuBar(), res::ID_HELP_SEARCH_TOPIC)->shortcut(), QKeySequence(Qt::Key_F1));
 
     // Sheet: three tabs in order, page 0 selected, "Close" button 1001.
-    CMainSheet* sheet = frame->view()->sheet();
+    PageSheet* sheet = frame->view()->sheet();
     ASSERT_EQ(sheet->count(), 3);
     EXPECT_EQ(sheet->tabText(0), QStringLiteral("Download Recorded Data"));
     EXPECT_EQ(sheet->tabText(1), QStringLiteral("Start Recording"));
@@ -112,10 +112,10 @@ TEST_F(MainWindowTest, StartsWithDefaultsTitleMenuAndPages) {
 }
 
 TEST_F(MainWindowTest, MenuCommandsSwitchPages) {
-    CHXL30App app;
+    Application app;
     ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.mainFrame();
-    CMainSheet* sheet = frame->view()->sheet();
+    MainWindow* frame = app.mainFrame();
+    PageSheet* sheet = frame->view()->sheet();
     app::findMenuAction(frame->menuBar(), res::ID_COMM_PORT_SETTINGS)->trigger();
     EXPECT_EQ(sheet->currentIndex(), 2);
     app::findMenuAction(frame->menuBar(), res::ID_DOWNLOAD_RECORDED_DATA)->trigger();
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, MenuCommandsSwitchPages) {
 }
 
 TEST_F(MainWindowTest, NoItemIsDead) {
-    CHXL30App app;
+    Application app;
     ASSERT_TRUE(app.InitInstance());
     // The calibration items open their dialogs, without a message.
     const std::pair<int, int> dialogs[] = {{res::ID_ADJUSTMENT_VOLTAGE, res::IDD_VOLTAGE_ADJUST},
@@ -146,10 +146,10 @@ TEST_F(MainWindowTest, NoItemIsDead) {
 }
 
 TEST_F(MainWindowTest, LockedMenusKeepHelpAndBlockClose) {
-    CHXL30App app;
+    Application app;
     ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.mainFrame();
-    CHXL30View* view = frame->view();
+    MainWindow* frame = app.mainFrame();
+    MainView* view = frame->view();
     view->EnableMainMenus(false);
     const QList<QAction*> tops = frame->menuBar()->actions();
     EXPECT_FALSE(tops[0]->isEnabled());
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, PlacementIsReadClampedAndWrittenBackAtClose) {
     settings::write(settings::kWidth, 0);
     settings::write(settings::kHeight, 700);
     {
-        CHXL30App app;
+        Application app;
         ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.mainFrame()->pos(), QPoint(0, 20));
         EXPECT_EQ(app.mainFrame()->size(), QSize(600, 700));
@@ -196,7 +196,7 @@ TEST_F(MainWindowTest, PlacementIsReadClampedAndWrittenBackAtClose) {
 }
 
 TEST_F(MainWindowTest, CloseButtonClosesTheWindow) {
-    CHXL30App app;
+    Application app;
     ASSERT_TRUE(app.InitInstance());
     app.mainFrame()->view()->closeButton()->click();
     EXPECT_TRUE(app.mainFrame()->isVisible());  // posted, not immediate
@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, CloseButtonClosesTheWindow) {
 }
 
 TEST_F(MainWindowTest, VersionInfoShowsTheAboutBox) {
-    CHXL30App app;
+    Application app;
     ASSERT_TRUE(app.InitInstance());
     QString caption;
     QStringList texts;
@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, SearchByTopicOpensTheHelpIndex) {
     ScopedSourceHelp sourceHelp;
     std::vector<platform::HelpRequest> opened;
     auto previous = platform::setHelpOpener([&](const platform::HelpRequest& r) { opened.push_back(r); });
-    CHXL30App app;
+    Application app;
     ASSERT_TRUE(app.InitInstance());
     app::findMenuAction(app.mainFrame()->menuBar(), res::ID_HELP_SEARCH_TOPIC)->trigger();
     platform::setHelpOpener(previous);
@@ -247,7 +247,7 @@ TEST_F(MainWindowTest, UnreadableSettingsFileIsReportedAndKept) {
     file.write("not a settings file\n[[[");
     file.close();
 
-    CHXL30App app;
+    Application app;
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(app.mainFrame()->size(), QSize(600, 563));  // defaults
     ASSERT_EQ(messages.texts().size(), 1);
@@ -263,7 +263,7 @@ TEST_F(MainWindowTest, StartUpReadsTheDateFormatPreference) {
     const std::uint8_t one[4] = {1, 0, 0, 0};
     WriteRegistryValue(RegistryRoot::CurrentUser, settings::productSettingsKey(QStringLiteral("Olvane Recorder for Windows")),
                        QStringLiteral("DateFormat"), REG_DWORD, one, 4);
-    CHXL30App app;
+    Application app;
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(app::dateFormatPreference(), 1);
 }

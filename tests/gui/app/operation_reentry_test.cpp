@@ -187,9 +187,9 @@ protected:
     std::vector<int> helpOpened;
     int dialogsOpened = 0;
     int ticksWhileWaiting = 0;
-    CHXL30App app;
-    CMainFrame* frame = nullptr;
-    CHXL30View* view = nullptr;
+    Application app;
+    MainWindow* frame = nullptr;
+    MainView* view = nullptr;
 };
 
 TEST_F(OperationReentryTest, StartRecordingLetsNothingElseInAndClosesTheWindowAfterwards) {
@@ -277,7 +277,7 @@ TEST_F(OperationReentryTest, AutoDetectOverSilentPortsAsksOnceAndClosesAfterTheA
 TEST_F(OperationReentryTest, TheVoltageDialogStaysOpenThroughItsTransfer) {
     auto& emu = logger(1);
     openProgram(1);
-    CVoltageAdjustDlg dialog(view->connection(), frame);
+    VoltageAdjustDialog dialog(view->connection(), frame);
     dialog.show();
     auto* x1 = qobject_cast<QLineEdit*>(dialog.control(res::voltadjust::IDC_X1));
     auto* y1 = qobject_cast<QLineEdit*>(dialog.control(res::voltadjust::IDC_Y1));

@@ -59,7 +59,7 @@ protected:
     ScopedConfig config;
     platform::ScopedScriptedMessages messages;
     ScopedAppFont font{kDesktopFont};
-    CHXL30App app;
+    Application app;
 };
 
 TEST_F(WindowLayoutTest, OpensAtTheStoredSizeAndKeepsItOnEveryTab) {
@@ -83,9 +83,9 @@ TEST_F(WindowLayoutTest, OpensAtTheStoredSizeAndKeepsItOnEveryTab) {
                                 {settings::kWidth, c.stored->width()},
                                 {settings::kHeight, c.stored->height()}});
         {
-            CHXL30App run;
+            Application run;
             ASSERT_TRUE(run.InitInstance()) << name;
-            CMainFrame* frame = run.mainFrame();
+            MainWindow* frame = run.mainFrame();
             QApplication::processEvents();
             EXPECT_EQ(frame->size(), c.expected.size()) << name;
             for (int tab : {1, 2, 0, 1}) {
@@ -151,7 +151,7 @@ std::optional<std::string> clipping(QWidget* w) {
 
 TEST_F(WindowLayoutTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
     ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.mainFrame();
+    MainWindow* frame = app.mainFrame();
     ASSERT_EQ(frame->size(), QSize(600, 563));
     // The widest values a logger gives, as the Download page shows them: whole.
     using namespace res::getdata;
@@ -161,7 +161,7 @@ TEST_F(WindowLayoutTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
         {IDC_START_TIME, "12/31/2024 23:59'59"}, {IDC_INTERVAL, "60 min."},
         {IDC_MEASURING_MODE, " V (Instantaneous Value)"}, {IDC_BATTERY, "100%"},
     };
-    CGetDataPRPDlg* download = qobject_cast<CGetDataPRPDlg*>(frame->view()->sheet()->page(0));
+    DownloadPage* download = qobject_cast<DownloadPage*>(frame->view()->sheet()->page(0));
     for (auto [id, text] : values) {
         auto* value = qobject_cast<ElidedLabel*>(download->control(id));
         ASSERT_NE(value, nullptr) << id;
@@ -169,7 +169,7 @@ TEST_F(WindowLayoutTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
     }
     const QByteArray shots = qgetenv("HXL_SCREENSHOT_DIR");
     const char* names[] = {"download", "start-recording", "port-settings"};
-    for (int tab = 0; tab < CMainSheet::kPageCount; ++tab) {
+    for (int tab = 0; tab < PageSheet::kPageCount; ++tab) {
         showTab(tab);
         EXPECT_EQ(frame->size(), QSize(600, 563)) << tab;
         QScrollArea* scroll = scrollAreaOf(tab);
@@ -201,7 +201,7 @@ TEST_F(WindowLayoutTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
 TEST_F(WindowLayoutTest, ALargerFontScrollsThePageNotTheWindow) {
     ScopedAppFont large(QFont(QStringLiteral("DejaVu Sans"), 16));
     ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.mainFrame();
+    MainWindow* frame = app.mainFrame();
     showTab(1);
     EXPECT_EQ(frame->size(), QSize(600, 563));
     EXPECT_TRUE(scrollAreaOf(1)->verticalScrollBar()->isVisible() || scrollAreaOf(1)->horizontalScrollBar()->isVisible());
@@ -210,7 +210,7 @@ TEST_F(WindowLayoutTest, ALargerFontScrollsThePageNotTheWindow) {
 TEST_F(WindowLayoutTest, AnElidedValueKeepsItsWholeText) {
     ASSERT_TRUE(app.InitInstance());
     showTab(0);
-    auto* download = qobject_cast<CGetDataPRPDlg*>(app.mainFrame()->view()->sheet()->page(0));
+    auto* download = qobject_cast<DownloadPage*>(app.mainFrame()->view()->sheet()->page(0));
     auto* label = qobject_cast<ElidedLabel*>(download->control(res::getdata::IDC_UNIT_NAME));
     ASSERT_NE(label, nullptr);
     const QString text = QStringLiteral("A remote unit name far longer than any column of the page could show");

@@ -28,7 +28,7 @@ namespace {
 TEST(ArchiveSettingsDialogTest, StoresTheChoiceAndRefusesAPassword) {
     ScopedConfig config;
     platform::ScopedScriptedMessages messages;
-    CHXL30App app;
+    Application app;
     ASSERT_TRUE(app.InitInstance());
     QAction* item = app::findMenuAction(app.mainFrame()->menuBar(), res::ID_ARCHIVE_SETTINGS);
     ASSERT_NE(item, nullptr);

@@ -75,7 +75,7 @@ TEST_F(ConnectionDoctorDialogTest, HelpMenuItemShowsTheReportAndRunsItAgain) {
     std::vector<platform::HelpRequest> helpOpened;
     const platform::HelpOpener previousOpener =
         platform::setHelpOpener([&](const platform::HelpRequest& r) { helpOpened.push_back(r); });
-    CHXL30App app;
+    Application app;
     ASSERT_TRUE(app.InitInstance());
     QMenuBar* bar = app.mainFrame()->menuBar();
     QAction* item = app::findMenuAction(bar, res::ID_CONNECTION_TROUBLESHOOTING);
@@ -120,12 +120,12 @@ TEST_F(ConnectionDoctorDialogTest, HelpMenuItemShowsTheReportAndRunsItAgain) {
 }
 
 TEST_F(ConnectionDoctorDialogTest, DetailsOfTheNotConnectedMessageOpenTheReport) {
-    CHXL30App app;
+    Application app;
     ASSERT_TRUE(app.InitInstance());
     platform::installMessageBoxes();
-    CMainSheet* sheet = app.mainFrame()->view()->sheet();
+    PageSheet* sheet = app.mainFrame()->view()->sheet();
     sheet->setCurrentIndex(1);
-    auto* page = qobject_cast<CRecStartPRPDlg*>(sheet->page(1));
+    auto* page = qobject_cast<RecordingPage*>(sheet->page(1));
     ASSERT_NE(page, nullptr);
     auto* getSettings = qobject_cast<QAbstractButton*>(page->control(res::recstart::IDC_GET_SETTINGS));
     ASSERT_NE(getSettings, nullptr);

@@ -83,8 +83,8 @@ protected:
         settings::write(settings::kComKind, usb ? device::kKindUsb : device::kKindRs232c);
         settings::write(settings::kComportNumber, 1);
         ASSERT_TRUE(app.InitInstance());
-        CHXL30View* view = app.mainFrame()->view();
-        dialog = std::make_unique<CMoistureProbeDlg>(view->connection(), view);
+        MainView* view = app.mainFrame()->view();
+        dialog = std::make_unique<MoistureProbeDialog>(view->connection(), view);
         dialog->show();
     }
     template <class W = QWidget>
@@ -123,8 +123,8 @@ protected:
     loggerlink::PortMap map = loggerlink::PortMap::fromEnvironment();
     Messages messages;
     std::unique_ptr<emulator::PtyEmulator> emu;
-    CHXL30App app;
-    std::unique_ptr<CMoistureProbeDlg> dialog;
+    Application app;
+    std::unique_ptr<MoistureProbeDialog> dialog;
 };
 
 INSTANTIATE_TEST_SUITE_P(Links, MoistureProbeDialogTest, ::testing::Values(Link::Serial, Link::Usb),
@@ -367,14 +367,14 @@ TEST_P(MoistureProbeDialogTest, OnePointKeepsThePointTwoReadings) {
 // Closing takes nothing from the fields: letters in one do not hold the dialog open.
 TEST_P(MoistureProbeDialogTest, LettersDoNotHoldCloseOrEscape) {
     open();
-    const std::pair<const char*, std::function<void(CMoistureProbeDlg&)>> ways[] = {
-        {"Close", [](CMoistureProbeDlg& d) { qobject_cast<QAbstractButton*>(d.control(IDCANCEL))->click(); }},
-        {"Esc", [](CMoistureProbeDlg& d) { QTest::keyClick(d.control(IDC_X1), Qt::Key_Escape); }},
-        {"close box", [](CMoistureProbeDlg& d) { d.close(); }},
+    const std::pair<const char*, std::function<void(MoistureProbeDialog&)>> ways[] = {
+        {"Close", [](MoistureProbeDialog& d) { qobject_cast<QAbstractButton*>(d.control(IDCANCEL))->click(); }},
+        {"Esc", [](MoistureProbeDialog& d) { QTest::keyClick(d.control(IDC_X1), Qt::Key_Escape); }},
+        {"close box", [](MoistureProbeDialog& d) { d.close(); }},
     };
     for (const auto& [name, close] : ways) {
         SCOPED_TRACE(name);
-        dialog = std::make_unique<CMoistureProbeDlg>(app.mainFrame()->view()->connection(), app.mainFrame()->view());
+        dialog = std::make_unique<MoistureProbeDialog>(app.mainFrame()->view()->connection(), app.mainFrame()->view());
         dialog->show();
         readAndOpenAdjustments();
         type(IDC_X1, "twenty");

@@ -85,9 +85,9 @@ protected:
     }
 
     // As the page shows it: modal, its own event loop left to the test.
-    CRecStartDetailDlg& open(int mode, const RecordingOptions& options) {
+    RecordingDetailDialog& open(int mode, const RecordingOptions& options) {
         recording::recordingOptions() = options;
-        dialog = std::make_unique<CRecStartDetailDlg>(mode);
+        dialog = std::make_unique<RecordingDetailDialog>(mode);
         dialog->open();
         return *dialog;
     }
@@ -113,7 +113,7 @@ protected:
     platform::ScopedScriptedMessages messages;
     std::vector<platform::HelpRequest> help;
     ScopedSourceHelp sourceHelp;
-    std::unique_ptr<CRecStartDetailDlg> dialog;
+    std::unique_ptr<RecordingDetailDialog> dialog;
 
 private:
     platform::HelpOpener previousHelp_;
@@ -306,16 +306,16 @@ protected:
     static int stored() { return ReadSettingInt(QStringLiteral("Settings"), QStringLiteral("ConfirmRecStart"), -999); }
 
     // Runs ConfirmStart; `act` gets the dialog it shows, if any, from inside its event loop.
-    bool confirm(const std::function<void(CRecStartCheckDlg*)>& act) {
+    bool confirm(const std::function<void(StartCheckDialog*)>& act) {
         shown = false;
         QTimer::singleShot(0, [&] {
-            auto* dlg = qobject_cast<CRecStartCheckDlg*>(QApplication::activeModalWidget());
+            auto* dlg = qobject_cast<StartCheckDialog*>(QApplication::activeModalWidget());
             if (!dlg) return;
             shown = true;
             act(dlg);
             if (dlg->isVisible()) dlg->reject();  // never leave a test hanging
         });
-        const bool result = CRecStartCheckDlg::ConfirmStart(nullptr);
+        const bool result = StartCheckDialog::ConfirmStart(nullptr);
         QApplication::processEvents();
         return result;
     }
@@ -326,7 +326,7 @@ protected:
 };
 
 TEST_F(CheckDialogTest, ControlsTextsAndKeyboard) {
-    CRecStartCheckDlg dlg;
+    StartCheckDialog dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Check Recording Start"));
     EXPECT_EQ(dlg.property(res::kControlIdProperty).toInt(), res::IDD_RECSTART_CHECK);
     EXPECT_TRUE(dlg.isModal());
@@ -355,7 +355,7 @@ TEST_F(CheckDialogTest, OkStoresTheBoxAndCancelStoresNothing) {
         if (t.before != -999) {
             ASSERT_EQ(settings::write(settings::kConfirmRecStart, t.before), 0);
         }
-        CRecStartCheckDlg dlg;
+        StartCheckDialog dlg;
         dlg.open();
         ctl<QCheckBox>(&dlg, res::reccheck::IDC_DO_NOT_SHOW)->setChecked(t.ticked);
         ctl<QPushButton>(&dlg, res::reccheck::IDOK)->click();
@@ -364,7 +364,7 @@ TEST_F(CheckDialogTest, OkStoresTheBoxAndCancelStoresNothing) {
         EXPECT_EQ(stored(), t.after) << t.before << " " << t.ticked;
     }
 
-    CRecStartCheckDlg dlg;
+    StartCheckDialog dlg;
     dlg.open();
     ctl<QCheckBox>(&dlg, res::reccheck::IDC_DO_NOT_SHOW)->setChecked(true);
     ctl<QPushButton>(&dlg, res::reccheck::IDCANCEL)->click();
@@ -375,7 +375,7 @@ TEST_F(CheckDialogTest, OkStoresTheBoxAndCancelStoresNothing) {
 
 TEST_F(CheckDialogTest, ConfirmStartAsksUntilTheWarningIsSwitchedOff) {
     const auto click = [](int id) {
-        return [id](CRecStartCheckDlg* d) { ctl<QPushButton>(d, id)->click(); };
+        return [id](StartCheckDialog* d) { ctl<QPushButton>(d, id)->click(); };
     };
     EXPECT_FALSE(confirm(click(res::reccheck::IDCANCEL)));
     EXPECT_TRUE(shown);
@@ -385,7 +385,7 @@ TEST_F(CheckDialogTest, ConfirmStartAsksUntilTheWarningIsSwitchedOff) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(stored(), 0);
 
-    EXPECT_TRUE(confirm([](CRecStartCheckDlg* d) {
+    EXPECT_TRUE(confirm([](StartCheckDialog* d) {
         ctl<QCheckBox>(d, res::reccheck::IDC_DO_NOT_SHOW)->click();
         ctl<QPushButton>(d, res::reccheck::IDOK)->click();
     }));
@@ -404,7 +404,7 @@ TEST_F(CheckDialogTest, AChoiceThatCannotBeStoredIsReportedAndTheStartGoesOn) {
     QFile blocker(QDir(config.configDir()).filePath(QStringLiteral("olvane")));  // a file where the folder belongs
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    CRecStartCheckDlg dlg;
+    StartCheckDialog dlg;
     dlg.open();
     ctl<QCheckBox>(&dlg, res::reccheck::IDC_DO_NOT_SHOW)->setChecked(true);
     ctl<QPushButton>(&dlg, res::reccheck::IDOK)->click();

@@ -65,8 +65,8 @@ protected:
     }
     void TearDown() override { platform::setHelpOpener(previousHelp); }
 
-    CVoltageAdjustDlg& open() {
-        dialog = std::make_unique<CVoltageAdjustDlg>(conn);
+    VoltageAdjustDialog& open() {
+        dialog = std::make_unique<VoltageAdjustDialog>(conn);
         QObject::connect(dialog.get(), &QDialog::finished, [this](int r) { results.push_back(r); });
         dialog->open();
         return *dialog;
@@ -90,7 +90,7 @@ protected:
         QApplication::sendEvent(dialog.get(), &event);
     }
 
-    std::unique_ptr<CVoltageAdjustDlg> dialog;
+    std::unique_ptr<VoltageAdjustDialog> dialog;
     std::vector<int> results;  // how the dialog finished, in order
     std::vector<platform::HelpRequest> help;
     ScopedSourceHelp sourceHelp;
@@ -257,12 +257,12 @@ TEST_F(VoltageAdjustDialogTest, CloseTakesTheFieldsWhenTheyAreNumbers) {
 TEST_F(VoltageAdjustDialogTest, OpensFromTheMenuAndSendsThroughTheWindowsConnection) {
     attach(Link::Usb);
     setLoggerMemo(OthersInUse());
-    CHXL30App app;
+    Application app;
     ASSERT_TRUE(app.InitInstance());
 
     bool handled = false;
     QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<CVoltageAdjustDlg*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<VoltageAdjustDialog*>(QApplication::activeModalWidget());
         if (!d) return;
         handled = true;
         qobject_cast<QLineEdit*>(d->control(IDC_X1))->setText(QStringLiteral("5"));

@@ -70,10 +70,10 @@ protected:
 
     // As a user opens it: the window is shown, then the page's tab.
     void openPage() {
-        view = std::make_unique<CHXL30View>(&doc);
+        view = std::make_unique<MainView>(&doc);
         view->OnInitialUpdate();
         view->show();
-        page = qobject_cast<CComsetPRPDlg*>(view->sheet()->page(2));
+        page = qobject_cast<PortSettingsPage*>(view->sheet()->page(2));
         ASSERT_NE(page, nullptr);
         view->sheet()->setCurrentIndex(2);
         ASSERT_TRUE(page->isPageCreated());
@@ -103,8 +103,8 @@ protected:
     platform::ScopedScriptedMessages messages;
     std::map<std::string, std::unique_ptr<emulator::PtyEmulator>> emulators;
     CHXL30Doc doc;
-    std::unique_ptr<CHXL30View> view;
-    CComsetPRPDlg* page = nullptr;
+    std::unique_ptr<MainView> view;
+    PortSettingsPage* page = nullptr;
 };
 
 TEST_F(ComsetPageTest, ControlsTextsAndDefaults) {
@@ -285,11 +285,11 @@ TEST_F(ComsetPageTest, SpeedBoxGestures) {
     page->OnRightDoubleClick(Qt::NoModifier, Qt::RightButton);
     EXPECT_FALSE(page->speedBoxVisible());
     EXPECT_TRUE(ctl<QRadioButton>(IDC_BAUD_19200)->isChecked());
-    page->OnRightDoubleClick(CComsetPRPDlg::kShowSpeedBox | Qt::AltModifier, Qt::RightButton);
+    page->OnRightDoubleClick(PortSettingsPage::kShowSpeedBox | Qt::AltModifier, Qt::RightButton);
     EXPECT_FALSE(page->speedBoxVisible());
-    page->OnRightDoubleClick(CComsetPRPDlg::kShowSpeedBox, Qt::RightButton | Qt::LeftButton);
+    page->OnRightDoubleClick(PortSettingsPage::kShowSpeedBox, Qt::RightButton | Qt::LeftButton);
     EXPECT_FALSE(page->speedBoxVisible());
-    page->OnRightDoubleClick(CComsetPRPDlg::kShowSpeedBox, Qt::RightButton);
+    page->OnRightDoubleClick(PortSettingsPage::kShowSpeedBox, Qt::RightButton);
     EXPECT_TRUE(page->speedBoxVisible());
     ctl<QRadioButton>(IDC_BAUD_4800)->click();
     clickSet();
@@ -298,7 +298,7 @@ TEST_F(ComsetPageTest, SpeedBoxGestures) {
     EXPECT_EQ(view->connection().baudRate(), 4800);
     EXPECT_EQ(product(kSibling, "ComportNumber"), -999);
 
-    page->OnRightDoubleClick(CComsetPRPDlg::kHideSpeedBox, Qt::RightButton);
+    page->OnRightDoubleClick(PortSettingsPage::kHideSpeedBox, Qt::RightButton);
     EXPECT_FALSE(page->speedBoxVisible());
     EXPECT_TRUE(ctl<QRadioButton>(IDC_BAUD_19200)->isChecked());
     clickSet();
@@ -401,10 +401,10 @@ TEST_F(ComsetPageTest, UsbDetection) {
 
 TEST_F(ComsetPageTest, PageIsSetUpWhenFirstShown) {
     WriteSettingInt(settings::kComKind.section, settings::kComKind.name, 2);
-    view = std::make_unique<CHXL30View>(&doc);
+    view = std::make_unique<MainView>(&doc);
     view->OnInitialUpdate();
     view->show();  // the sheet shows page 0
-    page = qobject_cast<CComsetPRPDlg*>(view->sheet()->page(2));
+    page = qobject_cast<PortSettingsPage*>(view->sheet()->page(2));
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->isPageCreated());
     EXPECT_EQ(page->control(IDC_SET), nullptr);

@@ -73,8 +73,8 @@ protected:
 
     void openPage() {
         ASSERT_TRUE(app.InitInstance());
-        CMainSheet* sheet = app.mainFrame()->view()->sheet();
-        page = qobject_cast<CGetDataPRPDlg*>(sheet->page(0));
+        PageSheet* sheet = app.mainFrame()->view()->sheet();
+        page = qobject_cast<DownloadPage*>(sheet->page(0));
         ASSERT_NE(page, nullptr);
         page->setFileChooser(&chooser);
         sheet->setCurrentIndex(0);
@@ -125,8 +125,8 @@ protected:
     platform::ScopedScriptedMessages messages;
     platform::ProgramStarter previousStarter;
     std::vector<platform::ProgramStart> started;
-    CHXL30App app;
-    CGetDataPRPDlg* page = nullptr;
+    Application app;
+    DownloadPage* page = nullptr;
 };
 
 TEST_F(GetDataPageTest, ControlsAndStartUp) {
@@ -183,7 +183,7 @@ TEST_F(GetDataPageTest, AfterDownloadChoiceDialog) {
     settings::write(settings::kAfterGDState, 7);  // out of range: reads as 0
     openPage();
     QTimer::singleShot(0, [] {
-        auto* d = qobject_cast<CGetDataDetailDlg*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<DownloadDetailDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Download Recorded Data Detailed Settings"));
         EXPECT_TRUE(qobject_cast<QRadioButton*>(d->control(res::getdetail::kActionIds[0]))->isChecked());
@@ -193,7 +193,7 @@ TEST_F(GetDataPageTest, AfterDownloadChoiceDialog) {
     EXPECT_EQ(settings::read(settings::kAfterGDState), 0);
 
     QTimer::singleShot(0, [] {
-        auto* d = qobject_cast<CGetDataDetailDlg*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<DownloadDetailDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         qobject_cast<QRadioButton*>(d->control(res::getdetail::kActionIds[2]))->click();
         d->reject();  // Cancel stores nothing

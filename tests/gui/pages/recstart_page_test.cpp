@@ -66,8 +66,8 @@ protected:
     // As a user opens it: the program's window, then the page's tab.
     void openPage() {
         ASSERT_TRUE(app.InitInstance());
-        CMainSheet* sheet = app.mainFrame()->view()->sheet();
-        page = qobject_cast<CRecStartPRPDlg*>(sheet->page(1));
+        PageSheet* sheet = app.mainFrame()->view()->sheet();
+        page = qobject_cast<RecordingPage*>(sheet->page(1));
         ASSERT_NE(page, nullptr);
         page->setClock(&clock);
         sheet->setCurrentIndex(1);
@@ -95,7 +95,7 @@ protected:
     }
     // The page's buttons and the view: what a user can press afterwards.
     void expectIdle() {
-        EXPECT_EQ(page->pageState(), CRecStartPRPDlg::PageState::Idle);
+        EXPECT_EQ(page->pageState(), RecordingPage::PageState::Idle);
         EXPECT_EQ(app.mainFrame()->view()->connection().busy(), 0);
         for (int id : {IDC_START_RECORDING, IDC_GET_SETTINGS, IDC_STOP_RECORDING, IDC_DETAILED_SETTINGS, IDC_HELP})
             EXPECT_TRUE(ctl(id)->isEnabled()) << id;
@@ -114,8 +114,8 @@ protected:
     std::shared_ptr<emulator::ManualClock> loggerClock = std::make_shared<emulator::ManualClock>(clock.now());
     EmulatedLoggers loggers{loggerClock};
     platform::ScopedScriptedMessages messages;
-    CHXL30App app;
-    CRecStartPRPDlg* page = nullptr;
+    Application app;
+    RecordingPage* page = nullptr;
 };
 
 TEST_F(RecStartPageTest, FirstStartWithNothingStored) {
@@ -245,9 +245,9 @@ struct WhileShown {
     bool close, menus, pageButtons;
 };
 
-WhileShown getSettingsWatched(CHXL30App& app, CRecStartPRPDlg* page) {
+WhileShown getSettingsWatched(Application& app, RecordingPage* page) {
     std::vector<WhileShown> seen;
-    CMainFrame* frame = app.mainFrame();
+    MainWindow* frame = app.mainFrame();
     WatchingMessages watching([&] {
         seen.push_back({frame->view()->closeButton()->isEnabled(), !frame->mainMenusLocked(),
                         page->control(IDC_GET_SETTINGS)->isEnabled() || page->control(IDC_HELP)->isEnabled()});
