@@ -13,6 +13,8 @@ enum ExitCode : int {
     kExitRefused = 5,        // the input was refused by the program's checks
     kExitCancelled = 6,      // a question was answered No
     kExitStoreFailed = 7,    // the settings store could not be written
+    kExitWarning = 8,        // the command did its work, but raised a warning a script should see
+    kExitArchiveDamaged = 9, // the archive failed its checks (damaged, or differs from its downloads)
     kExitInterrupted = 130,  // Ctrl+C: 128 + SIGINT, as a shell reports a program it ended
 };
 
@@ -30,6 +32,8 @@ inline constexpr ExitStatusText kExitStatusTexts[] = {
     {kExitRefused, "the program's checks refused an input (the message says which)"},
     {kExitCancelled, "a question was answered No (as every question is, without --yes, when there is no terminal)"},
     {kExitStoreFailed, "the settings store could not be written"},
+    {kExitWarning, "the work was done, but a warning was raised (collect: a battery, memory or lost-readings warning)"},
+    {kExitArchiveDamaged, "the archive failed its checks: it is damaged, or a series differs from its downloads' bytes"},
     {kExitInterrupted, "Ctrl+C (SIGINT) ended the command before it was done"},
 };
 
