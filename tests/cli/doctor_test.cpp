@@ -14,13 +14,38 @@ namespace {
 TEST(CliDoctor, ReportsOnThePortOptionsConnection) {
     ScopedConfig config;
     EmulatedLoggers loggers;
-    loggers.serial();  // COM1, a pty this test process keeps open
+    emulator::LoggerConfig silent = emulator::LoggerConfig::hxl30m();
+    silent.speeds = {110};  // answers at no speed the program uses
+    loggers.serial(silent);  // COM1, a pty this test process keeps open
     settings::write(settings::kComKind, device::kKindUsb);
     const CliResult r = runCli({QStringLiteral("doctor"), QStringLiteral("--port"), QStringLiteral("COM1")});
     EXPECT_EQ(r.exitCode, 1) << r.outText().toStdString();
     EXPECT_TRUE(r.outText().contains(QStringLiteral("RS-232C on COM1"))) << r.outText().toStdString();
     EXPECT_TRUE(r.outText().contains(QStringLiteral("in use by process %1").arg(::getpid()))) << r.outText().toStdString();
+    EXPECT_FALSE(r.outText().contains(QStringLiteral("The logger answers"))) << r.outText().toStdString();
     EXPECT_TRUE(r.errText().isEmpty()) << r.errText().toStdString();
+}
+
+// The logger answers through a line another process serves (here: this test's emulator):
+// the report says so first and finds no problem.
+TEST(CliDoctor, AnsweringLoggerIsNoProblem) {
+    for (const bool usb : {false, true}) {
+        SCOPED_TRACE(usb ? "USB" : "COM1");
+        ScopedConfig config;
+        EmulatedLoggers loggers;
+        if (usb)
+            loggers.usb();
+        else
+            loggers.serial();
+        const CliResult r = runCli({QStringLiteral("doctor")});
+        EXPECT_EQ(r.exitCode, 0) << r.outText().toStdString();
+        const QString first = r.outText().section(QLatin1Char('\n'), 2, 2);
+        EXPECT_TRUE(first.startsWith(QStringLiteral("ok      The logger answers on %1").arg(usb ? "USB" : "COM1")))
+            << r.outText().toStdString();
+        EXPECT_TRUE(r.outText().contains(QStringLiteral("also open in process %1").arg(::getpid())))
+            << r.outText().toStdString();
+        EXPECT_FALSE(r.outText().contains(QStringLiteral("PROBLEM"))) << r.outText().toStdString();
+    }
 }
 
 }  // namespace

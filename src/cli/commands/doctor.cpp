@@ -3,6 +3,7 @@
 // program's Connection Troubleshooting report says it.
 #include "cli/commands/commands.h"
 
+#include "engine/doctor/logger_answer.h"
 #include "engine/doctor/report.h"
 
 #include <cstdio>
@@ -16,6 +17,7 @@ int runDoctor(Context& ctx) {
         env.connection.kind = link->kind;
         env.connection.portNumber = link->portIndex + 1;
     }
+    env.loggerAnswers = doctor::loggerAnswers(ctx.session.connection(), env.connection);
     const doctor::Report report = doctor::runChecks(env);
     const QByteArray text = doctor::formatReport(report).toUtf8();
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);

@@ -29,6 +29,9 @@ struct Environment {
     pid_t selfPid = 0;
     std::string portMapDir;  // a real path, not under root
     ConfiguredConnection connection;
+    // The logger answered on the configured connection just before the checks (see
+    // logger_answer.h); false when it did not, or nobody asked.
+    bool loggerAnswers = false;
 
     // This process on this machine: its ids and groups, the port map of the environment
     // and the connection from the settings store.

@@ -145,6 +145,13 @@ public:
         usbTtys_ = tree_.usbTtys();
         byId_ = tree_.list("/dev/serial/by-id");
         connection();
+        if (env_.loggerAnswers) {
+            const QString where = usb_ ? QStringLiteral("USB") : QString::fromStdString(mapName_);
+            add(Topic::Logger, Severity::Ok,
+                report_.device.empty()
+                    ? QStringLiteral("The logger answers on %1: the connection works.").arg(where)
+                    : QStringLiteral("The logger answers on %1 (%2): the connection works.").arg(where, q(report_.device)));
+        }
         candidates();
         if (!report_.device.empty() && device()) {
             access();
@@ -408,6 +415,15 @@ private:
             if (env_.selfPid != 0 && p.pid == env_.selfPid) {
                 add(Topic::Holder, Severity::Info,
                     QStringLiteral("This program has %1 open itself (a communication is in progress).").arg(q(dev)));
+                continue;
+            }
+            if (env_.loggerAnswers) {
+                // Whatever has the line open also serves it: the logger answered through it.
+                add(Topic::Holder, Severity::Info,
+                    QStringLiteral("%1 is also open in process %2 (%3); the logger answers all the same.")
+                        .arg(q(dev))
+                        .arg(p.pid)
+                        .arg(q(p.comm)));
                 continue;
             }
             other = true;

@@ -24,6 +24,7 @@ enum class Severity { Ok, Info, Problem };
 
 // What a finding is about, in report order.
 enum class Topic {
+    Logger,      // whether the logger answered on the configured connection
     Connection,  // the configured connection and what it resolves to
     Candidate,   // a port the logger could be on
     Device,      // whether the chosen device exists

@@ -5,6 +5,7 @@
 #include "gui/app/property_page.h"
 #include "gui/dialogs/archive_settings_dialog.h"
 #include "gui/dialogs/connection_doctor_dialog.h"
+#include "engine/doctor/logger_answer.h"
 #include "gui/dialogs/moisture_probe_dialog.h"
 #include "gui/dialogs/voltage_adjust_dialog.h"
 #include "engine/platform/companions.h"
@@ -65,7 +66,13 @@ void MainView::OnCommand(int id) {
     case res::ID_COMM_PORT_SETTINGS: sheet_->setCurrentIndex(2); break;
     case res::ID_HELP_SEARCH_TOPIC: platform::ShowHelp(0, 0); break;
     case res::ID_CONNECTION_TROUBLESHOOTING: {
-        ConnectionDoctorDialog dialog(&doctor::Environment::current, window());
+        ConnectionDoctorDialog dialog(
+            [this] {
+                doctor::Environment env = doctor::Environment::current();
+                env.loggerAnswers = doctor::loggerAnswers(*connection_, env.connection);
+                return env;
+            },
+            window());
         dialog.exec();
         break;
     }

@@ -379,6 +379,28 @@ TEST_F(DoctorTest, PortHeldByAnotherProcess) {
     EXPECT_EQ(only(doctor::runChecks(env), Topic::Holder).text, QStringLiteral("No other process has /dev/ttyUSB0 open."));
 }
 
+// A logger that answers: said first, and whatever serves its line is not blamed.
+TEST_F(DoctorTest, AnsweringLoggerComesFirstAndItsLineIsNoProblem) {
+    mapEntry("COM1", "/dev/ttyUSB0");
+    tree.device("/dev/ttyUSB0", 0666);
+    tree.process(123, "hxl30-emulator", {"/dev/ttyUSB0"});
+    env.loggerAnswers = true;
+    const Report r = doctor::runChecks(env);
+    ASSERT_FALSE(r.findings.empty());
+    EXPECT_EQ(r.findings.front().topic, Topic::Logger);
+    EXPECT_EQ(r.findings.front().text,
+              QStringLiteral("The logger answers on COM1 (/dev/ttyUSB0): the connection works."));
+    const Finding h = only(r, Topic::Holder);
+    EXPECT_EQ(h.severity, Severity::Info);
+    EXPECT_TRUE(h.fix.isEmpty());
+    EXPECT_EQ(r.problemCount(), 0) << doctor::formatReport(r).toStdString();
+
+    env.loggerAnswers = false;  // the same line, no answer: the holder is the suspect again
+    const Report silent = doctor::runChecks(env);
+    EXPECT_TRUE(about(silent, Topic::Logger).empty());
+    EXPECT_EQ(only(silent, Topic::Holder).severity, Severity::Problem);
+}
+
 struct GrabberCase {
     const char* name;
     int kind;  // 0 RS-232C, 1 USB
