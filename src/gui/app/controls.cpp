@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace app {
 
@@ -27,6 +30,19 @@ void checkExclusive(QButtonGroup* group, QAbstractButton* button) {
     group->setExclusive(false);
     for (QAbstractButton* b : group->buttons()) b->setChecked(b == button);
     group->setExclusive(true);
+}
+
+int lineEditWidthFor(const QLineEdit& box, const QString& text) {
+    // QLineEdit paints its text 2 px inside the frame on each side, and the cursor beside
+    // it; a style may draw a wider frame than it reports, so keep 2 px to spare.
+    constexpr int kTextMargin = 2;
+    constexpr int kCursor = 1;
+    constexpr int kSpare = 2;
+    const QMargins m = box.textMargins();
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    const int frame = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    return box.fontMetrics().horizontalAdvance(text) + 2 * kTextMargin + kCursor + m.left() + m.right() + 2 * frame + kSpare;
 }
 
 }  // namespace app

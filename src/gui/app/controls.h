@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QLineEdit;
 
 namespace app {
 
@@ -31,5 +32,8 @@ void compactLayouts(QWidget* root);
 // Checks button (nullptr: none) in an exclusive group, which cannot show "none checked"
 // without lifting its exclusiveness for a moment.
 void checkExclusive(QButtonGroup* group, QAbstractButton* button);
+
+// The width box needs to show text whole, with its frame and margins, at its own font.
+int lineEditWidthFor(const QLineEdit& box, const QString& text);
 
 }  // namespace app

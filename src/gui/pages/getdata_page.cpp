@@ -126,6 +126,11 @@ void DownloadPage::buildControls() {
     pulseTotal_ = tag(new QLineEdit(status), IDC_PULSE_TOTAL, QStringLiteral("Total Number of Pulses"));
     dataCount_ = tag(new QLineEdit(status), IDC_DATA_COUNT, QStringLiteral("Data count"));
     for (QLineEdit* e : {pulseLabel_, pulseTotal_, dataCount_}) e->setReadOnly(true);
+    // Each box is as wide as the widest text it can get: a full memory's count, the
+    // largest total a header holds, so that none of them scrolls its first digits away.
+    const std::pair<QLineEdit*, const char*> widest[] = {
+        {pulseLabel_, "Total Number of Pulses"}, {pulseTotal_, "2147483647"}, {dataCount_, "16000 / 16000 Data"}};
+    for (auto [box, text] : widest) box->setMinimumWidth(app::lineEditWidthFor(*box, QString::fromUtf8(text)));
     statusGrid->addWidget(progress_, row, 0, 1, 2);
     statusGrid->addLayout(scale, row + 1, 0, 1, 2);
     auto* counts = new QHBoxLayout;
