@@ -2,8 +2,10 @@
 
 #include "gui/app/input_hold.h"
 #include "gui/app/main_menu.h"
+#include "gui/app/main_sheet.h"
 #include "gui/app/view.h"
 #include "gui/app/window_placement.h"
+#include "gui/pages/getdata_page.h"
 #include "desktop/window_listener.h"
 #include "gui/res/app_icon.h"
 #include "gui/res/resource.h"
@@ -14,6 +16,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 
 namespace {
@@ -80,15 +83,41 @@ void MainWindow::onCommand(int id) {
     }
 }
 
+bool MainWindow::downloading() const {
+    const auto* page = view_ ? qobject_cast<const DownloadPage*>(view_->sheet()->page(0)) : nullptr;
+    return page && page->downloading();
+}
+
+void MainWindow::tellWhyNotClosed() {
+    if (closeNote_) {
+        closeNote_->raise();
+        return;
+    }
+    // Not modal: the user may go on to Cancel Downloading from the page behind it.
+    closeNote_ = new QMessageBox(QMessageBox::Information, windowTitle(),
+                                 QStringLiteral("The window closes when the download has ended.\n"
+                                                "Press \"Cancel Downloading\" to end the download now."),
+                                 QMessageBox::Ok, this);
+    closeNote_->setAttribute(Qt::WA_DeleteOnClose);
+    closeNote_->setWindowModality(Qt::NonModal);
+    closeNote_->show();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (operationRunning()) {
         // The page under the operation must outlive it: the window closes once it ends.
         closeDeferred_ = true;
+        if (downloading()) tellWhyNotClosed();
         event->ignore();
         return;
     }
     if (menusLocked_) {
-        // The window's close command is greyed while the menus are locked (a download).
+        // The window's close command is greyed while the menus are locked (a download);
+        // one that comes all the same is kept for the download's end, as the note says.
+        if (downloading()) {
+            closeDeferred_ = true;
+            tellWhyNotClosed();
+        }
         event->ignore();
         return;
     }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 
 class CHXL30Doc;
 class MainView;
@@ -28,6 +30,9 @@ public:
     // waits for its end, and the window closes after it.
     bool operationRunning() const;
     bool closeDeferred() const { return closeDeferred_; }
+    // The note a close during a download leaves open (why the window stays, and how to end
+    // the download); null when none is shown.
+    QMessageBox* closeRefusedNote() const { return closeNote_; }
 
 signals:
     void aboutRequested();
@@ -38,10 +43,13 @@ protected:
 private:
     void onCommand(int id);
     void closeIfDeferred();
+    bool downloading() const;
+    void tellWhyNotClosed();
 
     MainView* view_ = nullptr;
     platform::WindowIdentity* identity_ = nullptr;
     app::InputHold* inputHold_ = nullptr;
     bool menusLocked_ = false;
     bool closeDeferred_ = false;
+    QPointer<QMessageBox> closeNote_;
 };

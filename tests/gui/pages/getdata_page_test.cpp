@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -245,6 +246,34 @@ TEST_F(GetDataPageTest, CancelPartWay) {
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Downloading of Data Cancelled.")});
     EXPECT_LT(emu.withLogger([](emulator::Logger& l) { return l.requestCount(loggerlink::Cmd::DataBlock); }), 32u);
     expectIdleAndEmpty();
+}
+
+// A close during a download keeps the window (the download must end first) and says so,
+// naming the way out; the window closes once the download has ended.
+TEST_F(GetDataPageTest, ACloseDuringADownloadSaysWhyTheWindowStays) {
+    emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
+    cfg.pacing = true;
+    cfg.usbPacingBitRate = 9600;
+    emulator::PtyEmulator& emu = usbLogger(cfg);
+    emulator::Prefill p;
+    p.readings = 16000;
+    prefill(emu, p);
+    openPage();
+    MainWindow* frame = app.mainFrame();
+    click(IDC_DOWNLOAD);
+    ASSERT_TRUE(waitFor([this] { return ctl<QProgressBar>(IDC_PROGRESS)->value() > 0; }));
+    EXPECT_FALSE(frame->close());
+    EXPECT_FALSE(frame->close());  // a second close raises the same note, not another
+    ASSERT_NE(frame->closeRefusedNote(), nullptr);
+    EXPECT_TRUE(frame->closeRefusedNote()->isVisible());
+    EXPECT_EQ(frame->findChildren<QMessageBox*>().size(), 1);
+    EXPECT_EQ(frame->closeRefusedNote()->text(),
+              QStringLiteral("The window closes when the download has ended.\n"
+                             "Press \"Cancel Downloading\" to end the download now."));
+    EXPECT_TRUE(frame->isVisible());
+    click(IDC_CANCEL_DOWNLOADING);  // the note is not modal: the page still takes the click
+    ASSERT_TRUE(waitFor([this] { return !page->downloading(); }));
+    EXPECT_TRUE(waitFor([frame] { return !frame->isVisible(); }));
 }
 
 TEST_F(GetDataPageTest, AWorkerThatCannotStartLeavesThePageUsable) {
