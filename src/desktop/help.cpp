@@ -3,10 +3,9 @@
 #include "engine/platform/messages.h"
 #include "engine/platform/program_directory.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QProcess>
 
 #include <mutex>
@@ -76,11 +75,26 @@ HelpOpener setHelpOpener(HelpOpener opener) {
 }
 
 void openHelpWithDesktop(const HelpRequest& request) {
-    const bool opened = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                            ? QDesktopServices::openUrl(request.url)
-                            : QProcess::startDetached(QStringLiteral("xdg-open"), {request.url.toString()});
-    if (!opened)
-        showMessage(QStringLiteral("No web browser could be started for the help page\n%1").arg(request.file));
+    const QString noBrowser = QStringLiteral("No web browser could be started for the help page\n%1").arg(request.file);
+    if (!QCoreApplication::instance()) {
+        if (!QProcess::startDetached(QStringLiteral("xdg-open"), {request.url.toString()})) showMessage(noBrowser);
+        return;
+    }
+    // xdg-open, not a detached start: only its exit status tells that no browser took the
+    // page (it then prints its reason on stderr, where a window's user never looks). A
+    // browser it starts outlives it.
+    auto* opener = new QProcess(QCoreApplication::instance());
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(opener, &QProcess::finished, opener, [opener, noBrowser](int code, QProcess::ExitStatus status) {
+        opener->deleteLater();
+        if (status != QProcess::NormalExit || code != 0) showMessage(noBrowser);
+    });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, noBrowser](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;  // the rest end in finished()
+        opener->deleteLater();
+        showMessage(noBrowser);
+    });
+    opener->start(QStringLiteral("xdg-open"), {request.url.toString()});
 }
 
 void ShowHelp(int topic, int mode) {

@@ -2,11 +2,14 @@
 
 #include "engine/platform/messages.h"
 #include "engine/platform/program_directory.h"
+#include "support/wait_for.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -151,4 +154,42 @@ TEST_F(HelpTest, OtherModesDoNothing) {
     for (int mode : {2, 3, -1, 1000}) platform::ShowHelp(10010, mode);
     EXPECT_TRUE(opened_.empty());
     EXPECT_TRUE(messages_.texts().isEmpty());
+}
+
+// The desktop's opener against stand-ins of xdg-open: a browser that could not be started
+// is told in a box naming the page; a page that opened says nothing.
+TEST(HelpWithDesktop, ABrowserThatDoesNotOpenIsToldWithThePagesPath) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+    const platform::HelpRequest request{QStringLiteral("/opt/help/index.html"),
+                                        QUrl::fromLocalFile(QStringLiteral("/opt/help/index.html")), 0};
+    struct Case {
+        const char* script;
+        bool told;
+    } cases[] = {
+        {"#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n", true},
+        {"#!/bin/sh\nexit 0\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        QFile script(bin.path() + QStringLiteral("/xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(c.script);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        platform::ScopedScriptedMessages messages;
+        platform::openHelpWithDesktop(request);
+        // Until the opener has finished and gone.
+        EXPECT_TRUE(waitFor([] { return qApp->findChildren<QProcess*>().isEmpty(); }));
+        if (c.told) {
+            ASSERT_EQ(messages.texts().size(), 1);
+            EXPECT_EQ(messages.texts()[0],
+                      QStringLiteral("No web browser could be started for the help page\n/opt/help/index.html"));
+        } else {
+            EXPECT_TRUE(messages.texts().isEmpty());
+        }
+    }
+    qputenv("PATH", path);
 }
