@@ -2,6 +2,7 @@
 
 #include "hxl_version.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -43,16 +44,11 @@ ProgramOptions::ProgramOptions(const QString& program, const QString& descriptio
     }
 }
 
-void ProgramOptions::allowPositional(const QString& name, const QString& description, const QString& syntax) {
-    parser_.addPositionalArgument(name, description, syntax);
-    positional_ = true;
-}
-
-QString ProgramOptions::helpText() const {
+QString ProgramOptions::helpText(const QString& invoked) const {
     // The parser names the program by the running application, which does not exist yet.
     QString text = parser_.helpText();
     const qsizetype usageEnd = text.indexOf(u'\n');
-    QString usage = QStringLiteral("Usage: %1 [options]").arg(program_);
+    QString usage = QStringLiteral("Usage: %1 [options]").arg(invoked.isEmpty() ? program_ : invoked);
     if (usageEnd >= 0) {
         const QString qtUsage = text.left(usageEnd);
         const qsizetype options = qtUsage.indexOf(QStringLiteral("[options]"));
@@ -65,18 +61,19 @@ QString ProgramOptions::helpText() const {
 std::optional<int> ProgramOptions::parse(int argc, char** argv) {
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const QString invoked = startedAs(argc, argv, program_.toLocal8Bit().constData());
     QString error;
     if (!parser_.parse(args)) {
         error = parser_.errorText();
-    } else if (!positional_ && !parser_.positionalArguments().isEmpty()) {
+    } else if (!parser_.positionalArguments().isEmpty()) {
         error = QStringLiteral("Unexpected argument '%1'.").arg(parser_.positionalArguments().constFirst());
     }
     if (!error.isEmpty()) {
-        write(stderr, QStringLiteral("%1: %2\nRun '%1 --help' for the options.\n").arg(program_, error));
+        write(stderr, QStringLiteral("%1: %2\nRun '%1 --help' for the options.\n").arg(invoked, error));
         return 2;
     }
     if (parser_.isSet(QStringLiteral("help"))) {
-        write(stdout, helpText());
+        write(stdout, helpText(invoked));
         return 0;
     }
     if (parser_.isSet(QStringLiteral("version"))) {
@@ -84,6 +81,11 @@ std::optional<int> ProgramOptions::parse(int argc, char** argv) {
         return 0;
     }
     return std::nullopt;
+}
+
+QString startedAs(int argc, char** argv, const char* fallback) {
+    const QString name = argc > 0 && argv[0] ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() : QString();
+    return name.isEmpty() ? QString::fromLocal8Bit(fallback) : name;
 }
 
 }  // namespace platform

@@ -14,26 +14,27 @@ namespace platform {
 
 class ProgramOptions {
 public:
-    // program: the name in "Usage:" and in "<program> <version>"; description: the help's
-    // first line.
+    // program: the name in "<program> <version>", and in "Usage:" and the errors when argv
+    // does not say the name the program was started as; description: the help's first line.
     ProgramOptions(const QString& program, const QString& description);
 
     // The program's own options, added before parse().
     QCommandLineParser& parser() { return parser_; }
-    // Positional arguments the program takes (none unless allowed), for the help.
-    void allowPositional(const QString& name, const QString& description, const QString& syntax = {});
-
     // Parses argv. A status to end with when the run ends here: 0 after the help or the
     // version (on stdout), 2 after a wrong command line (the error on stderr); nothing
     // when the program goes on.
     std::optional<int> parse(int argc, char** argv);
 
-    QString helpText() const;
+    // The help, its usage line naming invoked (empty: program).
+    QString helpText(const QString& invoked = {}) const;
 
 private:
     QCommandLineParser parser_;
     QString program_;
-    bool positional_ = false;
 };
+
+// The name the program was started as (argv[0] without its folder: the installed
+// "hxl30-chartdesk" or the build tree's "ChartDesk"), fallback when argv has none.
+QString startedAs(int argc, char** argv, const char* fallback);
 
 }  // namespace platform

@@ -104,6 +104,23 @@ TEST_F(ViewerCommandLineTest, HelpVersionAndWrongOptionsAnswerWithoutADisplay) {
     }
 }
 
+// Started through the installed names (links to the programs): the help and the errors
+// name the command the user typed, the version line the program.
+TEST_F(ViewerCommandLineTest, HelpAndErrorsNameTheCommandAsStarted) {
+    const std::pair<const char*, const char*> programs[] = {{CHARTDESK_PROGRAM, "hxl30-chartdesk"},
+                                                            {EVENTLENS_PROGRAM, "hxl30-eventlens"}};
+    for (auto [program, installed] : programs) {
+        const QString link = path(installed);
+        ASSERT_TRUE(QFile::link(S(program), link));
+        const ViewerRun help = run(link.toLocal8Bit().constData(), {S("--help")});
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: %1 ").arg(S(installed)))) << help.out.toStdString();
+        const ViewerRun version = run(link.toLocal8Bit().constData(), {S("--version")});
+        EXPECT_TRUE(version.out.startsWith(QFileInfo(S(program)).fileName() + u' ')) << version.out.toStdString();
+        const ViewerRun wrong = run(link.toLocal8Bit().constData(), {S("--bogus")});
+        EXPECT_TRUE(wrong.err.startsWith(S(installed) + QStringLiteral(": "))) << wrong.err.toStdString();
+    }
+}
+
 // The whole range of every file, each curve on its own fitted axis in its colour, at the
 // size asked for; nothing goes into the user's recent files.
 TEST_F(ViewerCommandLineTest, ChartDeskExportsPngAndPdfWithoutADisplay) {

@@ -1,6 +1,7 @@
 #include "engine/platform/registry_file.h"
 #include "engine/platform/runtime_dir.h"
 #include "desktop/font_preload.h"
+#include "desktop/program_options.h"
 #include "desktop/message_box.h"
 #include "viewers/chartdesk/chart_export.h"
 #include "viewers/chartdesk/chart_window.h"
@@ -11,7 +12,9 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    const char* program = "ChartDesk";
+    // The errors name the command as it was started (installed: hxl30-chartdesk).
+    const QByteArray invoked = platform::startedAs(argc, argv, "ChartDesk").toLocal8Bit();
+    const char* program = invoked.constData();
     QCommandLineParser parser;
     const QCommandLineOption png(QStringLiteral("export-png"),
                                  QStringLiteral("Write the graph of the files' whole range to OUT.png and exit, "
@@ -24,7 +27,7 @@ int main(int argc, char** argv) {
                                   QStringLiteral("WxH"));
     parser.addOptions({png, pdf, size});
     if (const auto status = viewer::parseViewerCommandLine(
-            parser, argc, argv, program, QStringLiteral("The graph viewer for voltage/pulse files (.ovs)."),
+            parser, argc, argv, "ChartDesk", QStringLiteral("The graph viewer for voltage/pulse files (.ovs)."),
             QStringLiteral("Voltage/pulse files (.ovs) to open.")))
         return *status;
     const QStringList files = viewer::absolutePaths(parser.positionalArguments());

@@ -1,5 +1,6 @@
 #include "viewers/common/viewer_command_line.h"
 
+#include "desktop/program_options.h"
 #include "hxl_version.h"
 
 #include <QStringList>
@@ -51,11 +52,13 @@ std::optional<int> parseViewerCommandLine(QCommandLineParser& parser, int argc, 
 
     QStringList args;
     for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-    if (!parser.parse(args)) return usageError(program, parser.errorText());
+    const QByteArray invoked = platform::startedAs(argc, argv, program).toLocal8Bit();
+    if (!parser.parse(args)) return usageError(invoked.constData(), parser.errorText());
     if (parser.isSet(help)) {
         QString text = parser.helpText();
-        // Without an application object the parser does not know the program's name.
-        text.replace(QStringLiteral("<executable_name>"), QLatin1String(program));
+        // Without an application object the parser does not know the program's name: the
+        // one it was started as (the installed hxl30-chartdesk, or the build tree's ChartDesk).
+        text.replace(QStringLiteral("<executable_name>"), QString::fromLocal8Bit(invoked));
         print(stdout, text);
         return 0;
     }

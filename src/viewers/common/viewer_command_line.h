@@ -17,7 +17,8 @@ inline constexpr int kUsageStatus = 2;
 // Parses argv with the options already in parser, plus --help, --version, the file
 // arguments and the window system's own options (-platform, -display, -style, ...), which
 // are left for the application object. nullopt: go on; otherwise help, the version or the
-// error has been printed and the program ends with the status given.
+// error has been printed and the program ends with the status given. program names the
+// version line; the help and the errors name the program as it was started.
 std::optional<int> parseViewerCommandLine(QCommandLineParser& parser, int argc, char** argv, const char* program,
                                           const QString& description, const QString& filesHelp);
 

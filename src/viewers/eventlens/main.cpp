@@ -1,6 +1,7 @@
 #include "engine/platform/registry_file.h"
 #include "engine/platform/runtime_dir.h"
 #include "desktop/font_preload.h"
+#include "desktop/program_options.h"
 #include "desktop/message_box.h"
 #include "viewers/common/viewer_command_line.h"
 #include "viewers/core/file_csv.h"
@@ -13,7 +14,9 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    const char* program = "EventLens";
+    // The errors name the command as it was started (installed: hxl30-eventlens).
+    const QByteArray invoked = platform::startedAs(argc, argv, "EventLens").toLocal8Bit();
+    const char* program = invoked.constData();
     QCommandLineParser parser;
     const QCommandLineOption csv(QStringLiteral("export-csv"),
                                  QStringLiteral("Write every event of the files, by time, to OUT.csv and exit, "
@@ -23,7 +26,7 @@ int main(int argc, char** argv) {
                                     QStringLiteral("In the CSV, the system's decimal separator, and \";\" between "
                                                    "fields when that is \",\"."));
     parser.addOptions({csv, locale});
-    if (const auto status = viewer::parseViewerCommandLine(parser, argc, argv, program,
+    if (const auto status = viewer::parseViewerCommandLine(parser, argc, argv, "EventLens",
                                                            QStringLiteral("The event viewer for event files (.ugd)."),
                                                            QStringLiteral("Event files (.ugd) to open.")))
         return *status;
