@@ -8,6 +8,7 @@
 #include "viewers/chartdesk/column_graph.h"
 #include "viewers/chartdesk/curve_list_delegate.h"
 #include "viewers/chartdesk/parallel_for.h"
+#include "viewers/chartdesk/time_ticker.h"
 #include "viewers/chartdesk/value_table_model.h"
 #include "viewers/core/csv_tables.h"
 #include "viewers/common/archive_series_dialog.h"
@@ -85,8 +86,7 @@ ChartWindow::ChartWindow(QWidget* parent)
     plot_->setAutoAddPlottableToLegend(false);
     plot_->yAxis->setVisible(false);
     canvas_ = new CurveCanvas(plot_);
-    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
-    ticker->setDateTimeSpec(Qt::LocalTime);
+    auto ticker = QSharedPointer<chartdesk::TimeTicker>::create(viewer::dateFormat(0));
     plot_->xAxis->setTicker(ticker);
     zoneText_ = QStringLiteral("Local time");
     plot_->xAxis->setLabel(zoneText_);
@@ -159,7 +159,7 @@ ChartWindow::ChartWindow(QWidget* parent)
 
     // The store last: the widgets above need the fonts, which load meanwhile, not the store.
     dateFormat_ = viewer::storedDateOrder();
-    ticker->setDateTimeFormat(QStringLiteral("HH:mm\n") + viewer::dateFormat(dateFormat_));
+    ticker->setDateFormat(viewer::dateFormat(dateFormat_));
     tableModel_ = new ValueTableModel(dateFormat_, this);
 
     buildMenus();
