@@ -576,8 +576,18 @@ TEST_F(ChartDeskTest, EmptyViewerShowsAHintAndTheTitleNamesTheFiles) {
     EXPECT_EQ(stack->currentWidget(), window_.emptyHint());
     EXPECT_TRUE(window_.emptyHint()->text().contains("drop", Qt::CaseInsensitive));
     EXPECT_EQ(window_.windowTitle(), "ChartDesk");
+    // Exports and print wait for something to export.
+    const auto outputs = [this] {
+        QList<QAction*> found;
+        for (QAction* a : window_.menuBar()->actions().front()->menu()->actions())
+            if (a->text().startsWith("Export") || a->text() == "&Print...") found << a;
+        return found;
+    };
+    ASSERT_EQ(outputs().size(), 4);
+    for (QAction* a : outputs()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
 
     ASSERT_EQ(window_.openFiles({write("north field.ovs", voltageFile({1000, 2000}))}), 1);
+    for (QAction* a : outputs()) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(stack->currentWidget(), window_.plot());
     EXPECT_EQ(window_.windowTitle(), "north field.ovs - ChartDesk");
     ASSERT_EQ(window_.openFiles({write("b.ovs", voltageFile({1000})), write("c.ovs", voltageFile({1000}))}), 2);

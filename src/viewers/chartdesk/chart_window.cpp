@@ -185,13 +185,13 @@ void ChartWindow::buildMenus() {
             showCurve(viewer::seriesCurve(std::move(*series), QStringLiteral("archive")));
     });
     file->addSeparator();
-    file->addAction(QStringLiteral("Export Visible Range as &CSV..."), this, &ChartWindow::onExportCsv);
+    exportActions_ << file->addAction(QStringLiteral("Export Visible Range as &CSV..."), this, &ChartWindow::onExportCsv);
     csvLocale_ = file->addAction(QStringLiteral("CSV with the System's &Separators"));
     csvLocale_->setCheckable(true);
-    file->addAction(QStringLiteral("Export Graph as P&NG..."), this, [this] { onExportImage(false); });
-    file->addAction(QStringLiteral("Export Graph as P&DF..."), this, [this] { onExportImage(true); });
+    exportActions_ << file->addAction(QStringLiteral("Export Graph as P&NG..."), this, [this] { onExportImage(false); });
+    exportActions_ << file->addAction(QStringLiteral("Export Graph as P&DF..."), this, [this] { onExportImage(true); });
     file->addSeparator();
-    file->addAction(QStringLiteral("&Print..."), QKeySequence::Print, this, &ChartWindow::onPrint);
+    exportActions_ << file->addAction(QStringLiteral("&Print..."), QKeySequence::Print, this, &ChartWindow::onPrint);
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &QWidget::close);
 
@@ -293,6 +293,8 @@ void ChartWindow::updateTitle() {
 // The hint stands in for an empty plot only. Called after the redraws held: a plot shown
 // for the first time is drawn then, once.
 void ChartWindow::showPlotOrHint() {
+    // Nothing to write before a curve is open: an export would hold its headings only.
+    for (QAction* a : exportActions_) a->setEnabled(!curves_.empty());
     if (valueTableShown()) return;
     stack_->setCurrentWidget(curves_.empty() ? static_cast<QWidget*>(hint_) : plot_);
 }

@@ -159,6 +159,7 @@ private:
     ValueTableModel* tableModel_;
     QMenu* recentMenu_ = nullptr;
     QAction* csvLocale_ = nullptr;
+    QList<QAction*> exportActions_;  // export and print: usable once a curve is open
     viewer::RecentFiles recent_;
     std::vector<Entry> curves_;
     double cursorTime_ = 0;
