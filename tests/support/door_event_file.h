@@ -13,7 +13,8 @@
 #include <vector>
 
 inline bool writeDoorEventFile(const QString& path, const std::vector<std::int32_t>& times,
-                               const std::vector<std::uint8_t>& kinds, int year, int month, int day) {
+                               const std::vector<std::uint8_t>& kinds, int year, int month, int day,
+                               const char* channelName = "Door") {
     std::tm start{};
     start.tm_year = year - 1900;
     start.tm_mon = month - 1;
@@ -23,7 +24,7 @@ inline bool writeDoorEventFile(const QString& path, const std::vector<std::int32
     f.StartSetHeader();
     f.RegistChannelNo(1, 1);
     f.StartSetRecord(1);
-    f.SetChannelName("Door");
+    f.SetChannelName(channelName);
     f.SetVersion(1, 2, 20, 0);
     f.SetStatusVal(0, 0);
     f.SetRecordInterval(0, 0, 0);

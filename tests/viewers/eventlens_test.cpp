@@ -9,6 +9,7 @@
 #include "viewers/eventlens/event_filter.h"
 #include "viewers/eventlens/event_model.h"
 #include "viewers/eventlens/event_window.h"
+#include "viewers/eventlens/kind_names_dialog.h"
 #include "viewers/eventlens/timeline.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -267,6 +269,74 @@ TEST_F(EventLensTest, TheTitleNamesTheOpenFiles) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("door.ugd - EventLens"));
     ASSERT_EQ(w.openFiles({sample(QStringLiteral("gate.ugd"), {{kT0, k2}})}), 1);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("2 files - EventLens"));
+}
+
+// The kinds named per logger: the table, the kind boxes and the CSV use the names of each
+// file's own logger, and a new window finds them again.
+TEST_F(EventLensTest, NamedKindsShowForTheirLoggerOnly) {
+    const QString west = path(QStringLiteral("west.ugd")), east = path(QStringLiteral("east.ugd"));
+    ASSERT_TRUE(writeDoorEventFile(west, {std::int32_t(kT0), std::int32_t(kT0 + 60)}, {k1, k2}, 2024, 3, 1, "DOORS / WEST"));
+    ASSERT_TRUE(writeDoorEventFile(east, {std::int32_t(kT0 + 30)}, {k1}, 2024, 3, 1, "DOORS / EAST"));
+    {
+        eventlens::EventWindow w;
+        ASSERT_EQ(w.openFiles({west}), 1);
+        ASSERT_TRUE(w.kindNamesAction()->isEnabled());
+        eventlens::KindNamesDialog dialog(w.model()->loggers(), &w);
+        ASSERT_EQ(dialog.loggerCombo()->count(), 1);
+        EXPECT_EQ(dialog.loggerCombo()->currentText(), QStringLiteral("DOORS / WEST"));
+        dialog.nameEdit(0)->setText(QStringLiteral("  door open "));
+        dialog.nameEdit(1)->setText(QStringLiteral("door & closed"));
+        ASSERT_TRUE(dialog.save());
+        w.model()->reloadKindNames();
+        EXPECT_EQ(w.model()->index(0, eventlens::EventModel::KindColumn).data().toString(), QStringLiteral("door open"));
+    }
+    eventlens::EventWindow w;
+    ASSERT_EQ(w.openFiles({west, east}), 2);
+    QStringList kinds;
+    for (int r = 0; r < w.filter()->rowCount(); ++r)
+        kinds << w.filter()->index(r, eventlens::EventModel::KindColumn).data().toString();
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("door open"), QStringLiteral("Kind 1"), QStringLiteral("door & closed")}));
+    // Two loggers disagree on kind 1: its box keeps the number; kind 2 is named by the one.
+    EXPECT_EQ(w.kindBox(k1)->text(), QStringLiteral("Kind &1"));
+    eventlens::EventWindow one;
+    ASSERT_EQ(one.openFiles({west}), 1);
+    EXPECT_EQ(one.kindBox(k1)->text(), QStringLiteral("Kind &1 (door open)"));
+    EXPECT_EQ(one.kindBox(k2)->text(), QStringLiteral("Kind &2 (door && closed)"));
+    const QString out = path(QStringLiteral("named.csv"));
+    ASSERT_TRUE(one.exportCsv(out));
+    const auto rows = parseCsv(QString::fromUtf8(readAll(out)), u',');
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ((*rows)[1][2], QStringLiteral("door open"));
+    EXPECT_EQ((*rows)[1][3], QStringLiteral("0"));  // the code stays the logger's
+    EXPECT_EQ((*rows)[2][2], QStringLiteral("door & closed"));
+}
+
+// Unless the user picks the bars, they follow the span: 35 minutes of events are minutes,
+// not one day's bar; a user's choice stays.
+TEST_F(EventLensTest, TheTimelinesBarsFollowTheSpanUntilTheUserChooses) {
+    const struct {
+        qint64 span;
+        eventlens::BucketSize size;
+    } cases[] = {{35 * 60, eventlens::BucketSize::Minute},
+                 {2 * 86400, eventlens::BucketSize::Hour},
+                 {40 * 86400, eventlens::BucketSize::Day}};
+    for (const auto& c : cases) {
+        eventlens::EventWindow w;
+        ASSERT_EQ(w.openFiles({sample(QStringLiteral("span.ugd"), {{std::int32_t(kT0), k1}, {std::int32_t(kT0 + c.span), k2}})}), 1);
+        EXPECT_EQ(eventlens::BucketSize(w.bucketCombo()->currentData().toInt()), c.size) << c.span;
+        EXPECT_GT(w.timeline()->buckets().size(), 1) << c.span;
+    }
+    eventlens::EventWindow w;
+    w.bucketCombo()->setCurrentIndex(w.bucketCombo()->findData(int(eventlens::BucketSize::Day)));
+    emit w.bucketCombo()->activated(w.bucketCombo()->currentIndex());  // as a user's pick
+    ASSERT_EQ(w.openFiles({sample(QStringLiteral("short.ugd"), {{std::int32_t(kT0), k1}, {std::int32_t(kT0 + 600), k1}})}), 1);
+    EXPECT_EQ(eventlens::BucketSize(w.bucketCombo()->currentData().toInt()), eventlens::BucketSize::Day);
+    QLabel* summary = nullptr;
+    for (QLabel* l : w.findChildren<QLabel*>())
+        if (l->accessibleName() == QStringLiteral("Events shown")) summary = l;
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->text(), QStringLiteral("2 of 2 events, 1 file"));
 }
 
 TEST(EventTimeline, CountsPerLocalHourAndDayWithoutGaps) {

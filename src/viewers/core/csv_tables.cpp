@@ -83,7 +83,7 @@ CsvTable eventCsvTable(QList<EventCsvRow> events, int dateOrder) {
     out.rows.count = std::size_t(e->size());
     out.rows.row = [e, dateOrder](std::size_t r) {
         const EventCsvRow& ev = (*e)[qsizetype(r)];
-        return timeFields(ev.time, dateOrder) << eventlens::kindName(ev.kind) << QString::number(ev.kind) << ev.file;
+        return timeFields(ev.time, dateOrder) << (ev.kindName.isEmpty() ? eventlens::kindName(ev.kind) : ev.kindName) << QString::number(ev.kind) << ev.file;
     };
     return out;
 }

@@ -34,6 +34,7 @@ struct EventCsvRow {
     qint64 time = 0;  // seconds since 1970
     std::uint8_t kind = 0;
     QString file;     // the file the event came from
+    QString kindName;  // the user's name of the kind; empty: the kind's own name
 };
 // Time (ISO 8601), local time, kind name, kind code and file, one row per event in order.
 CsvTable eventCsvTable(QList<EventCsvRow> events, int dateOrder);

@@ -56,7 +56,7 @@ FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int
             return unreadable(error);
         }
         QList<EventCsvRow> events;
-        for (const cfileugd::Event& e : read.file->events) events.append({e.time, e.kind, source});
+        for (const cfileugd::Event& e : read.file->events) events.append({e.time, e.kind, source, {}});
         // The event list's default order: by time, the file's order among equal times.
         std::stable_sort(events.begin(), events.end(),
                          [](const EventCsvRow& a, const EventCsvRow& b) { return a.time < b.time; });
@@ -79,7 +79,7 @@ FileCsvResult exportEventsCsv(const QStringList& eventPaths, const QString& csvP
             if (!error.startsWith(path)) error = path + QStringLiteral(": ") + error;
             return unreadable(error);
         }
-        for (const cfileugd::Event& e : read.file->events) events.append({e.time, e.kind, path});
+        for (const cfileugd::Event& e : read.file->events) events.append({e.time, e.kind, path, {}});
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const EventCsvRow& a, const EventCsvRow& b) { return a.time < b.time; });

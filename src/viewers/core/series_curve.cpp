@@ -55,7 +55,7 @@ cfileugd::UgdFile seriesEventFile(const archive::SeriesData& data) {
 QList<EventCsvRow> seriesEventRows(const archive::SeriesData& data, const QString& source) {
     QList<EventCsvRow> rows;
     rows.reserve(qsizetype(data.events.size()));
-    for (const archive::ArchivedEvent& e : data.events) rows.append({qint64(e.time), e.kind, source});
+    for (const archive::ArchivedEvent& e : data.events) rows.append({qint64(e.time), e.kind, source, {}});
     return rows;
 }
 

@@ -20,6 +20,8 @@ void EventModel::addFile(const QString& path, const cfileugd::UgdFile& content) 
         rows_.removeIf([index](const Row& r) { return r.file == index; });
     }
     for (const cfileugd::Event& e : content.events) rows_.append({e.time, e.kind, index});
+    const QString logger = files_[index].channelName.trimmed();
+    if (!logger.isEmpty() && !names_.contains(logger)) names_.insert(logger, readKindNames(logger));
     endResetModel();
 }
 
@@ -27,6 +29,7 @@ void EventModel::clear() {
     beginResetModel();
     files_.clear();
     rows_.clear();
+    names_.clear();
     endResetModel();
 }
 
@@ -34,6 +37,29 @@ void EventModel::setDateOrder(int order) {
     dateOrder_ = order;
     if (!rows_.isEmpty()) emit dataChanged(index(0, TimeColumn), index(rowCount() - 1, TimeColumn));
 }
+
+void EventModel::reloadKindNames() {
+    names_.clear();
+    for (const QString& logger : loggers()) names_.insert(logger, readKindNames(logger));
+    if (!rows_.isEmpty()) emit dataChanged(index(0, KindColumn), index(rowCount() - 1, KindColumn));
+}
+
+QStringList EventModel::loggers() const {
+    QStringList out;
+    for (const File& f : files_) {
+        const QString logger = f.channelName.trimmed();
+        if (!logger.isEmpty() && !out.contains(logger)) out.append(logger);
+    }
+    return out;
+}
+
+const KindNames& EventModel::kindNamesOf(const QString& logger) const {
+    static const KindNames kNone;
+    const auto it = names_.constFind(logger.trimmed());
+    return it == names_.cend() ? kNone : *it;
+}
+
+QString EventModel::kindText(const Row& r) const { return kindNamesOf(files_[r.file].channelName).nameOf(r.kind); }
 
 int EventModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
@@ -52,7 +78,7 @@ QVariant EventModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case TimeColumn: return viewer::localDateTimeText(QDateTime::fromSecsSinceEpoch(r.time), dateOrder_);
-        case KindColumn: return kindName(r.kind);
+        case KindColumn: return kindText(r);
         case FileColumn: return QFileInfo(files_[r.file].path).fileName();
         }
     }

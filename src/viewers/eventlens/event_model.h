@@ -5,6 +5,9 @@
 
 #include "cfileugd/ugd_file.h"
 #include "viewers/core/event_kinds.h"
+#include "viewers/eventlens/kind_names.h"
+
+#include <QHash>
 
 #include <QAbstractTableModel>
 #include <QList>
@@ -37,6 +40,13 @@ public:
     void addFile(const QString& path, const cfileugd::UgdFile& content);
     void clear();
     void setDateOrder(int order);  // the date-format preference of the time column
+    // Reads the user's kind names of every open file's logger again (after they changed).
+    void reloadKindNames();
+    // The name the kind column shows for row r: the user's, else the kind's own.
+    QString kindText(const Row& r) const;
+    // The open files' loggers (their channel names, trimmed), each once, in opening order.
+    QStringList loggers() const;
+    const KindNames& kindNamesOf(const QString& logger) const;
 
     const QList<File>& files() const { return files_; }
     const Row& row(int r) const { return rows_[r]; }
@@ -49,6 +59,7 @@ public:
 private:
     QList<File> files_;
     QList<Row> rows_;
+    QHash<QString, KindNames> names_;  // by logger
     int dateOrder_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "viewers/core/local_time.h"
 #include "viewers/eventlens/event_filter.h"
 #include "viewers/eventlens/event_model.h"
+#include "viewers/eventlens/kind_names_dialog.h"
 
 #include <QAction>
 #include <QTimer>
@@ -113,6 +114,8 @@ void EventWindow::buildMenus() {
             showEvents(viewer::seriesTitle(series->info, dateOrder_), viewer::seriesEventFile(*series));
     });
     file->addSeparator();
+    kindNamesAction_ = file->addAction(QStringLiteral("Name Event &Kinds..."), this, &EventWindow::chooseKindNames);
+    kindNamesAction_->setEnabled(false);
     exportAction_ = file->addAction(QStringLiteral("&Export CSV..."), this, &EventWindow::chooseExport);
     csvLocale_ = file->addAction(QStringLiteral("CSV with the System's &Separators"));
     csvLocale_->setCheckable(true);
@@ -179,9 +182,11 @@ QWidget* EventWindow::buildFilterBar() {
     row->addSpacing(12);
 
     bucketCombo_ = new QComboBox;
+    bucketCombo_->addItem(QStringLiteral("Per minute"), int(BucketSize::Minute));
     bucketCombo_->addItem(QStringLiteral("Per hour"), int(BucketSize::Hour));
     bucketCombo_->addItem(QStringLiteral("Per day"), int(BucketSize::Day));
-    bucketCombo_->setCurrentIndex(1);
+    bucketCombo_->setCurrentIndex(bucketCombo_->findData(int(BucketSize::Day)));
+    connect(bucketCombo_, &QComboBox::activated, this, [this] { bucketChosen_ = true; });
     bucketCombo_->setAccessibleName(QStringLiteral("Timeline bars"));
     auto* bucketLabel = new QLabel(QStringLiteral("Ti&meline:"));
     bucketLabel->setBuddy(bucketCombo_);
@@ -230,12 +235,41 @@ void EventWindow::showEvents(const QString& name, const cfileugd::UgdFile& conte
     updateRangeEdits();
 }
 
+void EventWindow::chooseKindNames() {
+    const QStringList loggers = model_->loggers();
+    if (loggers.isEmpty()) return;
+    KindNamesDialog dialog(loggers, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    model_->reloadKindNames();
+    updateKindBoxes();
+}
+
+void EventWindow::updateKindBoxes() {
+    // A name on the box when every open logger gives the kind the same one.
+    const QStringList loggers = model_->loggers();
+    kindNamesAction_->setEnabled(!loggers.isEmpty());
+    for (auto it = kindBoxes_.cbegin(); it != kindBoxes_.cend(); ++it) {
+        QString shared;
+        bool same = !loggers.isEmpty();
+        for (const QString& logger : loggers) {
+            const KindNames& names = model_->kindNamesOf(logger);
+            const QString name = it.key() < names.names.size() ? names.names[it.key()] : QString();
+            if (logger == loggers.front()) shared = name;
+            else if (name != shared) same = false;
+        }
+        QString text = kindMnemonic(it.key());
+        if (same && !shared.isEmpty()) text += QStringLiteral(" (%1)").arg(QString(shared).replace(u'&', QStringLiteral("&&")));
+        it.value()->setText(text);
+        it.value()->setAccessibleName(QStringLiteral("Show ") + (same && !shared.isEmpty() ? shared : kindName(it.key())));
+    }
+}
+
 bool EventWindow::exportCsv(const QString& path) {
     const viewer::CsvFormat format = viewer::csvFormat(csvLocale_->isChecked());
     QList<viewer::EventCsvRow> events;
     for (int r = 0; r < filter_->rowCount(); ++r) {
         const EventModel::Row& row = model_->row(filter_->mapToSource(filter_->index(r, 0)).row());
-        events.append({row.time, row.kind, model_->files()[row.file].path});
+        events.append({row.time, row.kind, model_->files()[row.file].path, model_->kindText(row)});
     }
     QString error;
     if (!viewer::writeCsvTable(path, viewer::eventCsvTable(events, dateOrder_), format, &error)) {
@@ -261,6 +295,7 @@ void EventWindow::chooseExport() {
 
 void EventWindow::closeAll() {
     model_->clear();
+    bucketChosen_ = false;
     updateRangeEdits();
     updateTitle();
 }
@@ -271,6 +306,7 @@ void EventWindow::updateTitle() {
     if (n == 0) setWindowTitle(app);
     else if (n == 1) setWindowTitle(QFileInfo(model_->files().front().path).fileName() + QStringLiteral(" - ") + app);
     else setWindowTitle(QStringLiteral("%1 files - %2").arg(n).arg(app));
+    updateKindBoxes();
 }
 
 void EventWindow::rebuildRecentMenu() {
@@ -320,14 +356,17 @@ void EventWindow::updateRangeEdits() {
     const QSignalBlocker b(toEdit_);
     fromEdit_->setDateTime(QDateTime::fromSecsSinceEpoch(lo));
     toEdit_->setDateTime(QDateTime::fromSecsSinceEpoch(hi));
+    if (!bucketChosen_ && model_->rowCount() > 0)
+        bucketCombo_->setCurrentIndex(bucketCombo_->findData(int(bucketSizeFor(hi - lo))));
 }
 
 void EventWindow::updateSummary() {
     const auto size = BucketSize(bucketCombo_->currentData().toInt());
     const QList<Bucket> buckets = countEvents(filter_->shownTimes(), size);
     timeline_->setBuckets(buckets, size, dateOrder_);
-    QString text = QStringLiteral("%1 of %2 events, %3 files").arg(filter_->rowCount()).arg(model_->rowCount())
-                       .arg(model_->files().size());
+    const auto files = model_->files().size();
+    QString text = QStringLiteral("%1 of %2 events, %3").arg(filter_->rowCount()).arg(model_->rowCount())
+                       .arg(files == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files));
     if (buckets.isEmpty() && filter_->rowCount() > 0) text += QStringLiteral(" - too long a span for the timeline");
     summary_->setText(text);
     emit summaryUpdated();

@@ -59,6 +59,7 @@ public:
     QComboBox* bucketCombo() const { return bucketCombo_; }
     QAction* csvLocaleAction() const { return csvLocale_; }
     QMenu* recentMenu() const { return recentMenu_; }
+    QAction* kindNamesAction() const { return kindNamesAction_; }
     // Off: opened files stay out of the recent-files list.
     void setRecordsRecentFiles(bool on) { recordsRecent_ = on; }
 
@@ -81,9 +82,13 @@ private:
     void updateRangeEdits();
     void updateSummary();
     void updateTitle();
+    void updateKindBoxes();
+    void chooseKindNames();
     void laterRecent(const QStringList& paths);
 
     int dateOrder_ = 0;
+    bool bucketChosen_ = false;  // by the user: the span no longer picks the bars
+    QAction* kindNamesAction_ = nullptr;
     viewer::RecentFiles recent_;
     EventModel* model_;
     EventFilter* filter_;

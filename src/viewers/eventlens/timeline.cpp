@@ -15,15 +15,22 @@ namespace {
 QDateTime bucketStart(qint64 t, BucketSize size) {
     const QDateTime local = QDateTime::fromSecsSinceEpoch(t);
     if (size == BucketSize::Day) return local.date().startOfDay();
+    if (size == BucketSize::Minute) return QDateTime(local.date(), QTime(local.time().hour(), local.time().minute()));
     return QDateTime(local.date(), QTime(local.time().hour(), 0));
 }
 
 QDateTime nextBucket(const QDateTime& start, BucketSize size) {
     if (size == BucketSize::Day) return start.date().addDays(1).startOfDay();
-    return start.addSecs(3600);
+    return start.addSecs(size == BucketSize::Minute ? 60 : 3600);
 }
 
 }  // namespace
+
+BucketSize bucketSizeFor(qint64 spanSeconds) {
+    if (spanSeconds <= 3 * 3600) return BucketSize::Minute;
+    if (spanSeconds <= 7 * 86400) return BucketSize::Hour;
+    return BucketSize::Day;
+}
 
 QList<Bucket> countEvents(const QList<qint64>& times, BucketSize size) {
     if (times.isEmpty()) return {};
@@ -53,7 +60,9 @@ void TimelineView::setBuckets(const QList<Bucket>& buckets, BucketSize size, int
     int total = 0;
     for (const Bucket& b : buckets_) total += b.count;
     setAccessibleDescription(QStringLiteral("%1 events in %2 %3").arg(total).arg(buckets_.size())
-                                 .arg(size_ == BucketSize::Day ? QStringLiteral("days") : QStringLiteral("hours")));
+                                 .arg(size_ == BucketSize::Day      ? QStringLiteral("days")
+                                      : size_ == BucketSize::Hour ? QStringLiteral("hours")
+                                                                  : QStringLiteral("minutes")));
     update();
 }
 
@@ -87,8 +96,9 @@ void TimelineView::paintEvent(QPaintEvent*) {
     // The first and last bucket's dates under the axis say what span the bars cover.
     auto label = [&](const Bucket& b) {
         const QDateTime t = QDateTime::fromSecsSinceEpoch(b.start);
-        return size_ == BucketSize::Day ? viewer::localDateText(t, dateOrder_)
-                                        : viewer::localDateText(t, dateOrder_) + t.toString(QStringLiteral(" HH:00"));
+        if (size_ == BucketSize::Day) return viewer::localDateText(t, dateOrder_);
+        return viewer::localDateText(t, dateOrder_) +
+               t.toLocalTime().toString(size_ == BucketSize::Hour ? QStringLiteral(" HH:00") : QStringLiteral(" HH:mm"));
     };
     const QRect labels(area.left(), area.bottom() + 4, area.width(), fm.height());
     p.drawText(labels, Qt::AlignLeft, label(buckets_.front()));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The timeline: how many events fall into each local hour or day, drawn as bars. Buckets
+// The timeline: how many events fall into each local minute, hour or day, drawn as bars. Buckets
 // run without gaps from the first event's to the last event's, so a quiet day shows as
 // an empty bar rather than disappearing.
 #pragma once
@@ -9,10 +9,14 @@
 
 namespace eventlens {
 
-enum class BucketSize { Hour, Day };
+enum class BucketSize { Minute, Hour, Day };
+
+// The bars a span of events gets unless the user chose: minutes up to three hours, hours
+// up to a week, days beyond, so that a short burst is not one bar.
+BucketSize bucketSizeFor(qint64 spanSeconds);
 
 struct Bucket {
-    qint64 start = 0;  // seconds since 1970 of the local hour or midnight
+    qint64 start = 0;  // seconds since 1970 of the local minute, hour or midnight
     int count = 0;
     bool operator==(const Bucket&) const = default;
 };
