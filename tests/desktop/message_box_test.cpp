@@ -1,4 +1,5 @@
 #include "desktop/message_box.h"
+#include "engine/platform/thread_handoff.h"
 
 #include "engine/device/download_worker.h"
 
@@ -132,8 +133,8 @@ TEST(QtMessages, ADownloadWorkerWaitingForABoxLetsTheWindowThreadEndItsSession) 
                                       answer = platform::askYesNo(QStringLiteral("Replace the file?")) ? 1 : 0;
                                       return device::StepResult::Done;
                                   }));
-        while (!asking) std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(50ms);  // well into its wait for the box
+        // Until the worker is in its wait for the box on this thread.
+        while (!asking || platform::sendsWaiting() == 0) std::this_thread::sleep_for(1ms);
         // The session ends on this thread, which handles no event meanwhile (the program's
         // end): the worker gives the box up instead of waiting for this thread forever.
     }

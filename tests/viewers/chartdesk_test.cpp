@@ -7,6 +7,7 @@
 #include "support/accessibility.h"
 #include "csv_parser.h"
 #include "support/scoped_config.h"
+#include "support/wait_for.h"
 #include "store_updates.h"
 #include "viewers/core/csv_writer.h"
 
@@ -678,7 +679,9 @@ TEST_F(ChartDeskTest, OpeningFilesUpdatesTheStoreOnce) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         written += updates.take();
     }
-    QTest::qWait(2 * viewer::kRecentSaveDelayMs);
+    // Nothing more is due: the one update was all.
+    EXPECT_TRUE(waitFor([this] { return !window_.recentSavePending(); }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(written + updates.take(), 1);
     const QList<QAction*> entries = window_.recentMenu()->actions();
     ASSERT_EQ(entries.size(), 3);

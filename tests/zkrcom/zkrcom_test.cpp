@@ -483,8 +483,16 @@ TEST_F(ZKRComTest, APortLetGoAfterACancelInAStalledReplyIsReadyForTheNextRun) {
     f.stall = 1000ms;  // within the settle bound at 9600 bit/s (1467 ms)
     f.only = {Cmd::DataBlock};
     line_->emu().setFaults(f);
-    std::thread canceller([this] {
-        std::this_thread::sleep_for(150ms);
+    const std::uint64_t sentBefore = line_->emu().stats().bytesSent;
+    std::thread canceller([this, sentBefore] {
+        // Until the block's reply has stopped halfway: its first half (of 1024 bytes and
+        // more) is on the line.
+        const auto deadline = Clock::now() + 5s;
+        for (;;) {
+            const emulator::LineStats s = line_->emu().stats();
+            if ((s.repliesDelayed >= 1 && s.bytesSent - sentBefore >= 512) || Clock::now() > deadline) break;
+            std::this_thread::sleep_for(1ms);
+        }
         com_->CancelTransfer();
     });
     EXPECT_EQ(com_->ZkDataGet1(1024, 0, 0), 0);

@@ -159,6 +159,12 @@ bool postTo(const Recipient& to, std::function<void()> f) {
     return true;
 }
 
+namespace {
+std::atomic<int> g_sendsWaiting{0};
+}  // namespace
+
+int sendsWaiting() { return g_sendsWaiting.load(); }
+
 bool sendTo(const Recipient& to, std::function<void()> f, std::stop_token stop) {
     QThread* thread = to.thread_;
     if (!thread || (to.alive_ && !to.alive_->load())) return false;
@@ -169,7 +175,10 @@ bool sendTo(const Recipient& to, std::function<void()> f, std::stop_token stop) 
     if (stop.stop_requested() || !thread->isRunning()) return false;
     auto completion = std::make_shared<Completion>();
     Courier::deliver(thread, new Courier(to.alive_, std::move(f), completion));
-    return completion->wait(thread, stop);
+    ++g_sendsWaiting;
+    const bool ran = completion->wait(thread, stop);
+    --g_sendsWaiting;
+    return ran;
 }
 
 bool sendTo(QObject* context, std::function<void()> f, std::stop_token stop) {

@@ -46,4 +46,8 @@ bool sendTo(const Recipient& to, std::function<void()> f, std::stop_token stop =
 // From any thread, to an object the caller knows to be alive until the call returns.
 bool sendTo(QObject* context, std::function<void()> f, std::stop_token stop = {});
 
+// How many sendTo calls, on any thread, are waiting now for their function to run (a
+// state tests wait for, where a sleep would only guess it).
+int sendsWaiting();
+
 }  // namespace platform

@@ -173,6 +173,8 @@ ChartWindow::ChartWindow(QWidget* parent)
 
 ChartWindow::~ChartWindow() = default;
 
+bool ChartWindow::recentSavePending() const { return recent_.hasUnsaved() || (recentSave_ && recentSave_->isActive()); }
+
 void ChartWindow::laterRecent(const QStringList& paths) { viewer::addRecentSoon(recent_, recentSave_, this, paths); }
 
 void ChartWindow::buildMenus() {

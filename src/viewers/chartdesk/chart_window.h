@@ -82,6 +82,8 @@ public:
     bool exportCsv(const QString& path);
     QAction* csvLocaleAction() const { return csvLocale_; }
     QMenu* recentMenu() const { return recentMenu_; }
+    // Opened files still to be saved to the recent list (its save is due shortly).
+    bool recentSavePending() const;
     bool exportPng(const QString& path);
     bool exportPdf(const QString& path);
     void printTo(QPrinter& printer);

@@ -36,6 +36,8 @@ public:
     // need not stand between opening a file and seeing it.
     void addLater(const QStringList& paths);
     long flush();
+    // Whether addLater() left files that flush() has not saved yet.
+    bool hasUnsaved() const { return unsaved_.has_value(); }
     long remove(const QString& path);
     long clear();
 

@@ -270,9 +270,13 @@ TEST_P(ArchiveStoreTest, AWriterKilledMidWayLeavesTheArchiveConsistent) {
     writer.start(QStringLiteral(ARCHIVE_WRITER), {location(), QStringLiteral("0"), QStringLiteral("100000"),
                                                   QStringLiteral("16000"), QStringLiteral("7000")});
     ASSERT_TRUE(writer.waitForStarted());
-    // Killed once some downloads are in, most likely inside one.
-    ASSERT_TRUE(writer.waitForReadyRead(30000));
-    QThread::msleep(120);
+    // Killed once some downloads are in, just as the next one's write has begun.
+    bool writing = false;
+    while (!writing && writer.waitForReadyRead(30000)) {
+        while (writer.canReadLine())
+            if (writer.readLine().trimmed() == "writing 2") writing = true;
+    }
+    ASSERT_TRUE(writing);
     writer.kill();
     writer.waitForFinished();
     const std::vector<archive::SeriesInfo> s = series();

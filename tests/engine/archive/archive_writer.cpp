@@ -2,7 +2,8 @@
 // A second writer for the archive's tests, in a process of its own:
 //   archive_writer LOCATION FIRST DOWNLOADS SAMPLES STEP
 // writes DOWNLOADS downloads of SAMPLES readings, the i-th from reading FIRST + i * STEP,
-// their times moved by a second now and then as a PC clock would.
+// their times moved by a second now and then as a PC clock would. Prints "writing I" as
+// the i-th download's write begins and "I" once it is in.
 #include "archive_samples.h"
 
 #include "engine/archive/archive_store.h"
@@ -26,8 +27,13 @@ int main(int argc, char** argv) {
     for (int i = 0; i < downloads; ++i) {
         archive::ArchiveStore store(location);
         QString error;
-        if (!store.open(&error) ||
-            !store.write(archive_samples::sampled(first + i * step, std::size_t(samples), (i % 3) - 1), &error)) {
+        if (!store.open(&error)) {
+            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+            return 1;
+        }
+        std::printf("writing %d\n", i);
+        std::fflush(stdout);
+        if (!store.write(archive_samples::sampled(first + i * step, std::size_t(samples), (i % 3) - 1), &error)) {
             std::fprintf(stderr, "%s\n", error.toUtf8().constData());
             return 1;
         }

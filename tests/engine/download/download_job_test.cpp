@@ -26,6 +26,8 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
 #include <vector>
 
@@ -235,16 +237,64 @@ TEST_P(DownloadJobOverUsb, AWorkerThatCannotStartEndsFailedWithItsMessage) {
     conn.CancelDownload();
 }
 
+// The worker's display calls come in pairs per block (progress, then the count). A job
+// destroyed between the two must not let the second reach its host: the display in the
+// middle of its first call holds the destruction up until that call is over (or the job
+// cuts it off at once, if it does not wait), and the second finds no host.
+class GatedDisplay : public DownloadDisplay {
+public:
+    void showHeader(const HeaderTexts&) override { enter(); }
+    void setProgressRange(int, int) override { enter(); }
+    void setProgress(int position) override {
+        enter();
+        if (position == 0 || gated_.exchange(true)) return;
+        std::unique_lock lock(m_);
+        inside = true;
+        cv_.notify_all();
+        // Bounded: a job that waits for this call to end waits this long.
+        cv_.wait_for(lock, 500ms, [this] { return jobGone.load(); });
+    }
+    void setDataCount(const std::string&) override { enter(); }
+    void waitInside() {
+        std::unique_lock lock(m_);
+        cv_.wait_for(lock, 30s, [this] { return inside; });
+    }
+    void releaseJobGone() {
+        std::lock_guard lock(m_);
+        jobGone = true;
+        cv_.notify_all();
+    }
+    bool inside = false;
+    std::atomic<bool> jobGone{false};
+    std::atomic<int> lateCalls{0};
+
+private:
+    void enter() {
+        if (jobGone) ++lateCalls;
+    }
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::atomic<bool> gated_{false};
+};
+
+class GatedHost : public RecordingHost {
+public:
+    DownloadDisplay& display() override { return gated; }
+    GatedDisplay gated;
+};
+
 TEST_P(DownloadJobTest, AJobDestroyedDuringItsTransferNeverCallsItsHostAgain) {
     attachSlowFullMemory(200ms);
-    auto host2 = std::make_unique<RecordingHost>();
-    auto job2 = std::make_unique<DownloadJob>(conn, *host2);
+    GatedHost host2;  // kept alive, to see what would have reached a freed one
+    auto job2 = std::make_unique<DownloadJob>(conn, host2);
     ASSERT_TRUE(job2->start({}));
-    ASSERT_TRUE(waitFor([&] { return host2->shown.calls.load() > 0; }));
+    host2.gated.waitInside();
+    ASSERT_TRUE(host2.gated.inside);
     job2.reset();
-    host2.reset();  // the worker's display calls and its outcome would land in freed memory
+    host2.gated.releaseJobGone();
     ASSERT_TRUE(waitFor([&] { return !conn.downloads().isRegistered(); }));
-    waitFor([] { return false; }, 300);
+    EXPECT_EQ(host2.gated.lateCalls.load(), 0);
+    EXPECT_TRUE(host2.outcomes.empty());
 }
 
 }  // namespace
