@@ -17,9 +17,10 @@ set -euo pipefail
 # what the checks of an installed tree run: validators, file types, their viewers
 install_check=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl file man-db)
 # the archive's Qt SQL drivers are plugins: the build links Qt SQL, the programs load them;
-# libpq's headers for the archive's COPY on PostgreSQL; fontconfig's for the viewers' early font load
+# libpq's headers for the archive's COPY on PostgreSQL; fontconfig's for the viewers' early font load;
+# libxlsxwriter for the workbook exports
 base=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libcli11-dev
-  libqcustomplot-dev libqcustomplot2.1-qt6 libqt6sql6-sqlite libqt6sql6-psql libpq-dev libfontconfig-dev)
+  libqcustomplot-dev libqcustomplot2.1-qt6 libqt6sql6-sqlite libqt6sql6-psql libpq-dev libfontconfig-dev libxlsxwriter-dev)
 packages=("${base[@]}")
 locales=()
 [ $# -eq 0 ] && set -- run test

@@ -128,6 +128,19 @@ TEST_F(CliDownloadTest, CsvOfADownloadIsTheExportOfItsFileAndLeavesNoDataFile) {
     EXPECT_TRUE(tool.dataFiles().isEmpty());
     EXPECT_EQ(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 
+    // The same table as a workbook, from the download and from the file.
+    const CliResult book = runCli(tool, {S("download"), S("-o"), out("direct.xlsx")});
+    ASSERT_EQ(book.exitCode, 0) << book.err.toStdString();
+    EXPECT_TRUE(fileBytes(out("direct.xlsx")).startsWith("PK\x03\x04"));
+    const CliResult fromFile = runCli(tool, {S("export"), out("data.ovs"), S("--xlsx")});
+    ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err.toStdString();
+    EXPECT_EQ(fromFile.outText(), out("data.xlsx") + u'\n');
+    EXPECT_TRUE(fileBytes(out("data.xlsx")).startsWith("PK\x03\x04"));
+    // A name that says one format while the option says the other is refused.
+    EXPECT_EQ(runCli(tool, {S("export"), out("data.ovs"), S("--csv"), S("-o"), out("x.xlsx")}).exitCode, 2);
+    EXPECT_EQ(runCli(tool, {S("export"), out("data.ovs")}).exitCode, 2);
+    for (const char* name : {"direct.xlsx", "data.xlsx"}) QFile::remove(out(name));
+
     // An event log: the viewer's columns, the File column empty, as no file held the events.
     EmulatedLoggers::prefill(emu, readings(20, 1, 'E'));
     const CliResult events = runCli(tool, {S("download"), S("-o"), out("events.csv")});
@@ -380,6 +393,12 @@ TEST_F(CliDownloadTest, LocaleSeparatorsWriteTheGermanDecimalCommaAndSemicolons)
     EXPECT_TRUE(rows[0].endsWith(";PLANT / UNIT [V]\r")) << rows[0].toStdString();
     EXPECT_EQ(rows[2].count(';'), 2);
     EXPECT_TRUE(rows[2].endsWith(";0,001\r")) << rows[2].toStdString();
+    // The local time in the German form, which a German spreadsheet reads as a date.
+    EXPECT_TRUE(rows[0].contains(") [dd.MM.yyyy HH:mm:ss];")) << rows[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(S("^[^;]+;\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d;"))
+                    .match(QString::fromUtf8(rows[2]))
+                    .hasMatch())
+        << rows[2].toStdString();
 
     const CliResult downloaded =
         runCliInGerman(tool.path(), {S("download"), S("-o"), out("data.csv"), S("--locale-separators")});

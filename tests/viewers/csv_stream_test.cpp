@@ -95,7 +95,7 @@ TEST(CsvStream, TheTextIsByteForByteTheWholeTextOfBefore) {
     for (const auto& c : cases) {
         const QString path = dir.filePath(QStringLiteral("out.csv"));
         QString error;
-        ASSERT_TRUE(viewer::writeCsvRows(path, columns, c.rows, {c.delimiter, u'.'}, &error)) << c.name << error.toStdString();
+        ASSERT_TRUE(viewer::writeCsvRows(path, columns, c.rows, {c.delimiter, u'.', {}}, &error)) << c.name << error.toStdString();
         EXPECT_EQ(fileBytes(path), wholeText(columns, c.rows, c.delimiter)) << c.name;
     }
     // A device that takes a little at a time still gets every byte.

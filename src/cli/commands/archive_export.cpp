@@ -7,6 +7,7 @@
 #include "engine/download/data_files.h"
 #include "engine/platform/messages.h"
 #include "viewers/core/csv_tables.h"
+#include "viewers/core/table_file.h"
 #include "viewers/core/local_time.h"
 #include "viewers/core/series_curve.h"
 
@@ -88,12 +89,13 @@ int RunExport(const ArchiveOptions& options, const ExportOptions& opts) {
         status = WriteOvs(*d, output);
     } else {
         const int order = viewer::storedDateOrder();
-        const viewer::CsvFormat format = viewer::csvFormat(opts.localeSeparators);
+        const viewer::CsvFormat format = viewer::tableFormatFor(output, viewer::csvFormat(opts.localeSeparators));
         const QString source = QStringLiteral("archive series %1").arg(d->info.id);
+        const QString sheet = QStringLiteral("Series %1").arg(d->info.id);
         const viewer::CsvTable table =
-            d->info.isEventSeries() ? viewer::eventCsvTable(viewer::seriesEventRows(*d, source), order)
+            d->info.isEventSeries() ? viewer::eventCsvTable(viewer::seriesEventRows(*d, source), order, format)
                                     : viewer::wholeCurveCsvTable(viewer::seriesCurve(std::move(*d), source), order, format);
-        if (!viewer::writeCsvTable(output, table, format, &error)) {
+        if (!viewer::writeTableFile(output, table, format, sheet, &error)) {
             platform::showMessage(error);
             status = kExitFailure;
         }
@@ -109,19 +111,20 @@ int RunExport(const ArchiveOptions& options, const ExportOptions& opts) {
 
 void addArchiveExportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options) {
     auto opts = std::make_shared<ExportOptions>();
-    CLI::App* sub = archive.add_subcommand("export", "Write a whole series as the viewers' CSV or as a .ovs file");
+    CLI::App* sub =
+        archive.add_subcommand("export", "Write a whole series as the viewers' CSV, a workbook (XLSX) or a .ovs file");
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
     sub->add_option("SERIES", opts->series, "The series' id (see archive list)")->required();
     sub->add_option("-o,--output", opts->output,
-                    "FILE.csv for the viewers' CSV, FILE.ovs for a voltage/pulse file of the whole series (only "
-                    "when it has no gaps)")
+                    "FILE.csv for the viewers' CSV, FILE.xlsx for the same as a workbook (numbers and dates stored "
+                    "as such), FILE.ovs for a voltage/pulse file of the whole series (only when it has no gaps)")
         ->required()
         ->check([](const std::string& text) {
             const QString suffix = QFileInfo(QString::fromStdString(text)).suffix().toLower();
-            return suffix == QStringLiteral("csv") || suffix == QStringLiteral("ovs")
+            return suffix == QStringLiteral("csv") || suffix == QStringLiteral("xlsx") || suffix == QStringLiteral("ovs")
                        ? std::string()
-                       : "expected a file name ending in .csv or .ovs, not '" + text + "'";
+                       : "expected a file name ending in .csv, .xlsx or .ovs, not '" + text + "'";
         });
     sub->add_flag("--locale-separators", opts->localeSeparators,
                   "Numbers with the system's decimal separator (a decimal comma goes with \";\" between fields)");

@@ -232,12 +232,14 @@ void addDownloadCommand(CLI::App& app, Context& ctx) {
         });
     sub->add_option("-o,--output", opts->output,
                     "Save to FILE instead of the automatic name: FILE.ovs for voltage/pulse/moisture data, "
-                    "FILE.ugd for an event log, FILE.csv for the viewers' CSV of either")
+                    "FILE.ugd for an event log, FILE.csv for the viewers' CSV of either, FILE.xlsx for the same as a "
+                    "workbook")
         ->check([](const std::string& text) {
             const QString suffix = QFileInfo(QString::fromStdString(text)).suffix().toLower();
-            return suffix == QStringLiteral("ovs") || suffix == QStringLiteral("ugd") || suffix == QStringLiteral("csv")
+            return suffix == QStringLiteral("ovs") || suffix == QStringLiteral("ugd") || suffix == QStringLiteral("csv") ||
+                           suffix == QStringLiteral("xlsx")
                        ? std::string()
-                       : "expected a file name ending in .ovs, .ugd or .csv, not '" + text + "'";
+                       : "expected a file name ending in .ovs, .ugd, .csv or .xlsx, not '" + text + "'";
         });
     sub->add_flag("--no-archive", opts->noArchive, "Do not add this download to the archive");
     addArchiveLocationOption(*sub, opts->archive);

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// export: a saved data file as the viewers' CSV, with the same code: a voltage/pulse
-// file as the graph viewer exports its whole curve, an event file as the event viewer
-// exports its list. The plain format (decimal point, ","), or with --locale-separators
-// the system's, as the viewers' menu offers.
+// export: a saved data file as the viewers' CSV (or the same table as a workbook), with
+// the same code: a voltage/pulse file as the graph viewer exports its whole curve, an
+// event file as the event viewer exports its list. The plain format (decimal point, ","),
+// or with --locale-separators the system's, as the viewers' menu offers.
 #include "cli/commands/commands.h"
 
 #include "engine/platform/messages.h"
 #include "viewers/core/file_csv.h"
 #include "viewers/core/local_time.h"
+#include "viewers/core/table_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,8 +24,9 @@ namespace {
 
 struct ExportOptions {
     std::string input;
-    std::string output;  // empty: the input's name with .csv
+    std::string output;  // empty: the input's name with .csv (.xlsx)
     bool csv = false;
+    bool xlsx = false;
     bool localeSeparators = false;
 };
 
@@ -94,9 +96,18 @@ int RunExport(const ExportOptions& opts) {
         platform::showMessage(QStringLiteral("No temporary folder for the CSV: %1").arg(scratch.errorString()));
         return kExitFailure;
     }
-    const QString output = toStdout             ? scratch.filePath(QStringLiteral("export.csv"))
-                           : opts.output.empty() ? info.path() + u'/' + info.completeBaseName() + QStringLiteral(".csv")
+    if (opts.csv == opts.xlsx) {
+        platform::showMessage(QStringLiteral("Give one of --csv and --xlsx."));
+        return kExitUsage;
+    }
+    const QString suffix = opts.xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
+    const QString output = toStdout             ? scratch.filePath(QStringLiteral("export") + suffix)
+                           : opts.output.empty() ? info.path() + u'/' + info.completeBaseName() + suffix
                                                  : QString::fromStdString(opts.output);
+    if (!toStdout && viewer::isXlsxPath(output) != opts.xlsx) {
+        platform::showMessage(QStringLiteral("%1 does not end in %2, the format asked for.").arg(output, suffix));
+        return kExitUsage;
+    }
     const viewer::FileCsvResult r =
         viewer::exportFileCsv(input, output, viewer::storedDateOrder(), viewer::csvFormat(opts.localeSeparators));
     switch (r.status) {
@@ -123,7 +134,8 @@ int RunExport(const ExportOptions& opts) {
 
 void addExportCommand(CLI::App& app, Context& ctx) {
     auto opts = std::make_shared<ExportOptions>();
-    CLI::App* sub = app.add_subcommand("export", "Write a saved .ovs or .ugd file as the viewers' CSV");
+    CLI::App* sub =
+        app.add_subcommand("export", "Write a saved .ovs or .ugd file as the viewers' CSV, or as a workbook (XLSX)");
     addCommonOptions(*sub, ctx.options);
     CLI::Option* file = sub->add_option("FILE", opts->input, "The voltage/pulse (.ovs) or event (.ugd) file");
     ctx.completion.offerFiles(file, {"ovs", "ugd"});
@@ -133,12 +145,16 @@ void addExportCommand(CLI::App& app, Context& ctx) {
                        ? std::string()
                        : "expected a file name ending in .ovs or .ugd, not '" + text + "'";
         });
-    sub->add_flag("--csv", opts->csv,
-                  "Write CSV (the only format): UTF-8, decimal point, \",\" between fields unless --locale-separators")
-        ->required();
-    CLI::Option* output = sub->add_option("-o,--output", opts->output,
-                                          "The CSV file, - for standard output; default: FILE with .csv in place of its extension");
-    ctx.completion.offerFiles(output, {"csv"});
+    CLI::Option* csv = sub->add_flag(
+        "--csv", opts->csv, "Write CSV: UTF-8, decimal point, \",\" between fields unless --locale-separators");
+    sub->add_flag("--xlsx", opts->xlsx,
+                  "Write a workbook instead: numbers stored as numbers, local times as dates, the heading row frozen")
+        ->excludes(csv);
+    CLI::Option* output = sub->add_option(
+        "-o,--output", opts->output,
+        "The file (.csv, or .xlsx with --xlsx), - for standard output; default: FILE with .csv (.xlsx) in place of its "
+        "extension");
+    ctx.completion.offerFiles(output, {"csv", "xlsx"});
     sub->add_flag("--locale-separators", opts->localeSeparators,
                   "The system's decimal separator, and \";\" between fields when it is \",\"");
     sub->callback([&ctx, opts] { ctx.exitCode = RunExport(*opts); });

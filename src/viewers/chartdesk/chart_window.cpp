@@ -11,6 +11,7 @@
 #include "viewers/chartdesk/time_ticker.h"
 #include "viewers/chartdesk/value_table_model.h"
 #include "viewers/core/csv_tables.h"
+#include "viewers/core/xlsx_writer.h"
 #include "viewers/common/archive_series_dialog.h"
 #include "viewers/common/file_drop.h"
 #include "viewers/core/series_curve.h"
@@ -188,6 +189,7 @@ void ChartWindow::buildMenus() {
     });
     file->addSeparator();
     exportActions_ << file->addAction(QStringLiteral("Export Visible Range as &CSV..."), this, &ChartWindow::onExportCsv);
+    exportActions_ << file->addAction(QStringLiteral("Export Visible Range as &XLSX..."), this, &ChartWindow::onExportXlsx);
     csvLocale_ = file->addAction(QStringLiteral("CSV with the System's &Separators"));
     csvLocale_->setCheckable(true);
     exportActions_ << file->addAction(QStringLiteral("Export Graph as P&NG..."), this, [this] { onExportImage(false); });
@@ -484,6 +486,27 @@ bool ChartWindow::exportCsv(const QString& path) {
         return false;
     }
     return true;
+}
+
+bool ChartWindow::exportXlsx(const QString& path) {
+    // One sheet per shown curve, each its visible readings.
+    QList<viewer::XlsxSheet> sheets;
+    for (const Curve* c : shownCurves())
+        sheets.append({c->name, viewer::curveCsvTable(valueTable({c}, visibleFrom(), visibleTo()), dateFormat_, {})});
+    QString error;
+    if (!viewer::writeXlsx(path, sheets, &error)) {
+        platform::showMessage(error);
+        return false;
+    }
+    return true;
+}
+
+void ChartWindow::onExportXlsx() {
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Visible Range"), QString(),
+                                                QStringLiteral("Workbook (*.xlsx)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xlsx");
+    exportXlsx(path);
 }
 
 void ChartWindow::onExportCsv() {

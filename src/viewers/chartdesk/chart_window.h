@@ -80,6 +80,8 @@ public:
     // The visible table as CSV, in the separators the File menu's choice asks for; a
     // failure is shown and false.
     bool exportCsv(const QString& path);
+    // The visible range as a workbook, one sheet per shown curve.
+    bool exportXlsx(const QString& path);
     QAction* csvLocaleAction() const { return csvLocale_; }
     QMenu* recentMenu() const { return recentMenu_; }
     // Opened files still to be saved to the recent list (its save is due shortly).
@@ -142,6 +144,7 @@ private:
     void onExportImage(bool pdf);
     void onPrint();
     void onExportCsv();
+    void onExportXlsx();
     void rebuildRecentMenu();
     QString timeText(double time) const;
     void onChooseColour();

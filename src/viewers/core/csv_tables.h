@@ -37,7 +37,8 @@ struct EventCsvRow {
     QString kindName;  // the user's name of the kind; empty: the kind's own name
 };
 // Time (ISO 8601), local time, kind name, kind code and file, one row per event in order.
-CsvTable eventCsvTable(QList<EventCsvRow> events, int dateOrder);
+// The format gives the local time column's form.
+CsvTable eventCsvTable(QList<EventCsvRow> events, int dateOrder, const CsvFormat& format = {});
 
 bool writeCsvTable(const QString& path, const CsvTable& table, const CsvFormat& format, QString* error);
 

@@ -12,7 +12,16 @@ CsvFormat csvFormat(bool useLocale, const QLocale& locale) {
     CsvFormat f;
     f.decimal = point.size() == 1 ? point.front() : QChar(u'.');
     f.delimiter = f.decimal == u',' ? QChar(u';') : QChar(u',');
+    f.localTime = spreadsheetDateTimeFormat(locale);
     return f;
+}
+
+QString spreadsheetDateTimeFormat(const QLocale& locale) {
+    // The short date with its year in full (a two-digit year is a century's guess), and the
+    // time in 24 hours to the second, whatever the locale's short time leaves out.
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    if (!date.contains(QStringLiteral("yyyy"))) date.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return date + QStringLiteral(" HH:mm:ss");
 }
 
 QString csvHeading(const CsvColumn& column) {

@@ -18,20 +18,38 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 namespace viewer {
 
 struct CsvFormat {
     QChar delimiter = u',';
     QChar decimal = u'.';
+    // The local time column's format (QDateTime's): empty for the date order's own. With
+    // the system's separators it is the locale's date with the full year and the time to
+    // the second, which the locale's spreadsheets read as a date and time.
+    QString localTime;
 };
 
-// The plain format, or the one that matches locale's decimal separator.
+// The plain format, or the one that matches locale's separators and date form.
 CsvFormat csvFormat(bool useLocale, const QLocale& locale = QLocale::system());
+// The locale's date and time as its spreadsheets read them: "dd.MM.yyyy HH:mm:ss" in German.
+QString spreadsheetDateTimeFormat(const QLocale& locale);
+
+// What a column's fields are, for a spreadsheet that stores each kind natively.
+enum class CellKind {
+    Text,
+    Number,     // a number with the plain format's decimal point, or empty
+    LocalTime,  // the local date and time in the column's format (its unit)
+};
 
 struct CsvColumn {
+    CsvColumn() = default;
+    CsvColumn(QString name, QString unit = {}, CellKind kind = CellKind::Text)
+        : name(std::move(name)), unit(std::move(unit)), kind(kind) {}
     QString name;
     QString unit;  // empty: none shown
+    CellKind kind = CellKind::Text;
 };
 
 // "name [unit]", or the name alone.

@@ -2,6 +2,7 @@
 
 #include "viewers/core/csv_tables.h"
 #include "viewers/core/curve_data.h"
+#include "viewers/core/table_file.h"
 
 #include <cfileugd/ugd_file.h>
 
@@ -24,16 +25,19 @@ namespace {
 
 FileCsvResult unreadable(QString error) { return {FileCsvResult::Unreadable, std::move(error)}; }
 
-FileCsvResult write(const QString& csvPath, const CsvTable& table, const CsvFormat& format) {
+// The sheet of a workbook is named after the data file.
+FileCsvResult write(const QString& csvPath, const CsvTable& table, const CsvFormat& format, const QString& dataPath) {
     FileCsvResult r;
-    if (!writeCsvTable(csvPath, table, format, &r.error)) r.status = FileCsvResult::NotWritten;
+    if (!writeTableFile(csvPath, table, format, QFileInfo(dataPath).completeBaseName(), &r.error))
+        r.status = FileCsvResult::NotWritten;
     return r;
 }
 
 }  // namespace
 
-FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int dateOrder, const CsvFormat& format,
+FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int dateOrder, const CsvFormat& given,
                             const std::optional<QString>& sourceName) {
+    const CsvFormat format = tableFormatFor(csvPath, given);
     const QString source = sourceName.value_or(dataPath);
     switch (dataFileTypeOf(dataPath)) {
     case DataFileType::VoltagePulse: {
@@ -46,7 +50,7 @@ FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int
         chartdesk::LoadResult loaded = chartdesk::curveOf(*read.file, source);
         if (!loaded.curve) return unreadable(loaded.error);
         // The whole curve: the graph viewer's export of a view that shows all of it.
-        return write(csvPath, wholeCurveCsvTable(std::move(*loaded.curve), dateOrder, format), format);
+        return write(csvPath, wholeCurveCsvTable(std::move(*loaded.curve), dateOrder, format), format, dataPath);
     }
     case DataFileType::Event: {
         const cfileugd::ReadResult read = cfileugd::readUgdFile(QFile::encodeName(dataPath).toStdString());
@@ -60,7 +64,7 @@ FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int
         // The event list's default order: by time, the file's order among equal times.
         std::stable_sort(events.begin(), events.end(),
                          [](const EventCsvRow& a, const EventCsvRow& b) { return a.time < b.time; });
-        return write(csvPath, eventCsvTable(std::move(events), dateOrder), format);
+        return write(csvPath, eventCsvTable(std::move(events), dateOrder, format), format, dataPath);
     }
     case DataFileType::Unknown: break;
     }
@@ -68,7 +72,8 @@ FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int
 }
 
 FileCsvResult exportEventsCsv(const QStringList& eventPaths, const QString& csvPath, int dateOrder,
-                              const CsvFormat& format) {
+                              const CsvFormat& given) {
+    const CsvFormat format = tableFormatFor(csvPath, given);
     QList<EventCsvRow> events;
     for (const QString& path : eventPaths) {
         if (dataFileTypeOf(path) != DataFileType::Event)
@@ -83,7 +88,7 @@ FileCsvResult exportEventsCsv(const QStringList& eventPaths, const QString& csvP
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const EventCsvRow& a, const EventCsvRow& b) { return a.time < b.time; });
-    return write(csvPath, eventCsvTable(std::move(events), dateOrder), format);
+    return write(csvPath, eventCsvTable(std::move(events), dateOrder, format), format, QStringLiteral("Events"));
 }
 
 }  // namespace viewer

@@ -24,7 +24,8 @@ struct FileCsvResult {
 };
 
 // Reads dataPath (its type by extension) and writes the CSV to csvPath, streamed, as one
-// atomic save: a failed write leaves an earlier csvPath as it was.
+// atomic save: a failed write leaves an earlier csvPath as it was. A csvPath ending in
+// .xlsx gets the same table as a workbook (table_file.h), whatever format says.
 // sourceName stands for the data file where the CSV names it (the event file column, the
 // curve's name when the file has no channel name); nullopt: dataPath.
 FileCsvResult exportFileCsv(const QString& dataPath, const QString& csvPath, int dateOrder, const CsvFormat& format,

@@ -5,6 +5,7 @@
 #include "viewers/common/viewer_help.h"
 #include "engine/platform/settings.h"
 #include "viewers/core/csv_tables.h"
+#include "viewers/core/xlsx_writer.h"
 #include "viewers/common/archive_series_dialog.h"
 #include "viewers/common/file_drop.h"
 #include "viewers/core/series_curve.h"
@@ -117,6 +118,7 @@ void EventWindow::buildMenus() {
     kindNamesAction_ = file->addAction(QStringLiteral("Name Event &Kinds..."), this, &EventWindow::chooseKindNames);
     kindNamesAction_->setEnabled(false);
     exportAction_ = file->addAction(QStringLiteral("&Export CSV..."), this, &EventWindow::chooseExport);
+    file->addAction(QStringLiteral("Export &XLSX..."), this, &EventWindow::chooseXlsxExport);
     csvLocale_ = file->addAction(QStringLiteral("CSV with the System's &Separators"));
     csvLocale_->setCheckable(true);
     csvLocale_->setChecked(ReadSettingInt(QLatin1String(kViewerName), QLatin1String(kCsvLocaleSetting), 0) == 1);
@@ -272,11 +274,42 @@ bool EventWindow::exportCsv(const QString& path) {
         events.append({row.time, row.kind, model_->files()[row.file].path, model_->kindText(row)});
     }
     QString error;
-    if (!viewer::writeCsvTable(path, viewer::eventCsvTable(events, dateOrder_), format, &error)) {
+    if (!viewer::writeCsvTable(path, viewer::eventCsvTable(events, dateOrder_, format), format, &error)) {
         platform::showMessage(error);
         return false;
     }
     return true;
+}
+
+bool EventWindow::exportXlsx(const QString& path) {
+    // The shown rows, in the table's order, on one sheet per file.
+    std::vector<QList<viewer::EventCsvRow>> perFile(std::size_t(model_->files().size()));
+    for (int r = 0; r < filter_->rowCount(); ++r) {
+        const EventModel::Row& row = model_->row(filter_->mapToSource(filter_->index(r, 0)).row());
+        perFile[std::size_t(row.file)].append({row.time, row.kind, model_->files()[row.file].path, model_->kindText(row)});
+    }
+    QList<viewer::XlsxSheet> sheets;
+    for (std::size_t f = 0; f < perFile.size(); ++f) {
+        if (perFile[f].isEmpty()) continue;
+        const QString name = QFileInfo(model_->files()[qsizetype(f)].path).completeBaseName();
+        sheets.append({name.isEmpty() ? model_->files()[qsizetype(f)].path : name,
+                       viewer::eventCsvTable(std::move(perFile[f]), dateOrder_)});
+    }
+    if (sheets.isEmpty()) sheets.append({QStringLiteral("Events"), viewer::eventCsvTable({}, dateOrder_)});
+    QString error;
+    if (!viewer::writeXlsx(path, sheets, &error)) {
+        platform::showMessage(error);
+        return false;
+    }
+    return true;
+}
+
+void EventWindow::chooseXlsxExport() {
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export XLSX"), QStringLiteral("events.xlsx"),
+                                                QStringLiteral("Workbook (*.xlsx)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xlsx");
+    exportXlsx(path);
 }
 
 void EventWindow::chooseFiles() {

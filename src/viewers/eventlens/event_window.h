@@ -47,6 +47,8 @@ public:
     void showEvents(const QString& name, const cfileugd::UgdFile& content);
     // The rows shown, in the order shown. false after telling the user why not.
     bool exportCsv(const QString& path);
+    // The shown events as a workbook, one sheet per file.
+    bool exportXlsx(const QString& path);
 
     EventModel* model() const { return model_; }
     EventFilter* filter() const { return filter_; }
@@ -76,6 +78,7 @@ private:
     QWidget* buildFilterBar();
     void chooseFiles();
     void chooseExport();
+    void chooseXlsxExport();
     void closeAll();
     void rebuildRecentMenu();
     void applyFilter();
