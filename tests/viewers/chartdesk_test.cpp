@@ -584,7 +584,7 @@ TEST_F(ChartDeskTest, EmptyViewerShowsAHintAndTheTitleNamesTheFiles) {
             if (a->text().startsWith("Export") || a->text() == "&Print...") found << a;
         return found;
     };
-    ASSERT_EQ(outputs().size(), 4);
+    ASSERT_EQ(outputs().size(), 5);
     for (QAction* a : outputs()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
 
     ASSERT_EQ(window_.openFiles({write("north field.ovs", voltageFile({1000, 2000}))}), 1);
