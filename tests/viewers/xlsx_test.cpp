@@ -3,6 +3,7 @@
 #include "viewers/core/csv_tables.h"
 #include "viewers/core/csv_writer.h"
 #include "viewers/core/file_csv.h"
+#include "viewers/core/time_text.h"
 #include "viewers/core/xlsx_writer.h"
 
 #include <cfileovs/cfileovs.h>
@@ -169,6 +170,42 @@ TEST(CsvLocaleDates, TheLocalTimeColumnTakesTheLocalesDateForm) {
     const viewer::CsvTable plain = viewer::eventCsvTable({{t, 0, QStringLiteral("a.ugd"), {}}}, 0, viewer::csvFormat(false));
     EXPECT_EQ(plain.columns[1].unit, QStringLiteral("MM/dd/yyyy HH:mm:ss"));
     EXPECT_EQ(plain.rows.row(0)[1], QStringLiteral("03/05/2024 14:00:00"));
+}
+
+}  // namespace
+
+namespace {
+
+// The quick local time texts are QDateTime's, in zones with a clock change and with a
+// half-hour offset, for every format a table uses and a few it may get from a locale.
+TEST(TimeText, TheSameTextsAsQDateTime) {
+    const QByteArray oldTz = qgetenv("TZ");
+    const char* formats[] = {"MM/dd/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm:ss", "yyyy/MM/dd HH:mm:ss",
+                             "dd.MM.yyyy HH:mm:ss", "M/d/yyyy HH:mm:ss",   "d. M. yy H:m:s",
+                             "dddd, d MMMM yyyy",   "h:mm AP",             "yyyy'年'M'月'd'日'"};
+    for (const char* zone : {"Europe/Berlin", "Asia/Kolkata", "America/St_Johns", "UTC"}) {
+        qputenv("TZ", zone);
+        tzset();
+        if (QByteArray(zone) == "Asia/Kolkata") {  // the zone has taken effect
+            ASSERT_TRUE(viewer::isoLocalTime(0).endsWith(QStringLiteral("+05:30"))) << viewer::isoLocalTime(0).toStdString();
+        }
+        // Across both of Berlin's clock changes of 2024, and the year's end.
+        const qint64 starts[] = {QDateTime(QDate(2024, 3, 31), QTime(0, 0), Qt::UTC).toSecsSinceEpoch(),
+                                 QDateTime(QDate(2024, 10, 27), QTime(0, 0), Qt::UTC).toSecsSinceEpoch(),
+                                 QDateTime(QDate(2024, 12, 31), QTime(22, 0), Qt::UTC).toSecsSinceEpoch()};
+        for (const char* format : formats) {
+            const viewer::LocalTimeText text{QString::fromUtf8(format)};
+            for (qint64 start : starts)
+                for (qint64 t = start; t < start + 4 * 3600; t += 599) {
+                    const QDateTime qt = QDateTime::fromSecsSinceEpoch(t);
+                    ASSERT_EQ(text(t), qt.toLocalTime().toString(QString::fromUtf8(format))) << zone << " " << format << " " << t;
+                    ASSERT_EQ(viewer::isoLocalTime(t), viewer::isoTime(qt)) << zone << " " << t;
+                }
+        }
+    }
+    if (oldTz.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", oldTz);
+    tzset();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "viewers/core/event_kinds.h"
 #include "viewers/core/local_time.h"
+#include "viewers/core/time_text.h"
 
 #include <QDateTime>
 
@@ -27,10 +28,7 @@ QList<CsvColumn> timeColumns(int dateOrder, qint64 from, qint64 to, const CsvFor
     };
 }
 
-QStringList timeFields(qint64 time, const QString& localFormat) {
-    const QDateTime t = QDateTime::fromSecsSinceEpoch(time);
-    return {isoTime(t), t.toLocalTime().toString(localFormat)};
-}
+QStringList timeFields(qint64 time, const LocalTimeText& local) { return {isoLocalTime(time), local(time)}; }
 
 QString valueField(double v, int decimals, const CsvFormat& format) {
     return std::isnan(v) ? QString() : csvNumber(v, decimals, format);
@@ -50,7 +48,8 @@ CsvTable curveCsvTable(chartdesk::ValueTable table, int dateOrder, const CsvForm
     }
     const auto t = std::make_shared<const chartdesk::ValueTable>(std::move(table));
     out.rows.count = t->times.size();
-    out.rows.row = [t, decimals = std::move(decimals), local = localFormat(dateOrder, format), format](std::size_t r) {
+    out.rowTime = [t](std::size_t r) { return qint64(t->times[r]); };
+    out.rows.row = [t, decimals = std::move(decimals), local = LocalTimeText(localFormat(dateOrder, format)), format](std::size_t r) {
         QStringList row = timeFields(qint64(t->times[r]), local);
         for (std::size_t c = 0; c < decimals.size(); ++c) row << valueField(t->values[r][c], decimals[c], format);
         return row;
@@ -66,7 +65,8 @@ CsvTable wholeCurveCsvTable(chartdesk::Curve curve, int dateOrder, const CsvForm
     out.columns.append({curve.name, curve.unit, CellKind::Number});
     const auto c = std::make_shared<const chartdesk::Curve>(std::move(curve));
     out.rows.count = c->times.size();
-    out.rows.row = [c, local = localFormat(dateOrder, format), format](std::size_t r) {
+    out.rowTime = [c](std::size_t r) { return qint64(c->times[r]); };
+    out.rows.row = [c, local = LocalTimeText(localFormat(dateOrder, format)), format](std::size_t r) {
         return timeFields(qint64(c->times[r]), local) << valueField(c->values[r], c->decimals, format);
     };
     return out;
@@ -87,7 +87,8 @@ CsvTable eventCsvTable(QList<EventCsvRow> events, int dateOrder, const CsvFormat
     };
     const auto e = std::make_shared<const QList<EventCsvRow>>(std::move(events));
     out.rows.count = std::size_t(e->size());
-    out.rows.row = [e, local = localFormat(dateOrder, format)](std::size_t r) {
+    out.rowTime = [e](std::size_t r) { return (*e)[qsizetype(r)].time; };
+    out.rows.row = [e, local = LocalTimeText(localFormat(dateOrder, format))](std::size_t r) {
         const EventCsvRow& ev = (*e)[qsizetype(r)];
         return timeFields(ev.time, local) << (ev.kindName.isEmpty() ? eventlens::kindName(ev.kind) : ev.kindName) << QString::number(ev.kind) << ev.file;
     };

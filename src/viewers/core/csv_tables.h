@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace viewer {
@@ -20,6 +21,9 @@ namespace viewer {
 struct CsvTable {
     QList<CsvColumn> columns;
     CsvRows rows;
+    // The time of row r (seconds since 1970), which its local time column shows: a
+    // workbook stores it as a date without reading the text back.
+    std::function<qint64(std::size_t)> rowTime;
 };
 
 // Time (ISO 8601), local time in the date order, then one column per curve: the value

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "viewers/core/xlsx_writer.h"
 
+#include "viewers/core/time_text.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace viewer {
 namespace {
@@ -67,7 +70,9 @@ public:
                 ++part;
                 at = 1;
             }
-            if (row < table.rows.count && !writeRow(sheet, at, table, table.rows.row(row))) return false;
+            if (row < table.rows.count &&
+                !writeRow(sheet, at, table, table.rows.row(row), table.rowTime ? table.rowTime(row) : std::optional<qint64>()))
+                return false;
             ++row;
             ++at;
         } while (row < table.rows.count);
@@ -98,7 +103,8 @@ private:
         return sheet;
     }
 
-    bool writeRow(lxw_worksheet* sheet, std::uint32_t at, const CsvTable& table, const QStringList& fields) {
+    bool writeRow(lxw_worksheet* sheet, std::uint32_t at, const CsvTable& table, const QStringList& fields,
+                  std::optional<qint64> time) {
         for (int c = 0; c < fields.size() && c < table.columns.size(); ++c) {
             const QString& f = fields[c];
             if (f.isEmpty()) continue;  // no sample there: an empty cell, not a zero
@@ -111,11 +117,16 @@ private:
                        : worksheet_write_string(sheet, at, lxw_col_t(c), f.toUtf8().constData(), nullptr);
             } else if (col.kind == CellKind::LocalTime) {
                 // The wall clock as the column shows it: a spreadsheet date has no zone.
-                const QDateTime t = QDateTime::fromString(f, col.unit);
-                if (t.isValid()) {
-                    lxw_datetime d{t.date().year(), t.date().month(), t.date().day(),
-                                   t.time().hour(), t.time().minute(), double(t.time().second())};
-                    e = worksheet_write_datetime(sheet, at, lxw_col_t(c), &d, date_);
+                std::optional<lxw_datetime> d;
+                if (time) {
+                    const std::tm p = localParts(*time);
+                    d = lxw_datetime{p.tm_year + 1900, p.tm_mon + 1, p.tm_mday, p.tm_hour, p.tm_min, double(p.tm_sec)};
+                } else if (const QDateTime t = QDateTime::fromString(f, col.unit); t.isValid()) {
+                    d = lxw_datetime{t.date().year(), t.date().month(), t.date().day(),
+                                     t.time().hour(), t.time().minute(), double(t.time().second())};
+                }
+                if (d) {
+                    e = worksheet_write_datetime(sheet, at, lxw_col_t(c), &*d, date_);
                 } else {
                     e = worksheet_write_string(sheet, at, lxw_col_t(c), f.toUtf8().constData(), nullptr);
                 }
