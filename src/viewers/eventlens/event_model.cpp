@@ -20,7 +20,7 @@ void EventModel::addFile(const QString& path, const cfileugd::UgdFile& content) 
         rows_.removeIf([index](const Row& r) { return r.file == index; });
     }
     for (const cfileugd::Event& e : content.events) rows_.append({e.time, e.kind, index});
-    const QString logger = files_[index].channelName.trimmed();
+    const QString logger = files_[index].channelName.simplified();
     if (!logger.isEmpty() && !names_.contains(logger)) names_.insert(logger, readKindNames(logger));
     endResetModel();
 }
@@ -47,7 +47,7 @@ void EventModel::reloadKindNames() {
 QStringList EventModel::loggers() const {
     QStringList out;
     for (const File& f : files_) {
-        const QString logger = f.channelName.trimmed();
+        const QString logger = f.channelName.simplified();
         if (!logger.isEmpty() && !out.contains(logger)) out.append(logger);
     }
     return out;
@@ -55,7 +55,7 @@ QStringList EventModel::loggers() const {
 
 const KindNames& EventModel::kindNamesOf(const QString& logger) const {
     static const KindNames kNone;
-    const auto it = names_.constFind(logger.trimmed());
+    const auto it = names_.constFind(logger.simplified());
     return it == names_.cend() ? kNone : *it;
 }
 

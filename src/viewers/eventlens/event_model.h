@@ -44,7 +44,7 @@ public:
     void reloadKindNames();
     // The name the kind column shows for row r: the user's, else the kind's own.
     QString kindText(const Row& r) const;
-    // The open files' loggers (their channel names, trimmed), each once, in opening order.
+    // The open files' loggers (their channel names, runs of spaces as one), each once, in opening order.
     QStringList loggers() const;
     const KindNames& kindNamesOf(const QString& logger) const;
 

@@ -14,7 +14,7 @@ namespace {
 
 // A "\" would start another key level; "/" is an ordinary character of a key name.
 QString keyOf(const QString& logger) {
-    QString name = logger.trimmed();
+    QString name = logger.simplified();
     name.replace(u'\\', u'/');
     return settings::profileKey() + u'\\' + QLatin1String(kViewerName) + QStringLiteral("\\Kind Names\\") + name;
 }

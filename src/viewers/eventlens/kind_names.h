@@ -19,7 +19,7 @@ struct KindNames {
     bool operator==(const KindNames&) const = default;
 };
 
-// logger: a file's channel name ("group / unit"), trimmed; an empty one has no names.
+// logger: a file's channel name ("group / unit", its runs of spaces as one); an empty one has no names.
 KindNames readKindNames(const QString& logger);
 // Stores all three in one update; the store's status (0 = saved).
 long writeKindNames(const QString& logger, const KindNames& names);
