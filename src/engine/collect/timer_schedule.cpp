@@ -210,7 +210,7 @@ ScheduleChange applySchedule(bool on, QTime timeOfDay) {
     return change;
 }
 
-QString describeSchedule(const ScheduleState& state) {
+QString describeSchedule(const ScheduleState& state, bool withManager) {
     if (state.manager.manager == UserManager::NoSystemctl) return managerMissingText(state.manager);
     QString text;
     if (!state.installed) {
@@ -234,7 +234,8 @@ QString describeSchedule(const ScheduleState& state) {
         if (state.enabled.value_or(false) && state.active && !*state.active)
             text += QStringLiteral(" The timer is not running now: Apply starts it.");
     }
-    if (state.manager.manager != UserManager::Running) text += QLatin1Char(' ') + managerMissingText(state.manager);
+    if (withManager && state.manager.manager != UserManager::Running)
+        text += QLatin1Char(' ') + managerMissingText(state.manager);
     return text;
 }
 

@@ -63,8 +63,9 @@ ScheduleChange applySchedule(bool on, QTime timeOfDay);
 // state and a refused change show.
 QString managerMissingText(const UserManagerState& state);
 
-// What the dialog says about the state, one or two sentences.
-QString describeSchedule(const ScheduleState& state);
+// What the dialog says about the state, one or two sentences; withManager: and the
+// sentence on a missing user systemd.
+QString describeSchedule(const ScheduleState& state, bool withManager = true);
 
 // The loggers the service reads: its command line names none, so the stored connection.
 QString scheduledLoggersText();
