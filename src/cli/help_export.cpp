@@ -132,6 +132,12 @@ std::string ManPage(const CLI::App& app, const std::string& version) {
          ".TP\n.I ~/.local/share/HXL\\-30/\n"
          "The automatic data files of the installed tool: \\fIHXL30\\-Untitled\\fR\\fIn\\fR\\fI.ovs\\fR and "
          "\\fIHXL30.ugd\\fR, \\fIHXL30\\-\\fR\\fIn\\fR\\fI.ugd\\fR.\n"
+         ".TP\n.I /usr/lib/systemd/user/hxl30\\-collect.timer\n"
+         "The user's daily collection (\\fIhxl30\\-collect.service\\fR runs \\fBhxl30\\-cli collect \\-\\-every 24h\\fR); "
+         "its time of day is in \\fI~/.config/systemd/user/hxl30\\-collect.timer.d/override.conf\\fR, which the "
+         "desktop program's Settings > Scheduled Downloads writes.\n"
+         ".TP\n.I /usr/lib/systemd/user/hxl30\\-collect\\-plugged.service\n"
+         "A collection of the USB logger each time it is plugged in, once enabled.\n"
          ".TP\n.I /usr/share/doc/hxl30/docs/hxl30\\-cli.md\n"
          "The full description of every command.\n";
     m << ".SH EXAMPLES\n"
@@ -147,6 +153,12 @@ std::string ManPage(const CLI::App& app, const std::string& version) {
          "Download the recording as CSV and show its last rows:\n"
          ".PP\n.nf\n.RS\n"
          "csv=$(hxl30\\-cli \\-q download \\-o readings.csv) && tail \\-n 5 \"$csv\"\n"
+         ".RE\n.fi\n.PP\n"
+         "Collect the loggers every day through the user's systemd (Persistent: a day missed while the computer "
+         "was off is made up at the next start), and once each time the USB logger is plugged in:\n"
+         ".PP\n.nf\n.RS\n"
+         "systemctl \\-\\-user enable \\-\\-now hxl30\\-collect.timer\n"
+         "systemctl \\-\\-user enable hxl30\\-collect\\-plugged.service\n"
          ".RE\n.fi\n";
     m << ".SH SEE ALSO\n.BR hxl30 (1),\n.BR hxl30\\-chartdesk (1),\n.BR hxl30\\-eventlens (1),\n"
          ".BR hxl30\\-emulator (1)\n";
