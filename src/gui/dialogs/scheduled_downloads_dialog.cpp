@@ -49,6 +49,7 @@ ScheduledDownloadsDialog::ScheduledDownloadsDialog(QWidget* parent) : QDialog(pa
     time_->setAccessibleName(QStringLiteral("Time of day"));
     loggers_ = wrapped(this, QStringLiteral("Loggers read"));
     result_ = wrapped(this, QStringLiteral("Result of Apply"));
+    commandsLead_ = wrapped(this, QStringLiteral("What the commands do"));
     commands_ = new QLabel(this);
     commands_->setAccessibleName(QStringLiteral("Commands to run"));
     commands_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -76,20 +77,23 @@ ScheduledDownloadsDialog::ScheduledDownloadsDialog(QWidget* parent) : QDialog(pa
     auto* lastLabel = new QLabel(QStringLiteral("&Last collections:"), this);
     lastLabel->setBuddy(collections_);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Apply | QDialogButtonBox::Close | QDialogButtonBox::Help, this);
-    apply_ = buttons->button(QDialogButtonBox::Apply);
-    apply_->setText(QStringLiteral("&Apply"));
-    apply_->setAccessibleName(QStringLiteral("Apply"));
-    QPushButton* refreshButton = buttons->addButton(QStringLiteral("&Refresh"), QDialogButtonBox::ActionRole);
+    // Plain buttons, as in the program's other dialogs (no style icons).
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* refreshButton = buttons->addButton(QStringLiteral("&Refresh"), QDialogButtonBox::ResetRole);
     refreshButton->setAccessibleName(QStringLiteral("Refresh"));
-    buttons->button(QDialogButtonBox::Close)->setAccessibleName(QStringLiteral("Close"));
-    buttons->button(QDialogButtonBox::Help)->setAccessibleName(QStringLiteral("Help"));
+    apply_ = buttons->addButton(QStringLiteral("&Apply"), QDialogButtonBox::ApplyRole);
+    apply_->setAccessibleName(QStringLiteral("Apply"));
+    QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    close->setAccessibleName(QStringLiteral("Close"));
+    QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    help->setAccessibleName(QStringLiteral("Help"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(state_text_);
     layout->addLayout(row);
     layout->addLayout(form);
     layout->addWidget(result_);
+    layout->addWidget(commandsLead_);
     layout->addWidget(commands_);
     layout->addWidget(lastLabel);
     layout->addWidget(collections_, 1);
@@ -170,14 +174,24 @@ void ScheduledDownloadsDialog::apply() {
     showCommands();
     // Taller by the result's lines, rather than squeezing the texts above it.
     if (isVisible()) adjustSize();
+    // The wait took the focus off the disabled button; give it back for another try.
+    if (apply_->isEnabled()) apply_->setFocus();
 }
 
 void ScheduledDownloadsDialog::showCommands() {
-    // After a failed Apply its commands; without a user systemd, those of the choice shown.
+    // After a failed Apply its own commands (its result says so); without a user systemd,
+    // those that switch the timer from the state it is in.
     QStringList commands = failedCommands_;
-    if (commands.isEmpty() && state_.installed && state_.manager.manager == collect::UserManager::Offline)
-        commands = collect::scheduleCommands(enabled_->isChecked());
+    QString lead;
+    if (commands.isEmpty() && state_.installed && state_.manager.manager == collect::UserManager::Offline) {
+        const bool on = !state_.enabled.value_or(false);
+        commands = collect::scheduleCommands(on);
+        lead = on ? QStringLiteral("To switch it on in a desktop session, run:")
+                  : QStringLiteral("To switch it off in a desktop session, run:");
+    }
     commands_->setText(commands.join(QLatin1Char('\n')));
     commands_->setVisible(!commands.isEmpty());
+    commandsLead_->setText(lead);
+    commandsLead_->setVisible(!lead.isEmpty());
     result_->setVisible(!result_->text().isEmpty());
 }

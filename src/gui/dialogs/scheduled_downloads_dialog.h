@@ -44,6 +44,7 @@ private:
     QTimeEdit* time_ = nullptr;
     QLabel* loggers_ = nullptr;
     QLabel* result_ = nullptr;
+    QLabel* commandsLead_ = nullptr;
     QLabel* commands_ = nullptr;
     QTreeWidget* collections_ = nullptr;
     QLabel* noCollections_ = nullptr;

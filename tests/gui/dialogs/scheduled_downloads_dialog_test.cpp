@@ -65,13 +65,12 @@ TEST_F(ScheduledDownloadsDialogTest, WithoutAUserSystemdItSaysSoAndShowsTheComma
         << dialog.stateText().toStdString();
     EXPECT_EQ(dialog.loggersText(), QStringLiteral("The logger on COM3 at 9600 bit/s (the stored connection)."));
     EXPECT_FALSE(dialog.enabledBox()->isChecked());
+    // What would switch it from the state it is in.
     EXPECT_EQ(dialog.commandsText(), QStringLiteral("systemctl --user daemon-reload\n"
-                                                    "systemctl --user disable --now hxl30-collect.timer"));
+                                                    "systemctl --user enable --now hxl30-collect.timer"));
 
     dialog.enabledBox()->setChecked(true);
     dialog.timeEdit()->setTime(QTime(6, 30));
-    EXPECT_EQ(dialog.commandsText(), QStringLiteral("systemctl --user daemon-reload\n"
-                                                    "systemctl --user enable --now hxl30-collect.timer"));
     ASSERT_TRUE(dialog.applyButton()->isEnabled());
     dialog.applyButton()->click();
     EXPECT_TRUE(dialog.resultText().startsWith(QStringLiteral("No systemd of your own runs in this session")))
