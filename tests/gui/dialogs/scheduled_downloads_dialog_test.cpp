@@ -44,6 +44,7 @@ protected:
 };
 
 TEST_F(ScheduledDownloadsDialogTest, TheSettingsMenuOpensIt) {
+    NoUserManager none;
     Application app;
     ASSERT_TRUE(app.InitInstance());
     QAction* item = app::findMenuAction(app.mainFrame()->menuBar(), res::ID_SCHEDULED_DOWNLOADS);
