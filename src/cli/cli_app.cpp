@@ -84,6 +84,7 @@ int RunCommandLine(int argc, char** argv) {
     addExportCommand(app, ctx);
     addDoctorCommand(app, ctx);
     addArchiveCommand(app, ctx);
+    addCollectCommand(app, ctx);
 
     platform::setMessageService(&messages);
     InterruptWatch::forgetInterrupts();

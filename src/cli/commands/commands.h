@@ -32,5 +32,6 @@ void addDownloadCommand(CLI::App& app, Context& ctx);
 void addExportCommand(CLI::App& app, Context& ctx);
 void addDoctorCommand(CLI::App& app, Context& ctx);
 void addArchiveCommand(CLI::App& app, Context& ctx);
+void addCollectCommand(CLI::App& app, Context& ctx);
 
 }  // namespace cli
