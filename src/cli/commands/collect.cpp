@@ -228,14 +228,14 @@ void addCollectCommand(CLI::App& app, Context& ctx) {
         ->check([](const std::string& text) {
             return ParsePortOption(text) ? std::string() : "expected USB or COM1..COM256, not '" + text + "'";
         });
-    sub->add_flag("-y,--yes", ctx.options.yes, "Answer every question with Yes (collect asks none)");
-    sub->add_flag("-q,--quiet", ctx.options.quiet, "Only errors on standard error besides the report");
+    addCommonFlags(*sub, ctx.options);
     addArchiveLocationOption(*sub, opts->archive);
     sub->add_flag("--no-files", opts->noFiles, "Only archive the downloads: no data files in the data folder");
     sub->add_flag("--json", opts->json, "One JSON object per logger and line instead of the text report");
     sub->add_option("--every", opts->every,
-                    "The schedule's period (e.g. 12h, 1d, 30m), for the warning that the memory will overwrite "
+                    "The schedule's period (default 24h; e.g. 12h, 1d, 30m), for the warning that the memory will overwrite "
                     "readings before the next collection")
+        ->type_name("DURATION")
         ->capture_default_str()
         ->check([](const std::string& text) {
             return ParseDuration(text) ? std::string()
