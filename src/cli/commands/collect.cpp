@@ -105,6 +105,7 @@ QJsonObject JsonOf(const collect::LoggerReport& r) {
             o[QStringView(key)] = QJsonValue(QJsonValue::Null);
     }
     o[u"seriesId"] = r.seriesId ? QJsonValue(qint64(r.seriesId)) : QJsonValue(QJsonValue::Null);
+    o[u"archiveWriteMs"] = r.archiveSeconds > 0 ? QJsonValue(qRound64(r.archiveSeconds * 1000)) : QJsonValue(QJsonValue::Null);
     o[u"dataFile"] = r.dataFile.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(r.dataFile);
     o[u"warnings"] = QJsonArray::fromStringList(r.warnings);
     o[u"errors"] = QJsonArray::fromStringList(r.outcome == collect::LoggerReport::Outcome::Failed ? r.errors : QStringList());

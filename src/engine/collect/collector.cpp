@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
+#include <chrono>
+
 namespace collect {
 
 namespace {
@@ -80,6 +82,23 @@ private:
     download::JobOutcome outcome_;
 };
 
+// How long the archive's part took (the download's capture and its write).
+class TimedArchiver final : public archive::Archiver {
+public:
+    explicit TimedArchiver(archive::Archiver& inner) : inner_(inner) {}
+    void archiveDownload(device::Connection& connection, bool usb, const QString& dataFile,
+                         std::int64_t pcTime) override {
+        const auto t0 = std::chrono::steady_clock::now();
+        inner_.archiveDownload(connection, usb, dataFile, pcTime);
+        seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    double seconds() const { return seconds_; }
+
+private:
+    archive::Archiver& inner_;
+    double seconds_ = 0;
+};
+
 Failure failureOf(download::JobOutcome::Kind kind) {
     using Kind = download::JobOutcome::Kind;
     switch (kind) {
@@ -141,10 +160,14 @@ LoggerReport collectLogger(device::Connection& connection, const QString& port, 
     r.unit = QString::fromStdString(header.unitName()).trimmed();
     r.memory = memoryOf(header, clock.now());
 
-    archive::ArchiveStore store(request.location);
-    QString error;
+    // The archive's connection is given back before the download: a lab's server has many
+    // loggers collected at once.
     std::optional<std::vector<archive::SeriesInfo>> series;
-    if (store.open(&error)) series = store.listSeries(&error);
+    QString error;
+    {
+        archive::ArchiveStore store(request.location);
+        if (store.open(&error)) series = store.listSeries(&error);
+    }
     if (!series) {
         fail(r, Failure::Other, {error}, error);
         return r;
@@ -160,7 +183,8 @@ LoggerReport collectLogger(device::Connection& connection, const QString& port, 
         return r;
     }
     CollectHost host(request.saveFiles ? request.dataFolder : scratch.path());
-    archive::LocationArchiver archiver(request.location);
+    archive::LocationArchiver location(request.location);
+    TimedArchiver archiver(location);
     download::DownloadJob job(connection, host);
     download::DownloadJob::Request jobRequest;
     jobRequest.range = r.plan.rangeSeconds;
@@ -177,16 +201,18 @@ LoggerReport collectLogger(device::Connection& connection, const QString& port, 
         return r;
     }
     if (request.saveFiles) r.dataFile = outcome.file.names.path;
-    if (!archiver.lastWrite()) {
-        fail(r, Failure::Other, {archiver.lastError()}, archiver.lastError());
+    r.archiveSeconds = archiver.seconds();
+    if (!location.lastWrite()) {
+        fail(r, Failure::Other, {location.lastError()}, location.lastError());
         return r;
     }
-    const archive::WriteResult& written = *archiver.lastWrite();
+    const archive::WriteResult& written = *location.lastWrite();
     r.seriesId = written.seriesId;
     r.newSamples = std::int64_t(written.newSamples);
     if (r.newSamples > 0 && !r.memory->eventLog()) {
         // The new readings are the series' newest ones, one interval apart.
-        if (const auto after = store.listSeries(&error)) {
+        archive::ArchiveStore store(request.location);
+        if (const auto after = store.open(&error) ? store.listSeries(&error) : std::nullopt) {
             for (const archive::SeriesInfo& s : *after) {
                 if (s.id != written.seriesId) continue;
                 r.newLast = s.last;

@@ -46,6 +46,7 @@ struct LoggerReport {
     std::int64_t newFirst = 0, newLast = 0;  // the new samples' span (when newSamples > 0)
     std::int64_t seriesId = 0;
     QString dataFile;        // the saved file; empty with saveFiles false
+    double archiveSeconds = 0;  // the archive's part: the download captured and written
     QStringList warnings;
     QStringList errors;      // what went wrong, as the engine said it
 
