@@ -80,14 +80,9 @@ private:
         void setProgress(int p) override { progress("full download: %d/1000", p); }
         void setDataCount(const std::string&) override {}
     };
-    struct NoDialog final : download::FileChooser {
-        std::optional<QString> askSavePath(const QString&, const QString&, const QString&, bool) override {
-            return std::nullopt;
-        }
-    };
     QString folder_;
     Quiet display_;
-    NoDialog chooser_;
+    download::NoSaveDialog chooser_;
 };
 
 }  // namespace

@@ -29,15 +29,12 @@ bool continuesSeries(const LoggerMemory& m, const ArchivedEnd& end) {
     return end.last <= m.newest + std::int64_t(m.interval) / 2;
 }
 
-DownloadPlan planDownload(const LoggerMemory& m, const std::optional<ArchivedEnd>& archived, std::int64_t now) {
+DownloadPlan planDownload(const LoggerMemory& m, const std::optional<ArchivedEnd>& archived) {
     using Reason = DownloadPlan::Reason;
     if (m.eventLog()) return {Reason::EventLog, 0};
     if (!archived) return {Reason::UnknownLogger, 0};
     if (!continuesSeries(m, *archived)) return {Reason::NewRecording, 0};
     // The oldest reading the archive lacks, as far back as the memory reaches.
-    // The range counts back from the newest reading (two bytes per interval), so the
-    // logger's clock and the PC's meet here as they do in the archive's times.
-    (void)now;
     const std::int64_t needed = m.newest - archived->last + std::max<std::int64_t>(kMarginSeconds, 2 * m.interval);
     if (archived->last < m.oldest() || needed >= m.span()) return {Reason::BeyondMemory, 0};
     const std::int64_t hours = (needed + 3599) / 3600;

@@ -54,7 +54,9 @@ struct DownloadPlan {
 // the oldest reading of a memory that has not wrapped yet.
 bool continuesSeries(const LoggerMemory& memory, const ArchivedEnd& end);
 
-DownloadPlan planDownload(const LoggerMemory& memory, const std::optional<ArchivedEnd>& archived, std::int64_t now);
+// The range counts back from the newest reading (two bytes per interval), so the logger's
+// clock and the PC's meet here as they do in the archive's times.
+DownloadPlan planDownload(const LoggerMemory& memory, const std::optional<ArchivedEnd>& archived);
 
 // Readings of an endless recording overwritten before they were collected: those after the
 // archive's last sample and before the oldest reading the memory still holds.

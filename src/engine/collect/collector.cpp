@@ -70,15 +70,9 @@ private:
         void setProgress(int) override {}
         void setDataCount(const std::string&) override {}
     };
-    class NoDialog final : public download::FileChooser {
-    public:
-        std::optional<QString> askSavePath(const QString&, const QString&, const QString&, bool) override {
-            return std::nullopt;
-        }
-    };
     QString directory_;
     Silent display_;
-    NoDialog chooser_;
+    download::NoSaveDialog chooser_;
     download::JobOutcome outcome_;
 };
 
@@ -174,7 +168,7 @@ LoggerReport collectLogger(device::Connection& connection, const QString& port, 
     }
     std::optional<ArchivedEnd> end;
     if (const auto s = latestSeries(*series, r.group, r.unit, *r.memory)) end = ArchivedEnd{s->anchor, s->last};
-    r.plan = planDownload(*r.memory, end, clock.now());
+    r.plan = planDownload(*r.memory, end);
 
     told.clear();
     QTemporaryDir scratch;

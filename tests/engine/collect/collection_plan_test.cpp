@@ -57,7 +57,7 @@ TEST(CollectionPlan, ChoosesTheRangeAndCountsTheOverwrittenReadings) {
     };
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const DownloadPlan plan = collect::planDownload(c.memory, c.archived, kNow);
+        const DownloadPlan plan = collect::planDownload(c.memory, c.archived);
         EXPECT_EQ(plan.reason, c.reason);
         EXPECT_EQ(plan.rangeSeconds, c.range);
         const auto lost = collect::lostReadings(c.memory, c.archived);
