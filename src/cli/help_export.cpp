@@ -22,7 +22,7 @@ std::vector<const CLI::Option*> visibleOptions(const CLI::App& app) {
 }
 
 // A subcommand's own options: the common ones, which every subcommand repeats, are
-// described once with the tool's.
+// described once with the tool's; one of the same name that means more there is its own.
 std::vector<const CLI::Option*> ownOptions(const CLI::App& sub) {
     const CLI::App* top = &sub;
     while (top->get_parent()) top = top->get_parent();
@@ -30,7 +30,9 @@ std::vector<const CLI::Option*> ownOptions(const CLI::App& sub) {
     for (const CLI::Option* o : visibleOptions(sub)) {
         bool common = false;
         for (const CLI::Option* t : visibleOptions(*top))
-            if (!o->get_lnames().empty() && t->check_lname(o->get_lnames().front())) common = true;
+            if (!o->get_lnames().empty() && t->check_lname(o->get_lnames().front()) &&
+                t->get_description() == o->get_description())
+                common = true;
         if (!common) own.push_back(o);
     }
     return own;
