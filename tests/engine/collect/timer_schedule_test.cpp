@@ -6,7 +6,7 @@
 #include "engine/collect/timer_schedule.h"
 
 #include "support/scoped_config.h"
-#include "support/user_systemd.h"
+#include "support/systemd_stand_ins.h"
 
 #include <gtest/gtest.h>
 

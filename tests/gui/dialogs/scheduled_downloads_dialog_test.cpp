@@ -16,7 +16,7 @@
 #include "support/accessibility.h"
 #include "support/layout_fit.h"
 #include "support/scoped_config.h"
-#include "support/user_systemd.h"
+#include "support/systemd_stand_ins.h"
 
 #include <gtest/gtest.h>
 
