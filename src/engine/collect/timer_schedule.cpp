@@ -18,11 +18,12 @@ QString configHome() { return QStandardPaths::writableLocation(QStandardPaths::G
 
 QString dropInFolderName() { return QString::fromLatin1(kCollectTimer) + QStringLiteral(".d"); }
 
-// The OnCalendar= assignments of a unit file or drop-in applied to `calendars`.
-void readCalendars(const QString& path, QStringList& calendars) {
+// The assignments of one key of one section in a unit file or drop-in, applied to
+// `values` as systemd applies a list setting.
+void readAssignments(const QString& path, QLatin1String section, QLatin1String key, QStringList& values) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-    bool inTimer = false;
+    bool inSection = false;
     QString pending;
     while (!file.atEnd()) {
         QString line = QString::fromUtf8(file.readLine()).trimmed();
@@ -35,16 +36,16 @@ void readCalendars(const QString& path, QStringList& calendars) {
         pending.clear();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';'))) continue;
         if (line.startsWith(QLatin1Char('['))) {
-            inTimer = line == QLatin1String("[Timer]");
+            inSection = line.mid(1).chopped(1) == section && line.endsWith(QLatin1Char(']'));
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!inTimer || eq < 0 || line.left(eq).trimmed() != QLatin1String("OnCalendar")) continue;
+        if (!inSection || eq < 0 || line.left(eq).trimmed() != key) continue;
         const QString value = line.mid(eq + 1).trimmed();
         if (value.isEmpty())
-            calendars.clear();
+            values.clear();
         else
-            calendars << value;
+            values << value;
     }
 }
 
@@ -119,14 +120,16 @@ QStringList userUnitDirs() {
             QStringLiteral("/usr/lib/systemd/user")};
 }
 
-std::optional<QStringList> timerCalendars(const QStringList& unitDirs) {
-    const QString unit = QString::fromLatin1(kCollectTimer);
-    QStringList calendars;
+// A setting of a unit as systemd reads it from the unit file and its drop-ins; nullopt
+// when the unit is in none of the folders.
+std::optional<QStringList> unitSetting(const QString& unit, QLatin1String section, QLatin1String key,
+                                       const QStringList& unitDirs) {
+    QStringList values;
     bool found = false;
     for (const QString& dir : unitDirs) {
         const QString path = dir + QLatin1Char('/') + unit;
         if (QFileInfo::exists(path)) {
-            readCalendars(path, calendars);
+            readAssignments(path, section, key, values);
             found = true;
             break;
         }
@@ -136,12 +139,33 @@ std::optional<QStringList> timerCalendars(const QStringList& unitDirs) {
     // hides the same name in a later one.
     QMap<QString, QString> dropIns;
     for (const QString& dir : unitDirs) {
-        const QDir folder(dir + QLatin1Char('/') + dropInFolderName());
+        const QDir folder(dir + QLatin1Char('/') + unit + QStringLiteral(".d"));
         for (const QString& name : folder.entryList({QStringLiteral("*.conf")}, QDir::Files))
             if (!dropIns.contains(name)) dropIns.insert(name, folder.filePath(name));
     }
-    for (const QString& path : dropIns) readCalendars(path, calendars);
-    return calendars;
+    for (const QString& path : dropIns) readAssignments(path, section, key, values);
+    return values;
+}
+
+std::optional<QStringList> timerCalendars(const QStringList& unitDirs) {
+    return unitSetting(QString::fromLatin1(kCollectTimer), QLatin1String("Timer"), QLatin1String("OnCalendar"), unitDirs);
+}
+
+QStringList servicePorts(const QStringList& unitDirs) {
+    const auto commands =
+        unitSetting(QString::fromLatin1(kCollectService), QLatin1String("Service"), QLatin1String("ExecStart"), unitDirs);
+    QStringList ports;
+    if (!commands) return ports;
+    for (const QString& command : *commands) {
+        const QStringList words = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            if (words[i] == QLatin1String("--port") && i + 1 < words.size())
+                ports << words[++i];
+            else if (words[i].startsWith(QLatin1String("--port=")))
+                ports << words[i].mid(7);
+        }
+    }
+    return ports;
 }
 
 ScheduleState readScheduleState() {
@@ -240,6 +264,10 @@ QString describeSchedule(const ScheduleState& state, bool withManager) {
 }
 
 QString scheduledLoggersText() {
+    const QStringList ports = servicePorts();
+    if (!ports.isEmpty())
+        return QStringLiteral("%1 (named on the command line of %2).")
+            .arg(ports.join(QStringLiteral(", ")), QString::fromLatin1(kCollectService));
     const int kind = settings::read(settings::kComKind);
     const int port = settings::read(settings::kComportNumber);
     const int speed = settings::read(settings::kBaudSelect);

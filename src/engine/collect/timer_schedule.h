@@ -16,6 +16,7 @@
 namespace collect {
 
 inline constexpr char kCollectTimer[] = "hxl30-collect.timer";
+inline constexpr char kCollectService[] = "hxl30-collect.service";
 
 // $XDG_CONFIG_HOME/systemd/user/hxl30-collect.timer.d/override.conf
 QString timerOverridePath();
@@ -33,6 +34,10 @@ QStringList userUnitDirs();
 // The timer's OnCalendar= values as systemd reads them from the unit and its drop-ins
 // (an empty assignment clears the list); nullopt when the unit is in none of the folders.
 std::optional<QStringList> timerCalendars(const QStringList& unitDirs = userUnitDirs());
+
+// The --port values on the service's command line (ExecStart= of the unit and its
+// drop-ins, as `systemctl --user edit` leaves them); empty: it reads the stored connection.
+QStringList servicePorts(const QStringList& unitDirs = userUnitDirs());
 
 struct ScheduleState {
     UserManagerState manager;
@@ -67,7 +72,7 @@ QString managerMissingText(const UserManagerState& state);
 // sentence on a missing user systemd.
 QString describeSchedule(const ScheduleState& state, bool withManager = true);
 
-// The loggers the service reads: its command line names none, so the stored connection.
+// The loggers the service reads: the ports on its command line, else the stored connection.
 QString scheduledLoggersText();
 
 }  // namespace collect

@@ -86,6 +86,19 @@ TEST(TimerScheduleTest, CalendarsFollowTheUnitFoldersAndDropIns) {
               (QStringList{QStringLiteral("daily"), QStringLiteral("Mon 12:00"), QStringLiteral("07:00")}));
 }
 
+TEST(TimerScheduleTest, TheLoggersReadAreTheServicesPortsElseTheStoredConnection) {
+    ScopedConfig config;
+    const QString units = installShippedUnits(QStringLiteral(HXL_UNITS_DIR));
+    EXPECT_EQ(collect::servicePorts(), QStringList{});
+    EXPECT_EQ(collect::scheduledLoggersText(), QStringLiteral("The USB logger (the stored connection)."));
+    // As `systemctl --user edit hxl30-collect.service` leaves it.
+    writeFile(units + QStringLiteral("/hxl30-collect.service.d/override.conf"),
+              "[Service]\nExecStart=\nExecStart=/usr/bin/hxl30-cli collect --every 24h --port COM1 --port=COM2\n");
+    EXPECT_EQ(collect::servicePorts(), (QStringList{QStringLiteral("COM1"), QStringLiteral("COM2")}));
+    EXPECT_EQ(collect::scheduledLoggersText(),
+              QStringLiteral("COM1, COM2 (named on the command line of hxl30-collect.service)."));
+}
+
 // The real systemctl with no manager to reach, as in every container of ours.
 TEST(TimerScheduleTest, WithoutAUserSystemdItSaysSoAndNamesTheCommands) {
     ScopedConfig config;
