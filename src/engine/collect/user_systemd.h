@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The user's own systemd, asked through `systemctl --user` (found on PATH), always with an
-// argument vector and a bounded wait. Blocking: the window program runs it off its thread.
+// argument vector, no shell, and a bounded wait. Blocking: the window program runs it off its thread.
 #pragma once
 
 #include <QString>
@@ -10,6 +10,7 @@ namespace collect {
 
 struct SystemctlRun {
     bool started = false;  // false: no systemctl could be run
+    QString startError;    // why not, when it is there (empty: not installed)
     bool timedOut = false;
     int exitCode = -1;
     QString output;  // standard output, trimmed

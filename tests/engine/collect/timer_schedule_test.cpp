@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace {
@@ -97,6 +98,29 @@ TEST(TimerScheduleTest, TheLoggersReadAreTheServicesPortsElseTheStoredConnection
     EXPECT_EQ(collect::servicePorts(), (QStringList{QStringLiteral("COM1"), QStringLiteral("COM2")}));
     EXPECT_EQ(collect::scheduledLoggersText(),
               QStringLiteral("COM1, COM2 (named on the command line of hxl30-collect.service)."));
+}
+
+// systemctl missing, or hanging: an answer either way, within the time-out.
+TEST(TimerScheduleTest, NoSystemctlOrAHungOneIsAnAnswerToo) {
+    QTemporaryDir bin;
+    {
+        EnvVar path("PATH", bin.path());
+        const collect::SystemctlRun missing = collect::runUserSystemctl({QStringLiteral("is-system-running")});
+        EXPECT_FALSE(missing.started);
+        EXPECT_EQ(collect::describeFailure(missing), QStringLiteral("systemctl is not installed"));
+        EXPECT_EQ(collect::queryUserManager().manager, collect::UserManager::NoSystemctl);
+    }
+    writeFile(bin.filePath(QStringLiteral("systemctl")), "#!/bin/sh\necho \"$@\"\nexec sleep 30\n");
+    QFile::setPermissions(bin.filePath(QStringLiteral("systemctl")), QFile::ReadOwner | QFile::ExeOwner);
+    EnvVar path("PATH", bin.path() + QStringLiteral(":") + qEnvironmentVariable("PATH"));
+    QElapsedTimer clock;
+    clock.start();
+    const collect::SystemctlRun hung = collect::runUserSystemctl({QStringLiteral("daemon-reload")}, 500);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(hung.started);
+    EXPECT_TRUE(hung.timedOut);
+    EXPECT_FALSE(hung.ok());
+    EXPECT_EQ(hung.output, QStringLiteral("--user daemon-reload"));
 }
 
 // The real systemctl with no manager to reach, as in every container of ours.
