@@ -41,7 +41,7 @@ ScheduledDownloadsDialog::ScheduledDownloadsDialog(QWidget* parent) : QDialog(pa
     setProperty(res::kControlIdProperty, res::IDD_SCHEDULED_DOWNLOADS);
     setWindowTitle(QStringLiteral("Scheduled Downloads"));
 
-    state_text_ = wrapped(this, QStringLiteral("Schedule state"));
+    stateLabel_ = wrapped(this, QStringLiteral("Schedule state"));
     enabled_ = new QCheckBox(QStringLiteral("&Download the loggers every day at"), this);
     enabled_->setAccessibleName(QStringLiteral("Download the loggers every day"));
     time_ = new QTimeEdit(this);
@@ -89,7 +89,7 @@ ScheduledDownloadsDialog::ScheduledDownloadsDialog(QWidget* parent) : QDialog(pa
     help->setAccessibleName(QStringLiteral("Help"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(state_text_);
+    layout->addWidget(stateLabel_);
     layout->addLayout(row);
     layout->addLayout(form);
     layout->addWidget(result_);
@@ -115,7 +115,7 @@ ScheduledDownloadsDialog::ScheduledDownloadsDialog(QWidget* parent) : QDialog(pa
     refresh();
 }
 
-QString ScheduledDownloadsDialog::stateText() const { return state_text_->text(); }
+QString ScheduledDownloadsDialog::stateText() const { return stateLabel_->text(); }
 QString ScheduledDownloadsDialog::resultText() const { return result_->text(); }
 QString ScheduledDownloadsDialog::commandsText() const { return commands_->isHidden() ? QString() : commands_->text(); }
 QString ScheduledDownloadsDialog::loggersText() const { return loggers_->text(); }
@@ -123,7 +123,7 @@ QString ScheduledDownloadsDialog::loggersText() const { return loggers_->text();
 void ScheduledDownloadsDialog::refresh() {
     apply_->setEnabled(false);
     state_ = platform::callOffThread([] { return collect::readScheduleState(); });
-    state_text_->setText(collect::describeSchedule(state_));
+    stateLabel_->setText(collect::describeSchedule(state_));
     {
         const QSignalBlocker block(enabled_);
         enabled_->setChecked(state_.enabled.value_or(false));
@@ -167,7 +167,7 @@ void ScheduledDownloadsDialog::apply() {
         time_->setEnabled(on);
         time_->setTime(when);
         // The result says why; the state need not say it again.
-        state_text_->setText(collect::describeSchedule(state_, false));
+        stateLabel_->setText(collect::describeSchedule(state_, false));
     }
     result_->setText(change.message);
     failedCommands_ = change.commands;

@@ -39,7 +39,7 @@ private:
 
     collect::ScheduleState state_;
     QStringList failedCommands_;  // of the last Apply that did not take effect
-    QLabel* state_text_ = nullptr;
+    QLabel* stateLabel_ = nullptr;
     QCheckBox* enabled_ = nullptr;
     QTimeEdit* time_ = nullptr;
     QLabel* loggers_ = nullptr;

@@ -14,6 +14,7 @@
 #include "gui/app/main_menu.h"
 #include "gui/res/resource.h"
 #include "support/accessibility.h"
+#include "support/help_pages.h"
 #include "support/layout_fit.h"
 #include "support/scoped_config.h"
 #include "support/systemd_stand_ins.h"
@@ -52,6 +53,14 @@ TEST_F(ScheduledDownloadsDialogTest, TheSettingsMenuOpensIt) {
     EXPECT_EQ(item->text(), QStringLiteral("Scheduled &Downloads..."));
     ScheduledDownloadsDialog dialog;
     expectAccessible(&dialog);
+    std::vector<QString> pages;
+    ScopedSourceHelp sourceHelp;
+    const platform::HelpOpener previous =
+        platform::setHelpOpener([&](const platform::HelpRequest& r) { pages.push_back(QFileInfo(r.file).fileName()); });
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("&Help")) b->click();
+    platform::setHelpOpener(previous);
+    EXPECT_EQ(pages, std::vector<QString>{QStringLiteral("scheduled-downloads.html")});
 }
 
 TEST_F(ScheduledDownloadsDialogTest, WithoutAUserSystemdItSaysSoAndShowsTheCommands) {
