@@ -5,13 +5,14 @@
 # its companions (GetModuleDirectory follows /proc/self/exe, so it ends there even when
 # started through a link). bin/ holds relative symbolic links to them under lower-case
 # launcher names. Desktop entries, metainfo, icons, file types and docs go under share/,
-# the udev rule under lib/udev/rules.d. `cpack` (scripts/package.sh) makes the .deb.
+# the udev rule under lib/udev/rules.d, the systemd user units under lib/systemd/user. `cpack` (scripts/package.sh) makes the .deb.
 include(GNUInstallDirs)
 
 # Not CMAKE_INSTALL_LIBDIR: for a /usr prefix on Debian that is lib/<multiarch>, and these
 # are programs, not libraries.
 set(HXL_INSTALL_PROGRAMDIR lib/hxl30 CACHE STRING "Program directory, relative to the install prefix")
 set(HXL_INSTALL_UDEVRULESDIR lib/udev/rules.d CACHE STRING "udev rules directory, relative to the install prefix")
+set(HXL_INSTALL_SYSTEMDUSERDIR lib/systemd/user CACHE STRING "systemd user unit directory, relative to the install prefix")
 
 set(hxl_packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(hxl_generated ${PROJECT_BINARY_DIR}/packaging)
@@ -120,6 +121,11 @@ install(FILES ${hxl_generated}/org.olvane.hxl30.metainfo.xml DESTINATION ${CMAKE
 
 # --- the USB logger for the user at the seat
 install(FILES ${hxl_packaging}/60-hxl30.rules DESTINATION ${HXL_INSTALL_UDEVRULESDIR})
+
+# --- the user's scheduled and plug-in collections (systemd user units)
+install(FILES ${hxl_packaging}/systemd/hxl30-collect.service ${hxl_packaging}/systemd/hxl30-collect.timer
+              ${hxl_packaging}/systemd/hxl30-collect-plugged.service ${hxl_packaging}/systemd/hxl30-logger-plugged.target
+        DESTINATION ${HXL_INSTALL_SYSTEMDUSERDIR})
 
 # --- docs, the command-line tool's man page and completion when it brings them
 file(GLOB hxl_docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)

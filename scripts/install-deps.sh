@@ -14,8 +14,9 @@
 # command to run as root and fails.
 set -euo pipefail
 
-# what the checks of an installed tree run: validators, file types, their viewers
-install_check=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl file man-db)
+# what the checks of an installed tree run: validators, file types, their viewers, the
+# systemd user units (systemd-analyze)
+install_check=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl file man-db systemd)
 # the archive's Qt SQL drivers are plugins: the build links Qt SQL, the programs load them;
 # libpq's headers for the archive's COPY on PostgreSQL; fontconfig's for the viewers' early font load;
 # libxlsxwriter for the workbook exports

@@ -73,14 +73,9 @@ public:
     SteadyClock::time_point transferFrom, at;
 
 private:
-    struct NoDialog : download::FileChooser {
-        std::optional<QString> askSavePath(const QString&, const QString&, const QString&, bool) override {
-            return std::nullopt;
-        }
-    };
     ProgressDisplay display_;
     QString folder_;
-    NoDialog chooser_;
+    download::NoSaveDialog chooser_;
 };
 
 // The settings store and the data folder of the job's runs, out of the user's way.

@@ -50,6 +50,10 @@ void addCommonOptions(CLI::App& app, CommonOptions& options) {
         ->check([](const std::string& text) {
             return ParsePortOption(text) ? std::string() : "expected USB or COM1..COM256, not '" + text + "'";
         });
+    addCommonFlags(app, options);
+}
+
+void addCommonFlags(CLI::App& app, CommonOptions& options) {
     app.add_flag("-y,--yes", options.yes, "Answer every question with Yes (the start's data-erase warning, ...)");
     app.add_flag("-q,--quiet", options.quiet,
                  "Only errors on standard error: no progress display, no messages of success, no question "
@@ -84,6 +88,7 @@ int RunCommandLine(int argc, char** argv) {
     addExportCommand(app, ctx);
     addDoctorCommand(app, ctx);
     addArchiveCommand(app, ctx);
+    addCollectCommand(app, ctx);
 
     platform::setMessageService(&messages);
     InterruptWatch::forgetInterrupts();

@@ -22,7 +22,7 @@ std::vector<const CLI::Option*> visibleOptions(const CLI::App& app) {
 }
 
 // A subcommand's own options: the common ones, which every subcommand repeats, are
-// described once with the tool's.
+// described once with the tool's; one of the same name that means more there is its own.
 std::vector<const CLI::Option*> ownOptions(const CLI::App& sub) {
     const CLI::App* top = &sub;
     while (top->get_parent()) top = top->get_parent();
@@ -30,7 +30,9 @@ std::vector<const CLI::Option*> ownOptions(const CLI::App& sub) {
     for (const CLI::Option* o : visibleOptions(sub)) {
         bool common = false;
         for (const CLI::Option* t : visibleOptions(*top))
-            if (!o->get_lnames().empty() && t->check_lname(o->get_lnames().front())) common = true;
+            if (!o->get_lnames().empty() && t->check_lname(o->get_lnames().front()) &&
+                t->get_description() == o->get_description())
+                common = true;
         if (!common) own.push_back(o);
     }
     return own;
@@ -132,6 +134,12 @@ std::string ManPage(const CLI::App& app, const std::string& version) {
          ".TP\n.I ~/.local/share/HXL\\-30/\n"
          "The automatic data files of the installed tool: \\fIHXL30\\-Untitled\\fR\\fIn\\fR\\fI.ovs\\fR and "
          "\\fIHXL30.ugd\\fR, \\fIHXL30\\-\\fR\\fIn\\fR\\fI.ugd\\fR.\n"
+         ".TP\n.I /usr/lib/systemd/user/hxl30\\-collect.timer\n"
+         "The user's daily collection (\\fIhxl30\\-collect.service\\fR runs \\fBhxl30\\-cli collect \\-\\-every 24h\\fR); "
+         "its time of day is in \\fI~/.config/systemd/user/hxl30\\-collect.timer.d/override.conf\\fR, which the "
+         "desktop program's Settings > Scheduled Downloads writes.\n"
+         ".TP\n.I /usr/lib/systemd/user/hxl30\\-collect\\-plugged.service\n"
+         "A collection of the USB logger each time it is plugged in, once enabled.\n"
          ".TP\n.I /usr/share/doc/hxl30/docs/hxl30\\-cli.md\n"
          "The full description of every command.\n";
     m << ".SH EXAMPLES\n"
@@ -147,6 +155,12 @@ std::string ManPage(const CLI::App& app, const std::string& version) {
          "Download the recording as CSV and show its last rows:\n"
          ".PP\n.nf\n.RS\n"
          "csv=$(hxl30\\-cli \\-q download \\-o readings.csv) && tail \\-n 5 \"$csv\"\n"
+         ".RE\n.fi\n.PP\n"
+         "Collect the loggers every day through the user's systemd (Persistent: a day missed while the computer "
+         "was off is made up at the next start), and once each time the USB logger is plugged in:\n"
+         ".PP\n.nf\n.RS\n"
+         "systemctl \\-\\-user enable \\-\\-now hxl30\\-collect.timer\n"
+         "systemctl \\-\\-user enable hxl30\\-collect\\-plugged.service\n"
          ".RE\n.fi\n";
     m << ".SH SEE ALSO\n.BR hxl30 (1),\n.BR hxl30\\-chartdesk (1),\n.BR hxl30\\-eventlens (1),\n"
          ".BR hxl30\\-emulator (1)\n";

@@ -26,6 +26,7 @@ constexpr HelpTopic kTopics[] = {
     {kTroubleshootingTopic, "troubleshooting.html"},
     {kChartDeskTopic, "chartdesk.html"},
     {kEventLensTopic, "eventlens.html"},
+    {kScheduledDownloadsTopic, "scheduled-downloads.html"},
 };
 
 std::mutex g_mutex;

@@ -4,7 +4,8 @@
 # the program directory, each program's --version through its link, the desktop program
 # running from the program directory when started through bin/ (where it finds its
 # companions), valid desktop entries and metainfo, the file types by name and by content
-# and their viewers, and the udev rule against the logger's USB id.
+# and their viewers, the udev rule against the logger's USB id, and the systemd user units
+# through systemd-analyze verify.
 #   tests/install/check_tree.sh <prefix> <version> <source dir> <cli: yes|no>
 # <prefix> is the install prefix (a `cmake --install --prefix` folder, or <root>/usr of an
 # unpacked package).
@@ -40,6 +41,10 @@ expected=(
   share/metainfo/org.olvane.hxl30.metainfo.xml
   share/mime/packages/hxl30.xml
   lib/udev/rules.d/60-hxl30.rules
+  lib/systemd/user/hxl30-collect.service
+  lib/systemd/user/hxl30-collect.timer
+  lib/systemd/user/hxl30-collect-plugged.service
+  lib/systemd/user/hxl30-logger-plugged.target
   share/doc/hxl30/README.md
   share/doc/hxl30/docs/linux-setup.md
   share/doc/hxl30/changelog.gz
@@ -213,10 +218,32 @@ vendor=$(sed -n 's/.*kUsbVendorId = 0x\([0-9A-Fa-f]*\);.*/\1/p' "$header" | tr '
 product=$(sed -n 's/.*kUsbProductId = 0x\([0-9A-Fa-f]*\);.*/\1/p' "$header" | tr 'A-F' 'a-f')
 rule=$(grep -v '^#' "$prefix/lib/udev/rules.d/60-hxl30.rules" | grep .)
 for want in "SUBSYSTEM==\"tty\"" "ATTRS{idVendor}==\"$vendor\"" "ATTRS{idProduct}==\"$product\"" \
-  'TAG+="uaccess"' 'SYMLINK+="hxl30"' 'ENV{ID_MM_DEVICE_IGNORE}="1"'; do
+  'TAG+="uaccess"' 'SYMLINK+="hxl30"' 'ENV{ID_MM_DEVICE_IGNORE}="1"' 'TAG+="systemd"' \
+  'ENV{SYSTEMD_USER_WANTS}+="hxl30-logger-plugged.target"'; do
   grep -qF "$want" <<<"$rule" || fail "the udev rule lacks $want"
 done
 [ "$(wc -l <<<"$rule")" -eq 1 ] || fail "the udev rule is not one line"
+
+# --- systemd user units: as the user's systemd would load them, with the programs they
+# start and the manual page they name taken from this tree (verify checks both exist)
+units="$prefix/lib/systemd/user"
+grep -qxF 'ExecStart=/usr/bin/hxl30-cli collect --every 24h' "$units/hxl30-collect.service" ||
+  fail "hxl30-collect.service does not run 'hxl30-cli collect --every 24h'"
+grep -qxF 'Persistent=true' "$units/hxl30-collect.timer" || fail "hxl30-collect.timer is not persistent"
+grep -qxF 'OnCalendar=daily' "$units/hxl30-collect.timer" || fail "hxl30-collect.timer is not daily"
+if [ "$cli" = yes ]; then
+  mkdir -p "$scratch/units" "$scratch/unit-runtime" "$scratch/unit-config"
+  chmod 0700 "$scratch/unit-runtime"
+  for unit in "$units"/*; do
+    sed "s|^ExecStart=/usr/bin/|ExecStart=$prefix/bin/|" "$unit" >"$scratch/units/$(basename "$unit")"
+  done
+  verify_status=0
+  verify=$(cd "$scratch/units" && HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/unit-runtime" \
+    XDG_CONFIG_HOME="$scratch/unit-config" MANPATH="$prefix/share/man" \
+    systemd-analyze --user verify ./* 2>&1) || verify_status=$?
+  [ "$verify_status" -eq 0 ] && [ -z "$verify" ] ||
+    fail "systemd-analyze verify of the user units (status $verify_status): $verify"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed in $prefix" >&2

@@ -27,8 +27,9 @@ public:
         return QFile::exists(dir + QStringLiteral("/pg_ctl")) ? dir : QString();
     }
 
-    // false and *error when the server did not come up.
-    bool start(QString* error) {
+    // false and *error when the server did not come up. maxConnections: for a benchmark
+    // with many writers at once.
+    bool start(QString* error, int maxConnections = 40) {
         if (binDir().isEmpty()) {
             *error = QStringLiteral("PostgreSQL 15 is not installed (scripts/install-deps.sh test installs postgresql-15)");
             return false;
@@ -51,8 +52,9 @@ public:
                       error))
             return false;
         const QString options = QStringLiteral("-c listen_addresses='' -c unix_socket_directories='%1' -c fsync=off "
-                                               "-c max_connections=40")
-                                    .arg(dir_.path());
+                                               "-c max_connections=%2")
+                                    .arg(dir_.path())
+                                    .arg(maxConnections);
         if (!asServer({binDir() + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), dataDir(), QStringLiteral("-o"),
                        options, QStringLiteral("-l"), dir_.path() + QStringLiteral("/server.log"), QStringLiteral("-w"),
                        QStringLiteral("start")},

@@ -22,6 +22,8 @@ struct Context {
 // --port, --yes and --quiet, on the tool and on each subcommand, so that they may stand
 // before or after the subcommand's name and show in its --help.
 void addCommonOptions(CLI::App& app, CommonOptions& options);
+// --yes and --quiet alone, for a subcommand whose --port means more (collect takes several).
+void addCommonFlags(CLI::App& app, CommonOptions& options);
 
 void addDetectCommand(CLI::App& app, Context& ctx);
 void addInfoCommand(CLI::App& app, Context& ctx);
@@ -32,5 +34,6 @@ void addDownloadCommand(CLI::App& app, Context& ctx);
 void addExportCommand(CLI::App& app, Context& ctx);
 void addDoctorCommand(CLI::App& app, Context& ctx);
 void addArchiveCommand(CLI::App& app, Context& ctx);
+void addCollectCommand(CLI::App& app, Context& ctx);
 
 }  // namespace cli

@@ -69,14 +69,6 @@ OutputType OutputTypeOf(const std::string& path) {
     return OutputType::Csv;
 }
 
-// The tool has no Save dialog: a dialog the engine would offer is cancelled.
-class NoDialog : public download::FileChooser {
-public:
-    std::optional<QString> askSavePath(const QString&, const QString&, const QString&, bool) override {
-        return std::nullopt;
-    }
-};
-
 const char* KindName(int kind) { return kind == download::kEventFile ? "an event log" : "voltage/pulse data"; }
 
 void PrintPath(const QString& path) {
@@ -178,7 +170,7 @@ private:
     const QString output_;
     const viewer::CsvFormat csvFormat_;
     QTemporaryDir scratch_;  // -o FILE.csv: the data file the CSV is made from, removed after
-    NoDialog noDialog_;
+    download::NoSaveDialog noDialog_;  // the tool has no Save dialog
     int kind_ = download::kVoltagePulseFile;
     bool mismatch_ = false;
     bool noScratch_ = false;

@@ -19,4 +19,13 @@ public:
                                                const QString& defaultExtension, bool confirmOverwrite) = 0;
 };
 
+// For a front end without dialogs (the tool, a collection, the benchmarks): every dialog
+// the engine would offer is cancelled.
+class NoSaveDialog final : public FileChooser {
+public:
+    std::optional<QString> askSavePath(const QString&, const QString&, const QString&, bool) override {
+        return std::nullopt;
+    }
+};
+
 }  // namespace download

@@ -7,6 +7,7 @@
 #include "gui/dialogs/connection_doctor_dialog.h"
 #include "engine/doctor/logger_answer.h"
 #include "gui/dialogs/moisture_probe_dialog.h"
+#include "gui/dialogs/scheduled_downloads_dialog.h"
 #include "gui/dialogs/voltage_adjust_dialog.h"
 #include "engine/platform/companions.h"
 #include "engine/recording/recording_options.h"
@@ -86,6 +87,11 @@ void MainView::OnCommand(int id) {
     }
     case res::ID_ARCHIVE_SETTINGS: {
         ArchiveSettingsDialog dialog(window());
+        dialog.exec();
+        break;
+    }
+    case res::ID_SCHEDULED_DOWNLOADS: {
+        ScheduledDownloadsDialog dialog(window());
         dialog.exec();
         break;
     }

@@ -20,6 +20,7 @@ inline constexpr int IDD_MOISTURE_PROBE = 141;
 inline constexpr int IDD_VOLTAGE_ADJUST = 142;
 inline constexpr int IDD_CONNECTION_DOCTOR = 143;
 inline constexpr int IDD_ARCHIVE_SETTINGS = 144;
+inline constexpr int IDD_SCHEDULED_DOWNLOADS = 145;
 inline constexpr int IDR_MAINFRAME = 128;  // menu, icon, accelerators
 
 // Menu commands.
@@ -34,6 +35,7 @@ inline constexpr int ID_ADJUSTMENT_VOLTAGE = 32778;
 inline constexpr int ID_MOISTURE_PROBE = 32779;
 inline constexpr int ID_CONNECTION_TROUBLESHOOTING = 32780;
 inline constexpr int ID_ARCHIVE_SETTINGS = 32781;
+inline constexpr int ID_SCHEDULED_DOWNLOADS = 32782;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 

@@ -11,6 +11,7 @@
 #include "gui/pages/getdata_page.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
+#include "support/layout_fit.h"
 #include "support/qt_printers.h"
 #include "support/scoped_config.h"
 
@@ -30,18 +31,6 @@
 #include <optional>
 
 namespace {
-
-// Debian 12's desktop default, at the offscreen platform's 96 dpi.
-const QFont kDesktopFont(QStringLiteral("DejaVu Sans"), 10);
-
-class ScopedAppFont {
-public:
-    explicit ScopedAppFont(const QFont& font) : previous_(QApplication::font()) { QApplication::setFont(font); }
-    ~ScopedAppFont() { QApplication::setFont(previous_); }
-
-private:
-    QFont previous_;
-};
 
 class WindowLayoutTest : public ::testing::Test {
 protected:
@@ -100,53 +89,6 @@ TEST_F(WindowLayoutTest, OpensAtTheStoredSizeAndKeepsItOnEveryTab) {
         EXPECT_EQ(settings::read(settings::kWidth), c.expected.width()) << name;
         EXPECT_EQ(settings::read(settings::kHeight), c.expected.height()) << name;
     }
-}
-
-// Why a text widget does not show its whole text, or nothing when it does.
-std::optional<std::string> clipping(QWidget* w) {
-    auto need = [](const QSize& want, const QSize& have) {
-        return want.width() > have.width() || want.height() > have.height();
-    };
-    auto describe = [w](const QString& text, const QSize& want) {
-        return QStringLiteral("\"%1\" (%2) needs %3x%4, has %5x%6")
-            .arg(text, QString::fromUtf8(w->metaObject()->className()))
-            .arg(want.width()).arg(want.height()).arg(w->width()).arg(w->height())
-            .toStdString();
-    };
-    if (auto* e = qobject_cast<ElidedLabel*>(w)) {
-        // Narrow by design: the whole text must be at hand.
-        if (e->toolTip() != e->text()) return "elided value without its text in the tooltip: " + e->text().toStdString();
-        return std::nullopt;
-    }
-    if (auto* l = qobject_cast<QLabel*>(w)) {
-        if (l->text().isEmpty()) return std::nullopt;
-        QSize want(0, 0);
-        const QStringList lines = l->text().split(QLatin1Char('\n'));
-        for (const QString& line : lines) want.setWidth(std::max(want.width(), l->fontMetrics().horizontalAdvance(line)));
-        want.setHeight(l->fontMetrics().height() * int(lines.size()));
-        if (need(want, l->contentsRect().size())) return describe(l->text(), want);
-        return std::nullopt;
-    }
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        if (need(b->sizeHint(), b->size())) return describe(b->text(), b->sizeHint());
-        return std::nullopt;
-    }
-    if (auto* g = qobject_cast<QGroupBox*>(w)) {
-        // The title, its indent and the frame's corners.
-        const int want = g->fontMetrics().horizontalAdvance(g->title()) + 2 * g->fontMetrics().height();
-        if (want > g->width()) return describe(g->title(), QSize(want, g->height()));
-        return std::nullopt;
-    }
-    if (auto* c = qobject_cast<QComboBox*>(w)) {
-        if (c->sizeHint().width() > c->width()) return describe(c->currentText(), c->sizeHint());
-        return std::nullopt;
-    }
-    if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (!e->isReadOnly() || e->text().isEmpty()) return std::nullopt;
-        const int want = e->fontMetrics().horizontalAdvance(e->text()) + 8;  // frame and text margins
-        if (want > e->width()) return describe(e->text(), QSize(want, e->height()));
-    }
-    return std::nullopt;
 }
 
 TEST_F(WindowLayoutTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/collect/collection_plan.h"
+
+#include "engine/archive/series_grid.h"
+#include "engine/device/battery.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace collect {
+
+namespace {
+
+// On the series' grid as the archive places readings (the PC's clock moves them a little).
+bool onGrid(std::int64_t anchor, std::uint32_t interval, std::int64_t t) {
+    if (interval == 0) return false;
+    const std::int64_t tolerance = std::min<std::int64_t>(archive::kPhaseTolerance, interval / 2);
+    return std::llabs(archive::gridTime(anchor, interval, t) - t) <= tolerance;
+}
+
+}  // namespace
+
+bool continuesSeries(const LoggerMemory& m, const ArchivedEnd& end) {
+    if (m.held == 0 || !onGrid(end.anchor, m.interval, m.newest)) return false;
+    // A memory that has not wrapped begins with the recording: a series ended before it is
+    // another recording's.
+    if (m.held < kMemoryReadings && end.last < m.oldest() - std::int64_t(m.interval) / 2) return false;
+    // Readings the archive has that lie ahead of the logger's newest: not this recording.
+    return end.last <= m.newest + std::int64_t(m.interval) / 2;
+}
+
+DownloadPlan planDownload(const LoggerMemory& m, const std::optional<ArchivedEnd>& archived) {
+    using Reason = DownloadPlan::Reason;
+    if (m.eventLog()) return {Reason::EventLog, 0};
+    if (!archived) return {Reason::UnknownLogger, 0};
+    if (!continuesSeries(m, *archived)) return {Reason::NewRecording, 0};
+    // The oldest reading the archive lacks, as far back as the memory reaches.
+    const std::int64_t needed = m.newest - archived->last + std::max<std::int64_t>(kMarginSeconds, 2 * m.interval);
+    if (archived->last < m.oldest() || needed >= m.span()) return {Reason::BeyondMemory, 0};
+    const std::int64_t hours = (needed + 3599) / 3600;
+    return {Reason::Incremental, std::uint32_t(hours * 3600)};
+}
+
+std::optional<LostReadings> lostReadings(const LoggerMemory& m, const std::optional<ArchivedEnd>& archived) {
+    if (!m.endless || m.eventLog() || !archived || m.interval == 0 || !continuesSeries(m, *archived))
+        return std::nullopt;
+    const std::int64_t step = m.interval;
+    // Readings between the archive's last and the memory's oldest, both excluded.
+    const std::int64_t between = (m.oldest() - archived->last + step / 2) / step - 1;
+    if (between <= 0) return std::nullopt;
+    // On the memory's grid: the logger's own times of the readings it no longer holds.
+    return LostReadings{between, m.oldest() - between * step, m.oldest() - step};
+}
+
+std::optional<std::int64_t> hoursUntilOverwrite(const LoggerMemory& m, std::int64_t every, std::int64_t now) {
+    if (!m.endless || m.eventLog() || m.interval == 0) return std::nullopt;
+    // After this collection the first reading not collected is the one after the newest;
+    // it goes once the memory has filled again behind it.
+    const std::int64_t overwriteAt = m.newest + m.span();
+    const std::int64_t remaining = overwriteAt - now;
+    if (every <= remaining) return std::nullopt;
+    return remaining <= 0 ? 0 : remaining / 3600;
+}
+
+bool memoryFull(const LoggerMemory& m) { return !m.endless && !m.eventLog() && m.held >= kMemoryReadings; }
+
+bool batteryLow(const LoggerMemory& m) { return device::BatteryText(m.battery) != "Exist"; }
+
+QStringList collectionWarnings(const LoggerMemory& m, const std::optional<ArchivedEnd>& archived, std::int64_t every,
+                               std::int64_t now, QString (*timeText)(std::int64_t)) {
+    QStringList out;
+    if (const auto lost = lostReadings(m, archived)) {
+        out << QStringLiteral("%1 readings were overwritten in the logger before they were collected: %2 to %3 "
+                              "are missing (the archive keeps the gap).")
+                   .arg(lost->count)
+                   .arg(timeText(lost->from), timeText(lost->to));
+    }
+    if (const auto hours = hoursUntilOverwrite(m, every, now)) {
+        out << QStringLiteral("The logger's memory will overwrite readings not yet collected in %1 hours, before the "
+                              "next collection: collect more often.")
+                   .arg(*hours);
+    }
+    if (memoryFull(m))
+        out << QStringLiteral("The logger's memory is full: the one-time recording has stopped.");
+    if (batteryLow(m))
+        out << QStringLiteral("The logger's battery is low (%1 left).")
+                   .arg(QString::fromStdString(device::BatteryText(m.battery)).trimmed());
+    return out;
+}
+
+}  // namespace collect
