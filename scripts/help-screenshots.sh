@@ -70,6 +70,36 @@ xdotool mousemove --window "$dialog" 30 188 click 1           # Make Adjustments
 type_at "$dialog" 90 262 20; type_at "$dialog" 300 262 25
 shot "$dialog" moisture-probe; keys "$dialog" Escape
 
+# The viewers on recordings downloaded from emulated loggers, with settings of their own.
+viewers=$(mktemp -d)
+trap 'kill $emulator $xvfb 2>/dev/null || true; rm -rf "$viewers"' EXIT
+export XDG_CONFIG_HOME=$viewers/config XDG_DATA_HOME=$viewers/data
+download() {  # $1: prefill, $2: readings, $3: interval, $4: unit, $5: file
+  "$build/tools/emulator/hxl30-emulator" --usb --prefill "$1" --readings "$2" --interval "$3" --group PLANT-A \
+    --unit "$4" -- "$build/src/gui/hxl30-cli" -q download --no-archive -o "$viewers/$5" >/dev/null
+}
+download V 1440 60 UNIT-01 day.ovs
+download E 60 60 DOOR-3 doors.ugd
+
+"$build/src/gui/ChartDesk" "$viewers/day.ovs" >/dev/null 2>&1 &
+chart=$!
+w=$(window "day.ovs - ChartDesk")
+shot "$w" ../../images/chartdesk
+kill $chart
+
+"$build/src/gui/EventLens" "$viewers/doors.ugd" >/dev/null 2>&1 &
+events=$!
+w=$(window "doors.ugd - EventLens")
+# File > Name Event Kinds... by the mouse: Alt+F is also the From field's key.
+xdotool mousemove --window "$w" 15 8 click 1; sleep 0.5
+xdotool mousemove --window "$w" 94 97 click 1
+dialog=$(window "Name Event Kinds")
+xdotool windowfocus --sync "$dialog"
+xdotool key Tab type "door open"; xdotool key Tab type "door closed"; xdotool key Tab type "forced"
+keys "$dialog" Return
+shot "$w" ../../images/eventlens
+kill $events
+
 cp docs/images/chartdesk.png docs/images/eventlens.png "$out/"
-pngquant --force --ext .png --quality 70-95 --strip "$out"/*.png
+pngquant --force --ext .png --quality 70-95 --strip "$out"/*.png docs/images/chartdesk.png docs/images/eventlens.png
 ls -l "$out"
