@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMap>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -433,10 +434,23 @@ TEST_F(EventLensTest, EveryControlHasAnAccessibleNameAndEveryMenuAMnemonic) {
             if (a->menu()) check(a->menu());
         }
     };
+    // One key per mnemonic of the window: a menu's and a field's Alt+letter never clash.
+    QMap<QChar, QString> keys;
+    auto mnemonic = [&keys](const QString& text) {
+        const qsizetype at = text.indexOf(u'&');
+        if (at < 0 || at + 1 >= text.size()) return;
+        const QChar key = text[at + 1].toLower();
+        EXPECT_FALSE(keys.contains(key)) << text.toStdString() << " and " << keys.value(key).toStdString();
+        keys.insert(key, text);
+    };
     for (QAction* top : w.menuBar()->actions()) {
         EXPECT_TRUE(top->text().contains(u'&')) << top->text().toStdString();
+        mnemonic(top->text());
         if (top->menu()) check(top->menu());
     }
+    for (QLabel* l : w.findChildren<QLabel*>())
+        if (l->buddy()) mnemonic(l->text());
+    for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) mnemonic(b->text());
 }
 
 // Two processes: this one runs the viewer, the real program is the second start.

@@ -159,7 +159,7 @@ QWidget* EventWindow::buildFilterBar() {
     rangeBox_->setAccessibleName(QStringLiteral("Limit to a time range"));
     fromEdit_ = new QDateTimeEdit;
     toEdit_ = new QDateTimeEdit;
-    auto* fromLabel = new QLabel(QStringLiteral("&From:"));
+    auto* fromLabel = new QLabel(QStringLiteral("Fr&om:"));
     auto* toLabel = new QLabel(QStringLiteral("&To:"));
     fromLabel->setBuddy(fromEdit_);
     toLabel->setBuddy(toEdit_);
