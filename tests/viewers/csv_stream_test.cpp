@@ -1,5 +1,6 @@
 #include "support/file_faults.h"
 #include "support/qt_printers.h"
+#include "plant_ovs.h"
 
 #include "viewers/core/csv_tables.h"
 #include "viewers/core/csv_writer.h"
@@ -155,33 +156,7 @@ TEST(CsvStream, TheFileExportOfAWholeCurveIsTheViewersExportOfItsTable) {
     const QString ovs = dir.filePath(QStringLiteral("big.ovs"));
     std::vector<std::int16_t> values(20000);
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::int16_t(int(i % 4000) - 2000);
-    {
-        CFileOVS f;
-        ASSERT_TRUE(f.WriteOpen(QFile::encodeName(ovs).toStdString()));
-        f.StartSetHeader();
-        f.RegistChannelNo(1);
-        f.SaveHeader();
-        f.StartSetRecord();
-        f.SetChannelName(1, "PLANT / UNIT");
-        f.SetVersion(1, 1, 0, 1075);
-        f.SetStatusVal(0, 0, 1, 0);
-        f.SetRecordInterval(60, 0);
-        f.SetUnitInfo("V", 5, 3, 0, 1);
-        std::tm start{};
-        start.tm_year = 124;
-        start.tm_mon = 2;
-        start.tm_mday = 5;
-        start.tm_hour = 14;
-        start.tm_isdst = -1;
-        f.SetRecSTime(start, 0);
-        f.SetRecSTimeBase(start, 0);
-        f.SetTimeOffset(0, 0);
-        f.SetRawData(0, std::uint32_t(values.size()), values.data());
-        f.SetVScrollOffset(0);
-        f.SetPulseState(0);
-        ASSERT_TRUE(f.SaveChannel()) << f.lastError();
-        ASSERT_TRUE(f.Close());
-    }
+    ASSERT_EQ(writePlantOvs(ovs, values), "");
     const QString exported = dir.filePath(QStringLiteral("export.csv"));
     const viewer::FileCsvResult r = viewer::exportFileCsv(ovs, exported, 0, {});
     ASSERT_EQ(r.status, viewer::FileCsvResult::Written) << r.error.toStdString();

@@ -1,5 +1,6 @@
 // Workbooks read back from their XML: numbers and local times are stored as numbers (the
 // times with a date format), not as text, the heading row is frozen, one sheet per table.
+#include "plant_ovs.h"
 #include "viewers/core/csv_tables.h"
 #include "viewers/core/csv_writer.h"
 #include "viewers/core/file_csv.h"
@@ -53,31 +54,7 @@ double serialOf(const QDateTime& local) {
 }
 
 QString writeOvs(const QString& path, const std::vector<std::int16_t>& values) {
-    CFileOVS f;
-    EXPECT_TRUE(f.WriteOpen(QFile::encodeName(path).toStdString()));
-    f.StartSetHeader();
-    f.RegistChannelNo(1);
-    f.SaveHeader();
-    f.StartSetRecord();
-    f.SetChannelName(1, "PLANT / UNIT");
-    f.SetVersion(1, 1, 0, 1075);
-    f.SetStatusVal(0, 0, 1, 0);
-    f.SetRecordInterval(60, 0);
-    f.SetUnitInfo("V", 5, 3, 0, 1);
-    std::tm start{};
-    start.tm_year = 124;
-    start.tm_mon = 2;
-    start.tm_mday = 5;
-    start.tm_hour = 14;
-    start.tm_isdst = -1;
-    f.SetRecSTime(start, 0);
-    f.SetRecSTimeBase(start, 0);
-    f.SetTimeOffset(0, 0);
-    f.SetRawData(0, std::uint32_t(values.size()), values.data());
-    f.SetVScrollOffset(0);
-    f.SetPulseState(0);
-    EXPECT_TRUE(f.SaveChannel()) << f.lastError();
-    EXPECT_TRUE(f.Close());
+    EXPECT_EQ(writePlantOvs(path, values), "");
     return path;
 }
 
