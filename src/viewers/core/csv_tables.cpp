@@ -28,7 +28,10 @@ QList<CsvColumn> timeColumns(int dateOrder, qint64 from, qint64 to, const CsvFor
     };
 }
 
-QStringList timeFields(qint64 time, const LocalTimeText& local) { return {isoLocalTime(time), local(time)}; }
+QStringList timeFields(qint64 time, const LocalTimeText& local) {
+    const std::tm parts = localParts(time);
+    return {isoLocalTime(parts), local(time, parts)};
+}
 
 QString valueField(double v, int decimals, const CsvFormat& format) {
     return std::isnan(v) ? QString() : csvNumber(v, decimals, format);

@@ -54,7 +54,11 @@ LocalTimeText::LocalTimeText(const QString& format) : format_(format) {
 
 QString LocalTimeText::operator()(qint64 t) const {
     if (byQt_) return QDateTime::fromSecsSinceEpoch(t).toLocalTime().toString(format_);
-    const std::tm p = localParts(t);
+    return (*this)(t, localParts(t));
+}
+
+QString LocalTimeText::operator()(qint64 t, const std::tm& p) const {
+    if (byQt_) return QDateTime::fromSecsSinceEpoch(t).toLocalTime().toString(format_);
     QString out;
     out.reserve(qsizetype(parts_.size()) + 8);
     auto two = [&out](int v) {
@@ -85,14 +89,39 @@ QString LocalTimeText::operator()(qint64 t) const {
     return out;
 }
 
-QString isoLocalTime(qint64 t) {
-    const std::tm p = localParts(t);
-    const long offset = p.tm_gmtoff;
-    const int minutes = int(std::labs(offset) / 60 % (100 * 60));  // an offset is below a day
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", p.tm_year + 1900, p.tm_mon + 1,
-                  p.tm_mday, p.tm_hour, p.tm_min, p.tm_sec, offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
-    return QString::fromLatin1(text);
+QString isoLocalTime(qint64 t) { return isoLocalTime(localParts(t)); }
+
+QString isoLocalTime(const std::tm& p) {
+    const int year = p.tm_year + 1900;
+    if (year < 0 || year > 9999) {  // beyond what four digits hold: QDateTime's own text
+        char text[64];
+        const long minutes = std::labs(p.tm_gmtoff) / 60 % (100 * 60);
+        std::snprintf(text, sizeof text, "%d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", year, p.tm_mon + 1, p.tm_mday,
+                      p.tm_hour, p.tm_min, p.tm_sec, p.tm_gmtoff < 0 ? '-' : '+', minutes / 60, minutes % 60);
+        return QString::fromLatin1(text);
+    }
+    // Digit by digit: this runs once per row of a table of millions.
+    char16_t text[25];
+    auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10) text[at + i] = char16_t(u'0' + value % 10);
+    };
+    const int minutes = int(std::labs(p.tm_gmtoff) / 60 % (100 * 60));
+    put(0, year, 4);
+    text[4] = u'-';
+    put(5, p.tm_mon + 1, 2);
+    text[7] = u'-';
+    put(8, p.tm_mday, 2);
+    text[10] = u'T';
+    put(11, p.tm_hour, 2);
+    text[13] = u':';
+    put(14, p.tm_min, 2);
+    text[16] = u':';
+    put(17, p.tm_sec, 2);
+    text[19] = p.tm_gmtoff < 0 ? u'-' : u'+';
+    put(20, minutes / 60, 2);
+    text[22] = u':';
+    put(23, minutes % 60, 2);
+    return QString(reinterpret_cast<const QChar*>(text), 25);
 }
 
 }  // namespace viewer

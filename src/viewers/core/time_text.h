@@ -20,6 +20,8 @@ public:
     // any other character as it is. Anything else (quotes, names, AM/PM) is left to QDateTime.
     explicit LocalTimeText(const QString& format);
     QString operator()(qint64 t) const;
+    // The same from t's local parts (localParts(t)), for a caller that has them already.
+    QString operator()(qint64 t, const std::tm& parts) const;
 
 private:
     enum class Field { Literal, Day, Day2, Month, Month2, Year2, Year4, Hour, Hour2, Minute, Minute2, Second, Second2 };
@@ -34,5 +36,6 @@ private:
 
 // ISO 8601 with the local offset, e.g. "2024-03-05T14:07:00+01:00" (isoTime's text).
 QString isoLocalTime(qint64 t);
+QString isoLocalTime(const std::tm& parts);
 
 }  // namespace viewer
