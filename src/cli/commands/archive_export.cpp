@@ -90,9 +90,7 @@ int RunExport(const ArchiveOptions& options, const ExportOptions& opts) {
         const int order = viewer::storedDateOrder();
         const viewer::CsvFormat format = viewer::csvFormat(opts.localeSeparators);
         const QString source = QStringLiteral("archive series %1").arg(d->info.id);
-        const viewer::CsvTable table =
-            d->info.isEventSeries() ? viewer::eventCsvTable(viewer::seriesEventRows(*d, source), order)
-                                    : viewer::wholeCurveCsvTable(viewer::seriesCurve(std::move(*d), source), order, format);
+        const viewer::CsvTable table = viewer::seriesCsvTable(std::move(*d), source, order, format);
         if (!viewer::writeCsvTable(output, table, format, &error)) {
             platform::showMessage(error);
             status = kExitFailure;

@@ -29,13 +29,9 @@ QSize parseImageSize(const QString& text) {
     return {w, h};
 }
 
-QString exportImage(const ImageExport& request) {
-    ChartWindow window;
-    window.setRecordsRecentFiles(false);
-    QStringList errors;
-    window.addFiles(request.files, &errors);
-    if (!errors.isEmpty()) return errors.join(u'\n');
-    if (window.curveCount() == 0) return QStringLiteral("no file to show");
+namespace {
+
+QString writeImage(ChartWindow& window, const ImageExport& request) {
     window.resize(request.size);
     QCustomPlot* plot = window.plot();
     const int w = request.size.width(), h = request.size.height();
@@ -64,6 +60,26 @@ QString exportImage(const ImageExport& request) {
         return cannotWrite(request.output, why);
     }
     return {};
+}
+
+}  // namespace
+
+QString exportImage(const ImageExport& request) {
+    ChartWindow window;
+    window.setRecordsRecentFiles(false);
+    QStringList errors;
+    window.addFiles(request.files, &errors);
+    if (!errors.isEmpty()) return errors.join(u'\n');
+    if (window.curveCount() == 0) return QStringLiteral("no file to show");
+    return writeImage(window, request);
+}
+
+QString exportCurveImage(Curve curve, const ImageExport& request) {
+    ChartWindow window;
+    window.setRecordsRecentFiles(false);
+    window.showCurve(std::move(curve));
+    if (window.curveCount() == 0) return cannotWrite(request.output, QStringLiteral("the series holds no readings"));
+    return writeImage(window, request);
 }
 
 }  // namespace chartdesk

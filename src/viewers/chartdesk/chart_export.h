@@ -23,6 +23,11 @@ struct ImageExport {
 // writing fails.
 QString exportImage(const ImageExport& request);
 
+struct Curve;
+// The same for one curve that comes from no file (an archived series); request.files is
+// not read.
+QString exportCurveImage(Curve curve, const ImageExport& request);
+
 // "WxH", each 16 to 20000; nullopt-like invalid size otherwise.
 QSize parseImageSize(const QString& text);
 
