@@ -27,6 +27,7 @@ constexpr HelpTopic kTopics[] = {
     {kTroubleshootingTopic, "troubleshooting.html"},
     {kChartDeskTopic, "chartdesk.html"},
     {kEventLensTopic, "eventlens.html"},
+    {kArchiveTopic, "archive.html"},
 };
 
 std::mutex g_mutex;

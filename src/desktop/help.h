@@ -21,6 +21,8 @@ inline constexpr int kTroubleshootingTopic = 10080;
 // The viewers' Help menus.
 inline constexpr int kChartDeskTopic = 10090;
 inline constexpr int kEventLensTopic = 10100;
+// The recording archive: Archive Settings, the archive window and Open from Archive.
+inline constexpr int kArchiveTopic = 10110;
 
 // The folder that kHelpFileName stands for beside the program: the name without ".chm".
 inline constexpr char kHelpFolderName[] = "HXL30Help";

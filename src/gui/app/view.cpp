@@ -7,12 +7,14 @@
 #include "gui/dialogs/connection_doctor_dialog.h"
 #include "gui/dialogs/moisture_probe_dialog.h"
 #include "gui/dialogs/voltage_adjust_dialog.h"
+#include "engine/archive/archive_settings.h"
 #include "engine/platform/companions.h"
 #include "engine/recording/recording_options.h"
 #include "desktop/help.h"
 #include "desktop/message_box.h"
 #include "gui/res/resource.h"
 #include "gui/res/strings.h"
+#include "viewers/common/archive_series_dialog.h"
 
 #include <zkrcom/zkrcom.h>
 #include <zkrusb/zkrusb.h>
@@ -79,6 +81,12 @@ void MainView::OnCommand(int id) {
     }
     case res::ID_ARCHIVE_SETTINGS: {
         ArchiveSettingsDialog dialog(window());
+        dialog.exec();
+        break;
+    }
+    case res::ID_RECORDING_ARCHIVE: {
+        viewer::ArchiveSeriesDialog dialog(viewer::SeriesSort::All, archive::readArchiveSettings().resolved(), window(),
+                                           viewer::ArchiveSeriesDialog::Purpose::Manage);
         dialog.exec();
         break;
     }

@@ -4,6 +4,7 @@
 #include "engine/archive/download_capture.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/off_thread.h"
+#include "desktop/help.h"
 #include "viewers/core/csv_tables.h"
 #include "viewers/core/local_time.h"
 #include "viewers/core/series_curve.h"
@@ -107,6 +108,8 @@ ArchiveSeriesDialog::ArchiveSeriesDialog(SeriesSort sort, archive::Location loca
     buttons_ = new QDialogButtonBox(purpose_ == Purpose::Open ? QDialogButtonBox::Open | QDialogButtonBox::Cancel
                                                               : QDialogButtonBox::Close,
                                     this);
+    buttons_->addButton(QDialogButtonBox::Help);
+    connect(buttons_, &QDialogButtonBox::helpRequested, this, [] { platform::ShowHelp(platform::kArchiveTopic, 1); });
 
     auto* filters = new QHBoxLayout;
     filters->addWidget(text_, 1);
