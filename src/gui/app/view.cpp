@@ -4,17 +4,16 @@
 #include "gui/app/main_sheet.h"
 #include "gui/app/property_page.h"
 #include "gui/dialogs/archive_settings_dialog.h"
+#include "gui/dialogs/archive_window.h"
 #include "gui/dialogs/connection_doctor_dialog.h"
 #include "gui/dialogs/moisture_probe_dialog.h"
 #include "gui/dialogs/voltage_adjust_dialog.h"
-#include "engine/archive/archive_settings.h"
 #include "engine/platform/companions.h"
 #include "engine/recording/recording_options.h"
 #include "desktop/help.h"
 #include "desktop/message_box.h"
 #include "gui/res/resource.h"
 #include "gui/res/strings.h"
-#include "viewers/common/archive_series_dialog.h"
 
 #include <zkrcom/zkrcom.h>
 #include <zkrusb/zkrusb.h>
@@ -84,12 +83,7 @@ void MainView::OnCommand(int id) {
         dialog.exec();
         break;
     }
-    case res::ID_RECORDING_ARCHIVE: {
-        viewer::ArchiveSeriesDialog dialog(viewer::SeriesSort::All, archive::readArchiveSettings().resolved(), window(),
-                                           viewer::ArchiveSeriesDialog::Purpose::Manage);
-        dialog.exec();
-        break;
-    }
+    case res::ID_RECORDING_ARCHIVE: showRecordingArchive(window()); break;
     case res::ID_MOISTURE_PROBE: {
         MoistureProbeDialog dialog(*connection_, window());
         dialog.exec();

@@ -1,6 +1,8 @@
 #include "viewers/chartdesk/chart_export.h"
 
+#include "engine/archive/archive_store.h"
 #include "viewers/chartdesk/chart_window.h"
+#include "viewers/core/series_curve.h"
 
 #include <qcustomplot.h>
 
@@ -80,6 +82,18 @@ QString exportCurveImage(Curve curve, const ImageExport& request) {
     window.showCurve(std::move(curve));
     if (window.curveCount() == 0) return cannotWrite(request.output, QStringLiteral("the series holds no readings"));
     return writeImage(window, request);
+}
+
+QString exportArchivedSeriesImage(const archive::Location& location, std::int64_t id, const ImageExport& request) {
+    archive::ArchiveStore store(location);
+    QString error;
+    std::optional<archive::SeriesData> series;
+    if (store.open(&error)) series = store.readSeries(id, &error);
+    if (!series) return error;
+    if (series->info.isEventSeries())
+        return QStringLiteral("series %1 is an event log: ChartDesk draws recordings; EventLens shows event logs").arg(id);
+    return exportCurveImage(viewer::seriesCurve(std::move(*series), QStringLiteral("archive series %1").arg(id)),
+                            request);
 }
 
 }  // namespace chartdesk

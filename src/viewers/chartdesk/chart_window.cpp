@@ -174,13 +174,11 @@ ChartWindow::ChartWindow(QWidget* parent)
 
 ChartWindow::~ChartWindow() = default;
 
-viewer::SeriesImageWriter ChartWindow::archiveImageWriter() const {
-    // The size of this window's plot, so that the picture reads as the window does.
-    const QSize size = plot_->size().expandedTo(QSize(640, 400));
-    return [size](const archive::SeriesData& series, const QString& path) {
+viewer::SeriesImageWriter ChartWindow::archiveImageWriter() {
+    // The size --export-png draws at, whatever this window's plot shows now.
+    return [](const archive::SeriesData& series, const QString& path) {
         ImageExport request;
         request.output = path;
-        request.size = size;
         Curve c = viewer::seriesCurve(series, QStringLiteral("archive series %1").arg(series.info.id));
         return exportCurveImage(std::move(c), request);
     };

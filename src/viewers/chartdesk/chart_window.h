@@ -106,7 +106,7 @@ protected:
 
 private:
     // Export as PNG in the archive dialog: a series drawn as this window draws it.
-    viewer::SeriesImageWriter archiveImageWriter() const;
+    static viewer::SeriesImageWriter archiveImageWriter();
     struct Entry {
         Curve data;
         QCPGraph* graph = nullptr;

@@ -123,7 +123,7 @@ ArchiveSeriesDialog::ArchiveSeriesDialog(SeriesSort sort, archive::Location loca
     layout->addLayout(manage);
     layout->addWidget(status_);
     layout->addWidget(buttons_);
-    resize(900, 440);
+    resize(980, 440);
 
     connect(text_, &QLineEdit::textChanged, this, &ArchiveSeriesDialog::applyFilter);
     connect(range_, &QCheckBox::toggled, this, [this](bool on) {
@@ -249,6 +249,10 @@ void ArchiveSeriesDialog::updateButtons() {
     from_->setEnabled(!busy_ && range_->isChecked());
     to_->setEnabled(!busy_ && range_->isChecked());
     if (QPushButton* open = buttons_->button(QDialogButtonBox::Open)) open->setEnabled(!busy_ && chosen);
+    // A picture is of a recording's curve; an event log has none.
+    const archive::SeriesInfo* s = infoOf(currentSeries());
+    for (QAction* a : exportMenu_->actions())
+        if (a->data().toInt() == int(SeriesExport::Png)) a->setEnabled(s && !s->isEventSeries());
 }
 
 std::vector<std::int64_t> ArchiveSeriesDialog::shownSeries() const {
@@ -322,7 +326,8 @@ void ArchiveSeriesDialog::chooseExport(SeriesExport format) {
 }
 
 bool ArchiveSeriesDialog::exportSeries(std::int64_t id, SeriesExport format, const QString& path) {
-    if (format == SeriesExport::Png && !imageWriter_) return false;
+    const archive::SeriesInfo* s = infoOf(id);
+    if (format == SeriesExport::Png && (!imageWriter_ || (s && s->isEventSeries()))) return false;
     QString error;
     std::optional<archive::SeriesData> data;
     const bool ok = storeCall(
@@ -354,12 +359,13 @@ bool ArchiveSeriesDialog::exportSeries(std::int64_t id, SeriesExport format, con
 bool ArchiveSeriesDialog::deleteSeries(std::int64_t id) {
     const archive::SeriesInfo* s = infoOf(id);
     if (!s) return false;
-    const QString what = QStringLiteral("series %1 (%2, %3 %4 from %5 downloads)")
+    const QString what = QStringLiteral("series %1 (%2, %3 %4 from %5 %6)")
                              .arg(id)
                              .arg(seriesTitle(*s, storedDateOrder()))
                              .arg(s->samples)
                              .arg(s->isEventSeries() ? QStringLiteral("events") : QStringLiteral("readings"))
-                             .arg(s->downloads);
+                             .arg(s->downloads)
+                             .arg(s->downloads == 1 ? QStringLiteral("download") : QStringLiteral("downloads"));
     if (!platform::askYesNo(QStringLiteral("Delete %1 from the archive %2?\nThe data files stay; only the archive "
                                            "forgets the series, and this cannot be undone.")
                                 .arg(what, archive::describeLocation(location_))))

@@ -8,7 +8,9 @@
 #include "desktop/help.h"
 #include "viewers/common/archive_series_dialog.h"
 #include "engine/platform/messages.h"
+#include "engine/platform/program_directory.h"
 #include "gui/app/application.h"
+#include "gui/dialogs/archive_window.h"
 #include "gui/app/main_frame.h"
 #include "gui/app/main_menu.h"
 #include "gui/res/resource.h"
@@ -25,6 +27,8 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -154,6 +158,46 @@ TEST(ArchiveSettingsDialogTest, TheSettingsMenuOpensTheArchiveWindowAndBothHaveH
     platform::setHelpOpener(previous);
     EXPECT_EQ(topics, std::vector<int>({platform::kArchiveTopic, platform::kArchiveTopic}));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+}
+
+// The program's PNG of a recording comes from the graph program itself.
+TEST(ArchiveSettingsDialogTest, TheArchiveWindowsPngIsDrawnByTheGraphProgram) {
+    ScopedConfig config;
+    const archive::Location location{archive::Location::Kind::SQLite, config.dataDir() + QStringLiteral("/a.sqlite")};
+    std::int64_t recording = 0, log = 0;
+    {
+        archive::ArchiveStore store(location);
+        QString error;
+        ASSERT_TRUE(store.open(&error)) << error.toStdString();
+        archive::ArchivedDownload d;
+        d.group = QStringLiteral("Lab");
+        d.unit = QStringLiteral("North");
+        d.kind = 'V';
+        d.interval = 60;
+        d.firstTime = 1'700'000'000;
+        d.recordingStart = d.firstTime;
+        d.raw = {1, 5, 3, 8};
+        d.values = {0.001, 0.005, 0.003, 0.008};
+        recording = store.write(d, &error).value_or(archive::WriteResult{}).seriesId;
+        d.kind = archive::kEventKind;
+        d.interval = 0;
+        d.raw.clear();
+        d.values.clear();
+        d.events = {{1'700'000'010, 0}};
+        log = store.write(d, &error).value_or(archive::WriteResult{}).seriesId;
+        ASSERT_TRUE(recording && log) << error.toStdString();
+        archive::ArchiveSettings s;
+        s.location = location.target;
+        ASSERT_TRUE(archive::writeArchiveSettings(s, &error));
+    }
+    const QString previous = platform::setModuleDirectoryOverride(QFileInfo(QStringLiteral(CHARTDESK_PROGRAM)).absolutePath());
+    const QString png = config.dataDir() + QStringLiteral("/north.png");
+    EXPECT_EQ(drawSeriesWithGraphProgram(recording, png), QString());
+    EXPECT_EQ(QImage(png).size(), QSize(1200, 700));
+    EXPECT_TRUE(drawSeriesWithGraphProgram(log, png + QStringLiteral(".2")).contains(QStringLiteral("event log")));
+    platform::setModuleDirectoryOverride(config.dataDir());
+    EXPECT_TRUE(drawSeriesWithGraphProgram(recording, png).contains(QStringLiteral("could not be started")));
+    platform::setModuleDirectoryOverride(previous);
 }
 
 }  // namespace
