@@ -13,6 +13,7 @@ class QWidget;
 // Shows the window modally until it is closed.
 void showRecordingArchive(QWidget* parent);
 
-// Runs the graph program with --export-png path --series id off the window thread and
-// waits for it: empty when the image was written, else why not (the program's own words).
+// Runs the graph program with --export-png path --series id and waits for it while the
+// window goes on painting: empty when the image was written, else why not (the program's
+// own words).
 QString drawSeriesWithGraphProgram(std::int64_t id, const QString& path);

@@ -344,7 +344,13 @@ bool ArchiveSeriesDialog::exportSeries(std::int64_t id, SeriesExport format, con
         &error);
     if (endIfCancelled()) return false;
     if (ok && format == SeriesExport::Png) {
+        // The writer may wait for another program: busy meanwhile, as during a store call.
+        busy_ = true;
+        updateButtons();
         error = imageWriter_(*data, path);
+        busy_ = false;
+        updateButtons();
+        if (endIfCancelled()) return false;
     } else if (!ok && error.isEmpty()) {
         error = QStringLiteral("%1 could not be written").arg(path);
     }

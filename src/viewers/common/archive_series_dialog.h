@@ -42,6 +42,7 @@ struct SeriesExportFormat {
 std::span<const SeriesExportFormat> exportFormats();
 
 // Draws a series into an image file on the window thread: empty when written, else why not.
+// It may wait in a local loop (the dialog shows itself busy meanwhile).
 using SeriesImageWriter = std::function<QString(const archive::SeriesData& series, const QString& path)>;
 
 class ArchiveSeriesDialog : public QDialog {
