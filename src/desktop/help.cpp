@@ -27,6 +27,7 @@ constexpr HelpTopic kTopics[] = {
     {kChartDeskTopic, "chartdesk.html"},
     {kEventLensTopic, "eventlens.html"},
     {kScheduledDownloadsTopic, "scheduled-downloads.html"},
+    {kArchiveTopic, "archive.html"},
 };
 
 std::mutex g_mutex;

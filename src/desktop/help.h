@@ -23,6 +23,8 @@ inline constexpr int kChartDeskTopic = 10090;
 inline constexpr int kEventLensTopic = 10100;
 // Settings > Scheduled Downloads.
 inline constexpr int kScheduledDownloadsTopic = 10110;
+// The recording archive: Archive Settings, the archive window and Open from Archive.
+inline constexpr int kArchiveTopic = 10120;
 
 // The folder that kHelpFileName stands for beside the program: the name without ".chm".
 inline constexpr char kHelpFolderName[] = "HXL30Help";

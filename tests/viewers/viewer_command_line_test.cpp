@@ -6,6 +6,8 @@
 #include "support/door_event_file.h"
 #include "support/scoped_config.h"
 
+#include "engine/archive/archive_settings.h"
+#include "engine/archive/archive_store.h"
 #include "engine/platform/registry_file.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,9 @@ TEST_F(ViewerCommandLineTest, HelpVersionAndWrongOptionsAnswerWithoutADisplay) {
         {CHARTDESK_PROGRAM, {S("--no-such-option")}, 2, {}, S("no-such-option")},
         {CHARTDESK_PROGRAM, {S("--export-png"), S("x.png"), S("--size"), S("big"), S("a.ovs")}, 2, {}, S("--size")},
         {CHARTDESK_PROGRAM, {S("--export-png"), S("x.png")}, 2, {}, S("no voltage/pulse file")},
+        {CHARTDESK_PROGRAM, {S("--series"), S("3")}, 2, {}, S("--series goes with")},
+        {CHARTDESK_PROGRAM, {S("--export-png"), S("x.png"), S("--series"), S("3x")}, 2, {}, S("series number")},
+        {CHARTDESK_PROGRAM, {S("--export-png"), S("x.png"), S("--series"), S("3"), S("a.ovs")}, 2, {}, S("not both")},
         {EVENTLENS_PROGRAM, {S("--help")}, 0, S("--export-csv <OUT.csv>"), {}},
         {EVENTLENS_PROGRAM, {S("--version")}, 0, S("EventLens "), {}},
         {EVENTLENS_PROGRAM, {S("--bogus"), S("a.ugd")}, 2, {}, S("bogus")},
@@ -146,6 +151,58 @@ TEST_F(ViewerCommandLineTest, ChartDeskExportsPngAndPdfWithoutADisplay) {
     ASSERT_TRUE(made.open(QIODevice::ReadOnly));
     EXPECT_EQ(made.read(5), QByteArray("%PDF-"));
     EXPECT_FALSE(QFile::exists(platform::userRegistryPath()));
+}
+
+// --series: a recording of the program's archive drawn as a file would be; an event log
+// or a series the archive lacks is refused with the reason.
+TEST_F(ViewerCommandLineTest, ChartDeskDrawsAnArchivedSeries) {
+    const archive::Location location{archive::Location::Kind::SQLite, path("a.sqlite")};
+    std::int64_t recording = 0, log = 0;
+    {
+        archive::ArchiveStore store(location);
+        QString error;
+        ASSERT_TRUE(store.open(&error)) << error.toStdString();
+        archive::ArchivedDownload d;
+        d.group = S("Lab");
+        d.unit = S("North");
+        d.kind = 'V';
+        d.interval = 60;
+        d.firstTime = 1'700'000'000;
+        d.recordingStart = d.firstTime;
+        for (int k = 0; k < 300; ++k) {
+            d.raw.push_back(std::int16_t(k * 10));
+            d.values.push_back(k / 100.0);
+        }
+        recording = store.write(d, &error).value_or(archive::WriteResult{}).seriesId;
+        d.kind = archive::kEventKind;
+        d.interval = 0;
+        d.raw.clear();
+        d.values.clear();
+        d.events = {{1'700'000'010, 0}};
+        log = store.write(d, &error).value_or(archive::WriteResult{}).seriesId;
+        ASSERT_TRUE(recording && log) << error.toStdString();
+        archive::ArchiveSettings s;
+        s.location = location.target;
+        ASSERT_TRUE(archive::writeArchiveSettings(s, &error)) << error.toStdString();
+    }
+    const ViewerRun png =
+        run(CHARTDESK_PROGRAM, {S("--export-png"), path("s.png"), S("--size"), S("500x300"), S("--series"),
+                                QString::number(recording)});
+    ASSERT_EQ(png.status, 0) << png.err.toStdString();
+    const QImage img(path("s.png"));
+    ASSERT_EQ(img.size(), QSize(500, 300));
+    int curve = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) curve += img.pixelColor(x, y) == QColor(0, 0, 200);
+    EXPECT_GT(curve, 200);
+
+    const ViewerRun events = run(CHARTDESK_PROGRAM, {S("--export-png"), path("e.png"), S("--series"), QString::number(log)});
+    EXPECT_EQ(events.status, 1);
+    EXPECT_TRUE(events.err.contains(S("event log"))) << events.err.toStdString();
+    const ViewerRun missing = run(CHARTDESK_PROGRAM, {S("--export-png"), path("m.png"), S("--series"), S("999")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains(S("no series 999"))) << missing.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("e.png")) || QFile::exists(path("m.png")));
 }
 
 TEST_F(ViewerCommandLineTest, ABadFileOrAnUnwritableOutputFailsWithTheReason) {

@@ -92,9 +92,7 @@ int RunExport(const ArchiveOptions& options, const ExportOptions& opts) {
         const viewer::CsvFormat format = viewer::tableFormatFor(output, viewer::csvFormat(opts.localeSeparators));
         const QString source = QStringLiteral("archive series %1").arg(d->info.id);
         const QString sheet = QStringLiteral("Series %1").arg(d->info.id);
-        const viewer::CsvTable table =
-            d->info.isEventSeries() ? viewer::eventCsvTable(viewer::seriesEventRows(*d, source), order, format)
-                                    : viewer::wholeCurveCsvTable(viewer::seriesCurve(std::move(*d), source), order, format);
+        const viewer::CsvTable table = viewer::seriesCsvTable(std::move(*d), source, order, format);
         if (!viewer::writeTableFile(output, table, format, sheet, &error)) {
             platform::showMessage(error);
             status = kExitFailure;

@@ -268,6 +268,40 @@ public:
         return data;
     }
 
+    // false when there is no such series. A writer adding to it holds its logger's row
+    // (SQLite: the file), so the series is taken away whole or after that download.
+    bool deleteSeries(std::int64_t id) {
+        try {
+            begin();
+            QSqlQuery find = prepare(QStringLiteral("SELECT logger_id FROM series WHERE id = ?"));
+            find.addBindValue(v64(id));
+            exec(find);
+            if (!find.next()) {
+                rollback();
+                return false;
+            }
+            if (dialect_ == Dialect::PostgreSQL) {
+                QSqlQuery lock = prepare(QStringLiteral("SELECT id FROM loggers WHERE id = ? FOR UPDATE"));
+                lock.addBindValue(find.value(0));
+                exec(lock);
+            }
+            find.finish();
+            for (const char* table : {"readings", "events", "downloads"}) {
+                QSqlQuery q = prepare(QStringLiteral("DELETE FROM %1 WHERE series_id = ?").arg(QLatin1String(table)));
+                q.addBindValue(v64(id));
+                exec(q);
+            }
+            QSqlQuery q = prepare(QStringLiteral("DELETE FROM series WHERE id = ?"));
+            q.addBindValue(v64(id));
+            exec(q);
+            commit();
+            return true;
+        } catch (const Failed&) {
+            rollback();
+            throw;
+        }
+    }
+
 private:
     QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
 
@@ -767,6 +801,22 @@ std::optional<SeriesData> ArchiveStore::readSeries(std::int64_t id, QString* err
         if (error) *error = archiveError(location_, QStringLiteral("could not be read"), f.reason);
         return std::nullopt;
     }
+}
+
+bool ArchiveStore::deleteSeries(std::int64_t id, QString* error) {
+    QString why;
+    if (!writable()) {
+        why = writeRefusal();
+    } else {
+        try {
+            if (db_->deleteSeries(id)) return true;
+            why = archiveError(location_, QStringLiteral("holds no series %1").arg(id), QStringLiteral("see archive list"));
+        } catch (const Failed& f) {
+            why = archiveError(location_, QStringLiteral("could not be written"), f.reason);
+        }
+    }
+    if (error) *error = why;
+    return false;
 }
 
 }  // namespace archive

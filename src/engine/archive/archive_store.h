@@ -106,6 +106,9 @@ public:
     // Only the series (for a chooser), without the downloads.
     std::optional<std::vector<SeriesInfo>> listSeries(QString* error);
     std::optional<SeriesData> readSeries(std::int64_t id, QString* error);
+    // Removes a series with its readings or events and its downloads, in one transaction.
+    // false and *error when the archive holds no such series or cannot be written.
+    bool deleteSeries(std::int64_t id, QString* error);
 
     const Location& location() const { return location_; }
 

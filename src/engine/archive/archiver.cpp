@@ -12,6 +12,12 @@ QString notArchivedText(const QString& dataFile, const QString& reason) {
         .arg(dataFile, reason);
 }
 
+QString notArchivedWindowText(const QString& dataFile, const QString& reason) {
+    return QStringLiteral("The download was saved to %1 but not archived. %2\nAdd it to the archive later: Settings > "
+                          "Recording Archive..., then Import Files... and choose this file.")
+        .arg(dataFile, reason);
+}
+
 std::optional<WriteResult> writeDownload(const Location& location, const ArchivedDownload& download, QString* error) {
     ArchiveStore store(location);
     if (!store.open(error)) return std::nullopt;
@@ -28,7 +34,7 @@ void LocationArchiver::archiveDownload(device::Connection& connection, bool usb,
         lastWrite_ = platform::callOffThread([&] { return writeDownload(location_, *download, &error); });
     }
     if (lastWrite_) return;
-    lastError_ = notArchivedText(dataFile, error);
+    lastError_ = advice_ == ImportAdvice::Window ? notArchivedWindowText(dataFile, error) : notArchivedText(dataFile, error);
     platform::showMessage(lastError_);
 }
 

@@ -33,11 +33,18 @@ public:
 // "The download was saved to FILE but not archived: REASON ..." and the command that adds it.
 QString notArchivedText(const QString& dataFile, const QString& reason);
 
+// Where the user is told to add a file that was not archived: the command-line tool's
+// import, or the program's archive window.
+enum class ImportAdvice { Command, Window };
+// The same message for the program's window, which offers its own import.
+QString notArchivedWindowText(const QString& dataFile, const QString& reason);
+
 // Into one location. The database work runs off the window thread (the window keeps
 // painting); the command-line tool simply waits for it.
 class LocationArchiver final : public Archiver {
 public:
-    explicit LocationArchiver(Location location) : location_(std::move(location)) {}
+    explicit LocationArchiver(Location location, ImportAdvice advice = ImportAdvice::Command)
+        : location_(std::move(location)), advice_(advice) {}
     void archiveDownload(device::Connection& connection, bool usb, const QString& dataFile,
                          std::int64_t pcTime) override;
 
@@ -47,6 +54,7 @@ public:
 
 private:
     Location location_;
+    ImportAdvice advice_;
     std::optional<WriteResult> lastWrite_;
     QString lastError_;
 };

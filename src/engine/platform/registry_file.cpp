@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -246,6 +247,10 @@ std::shared_ptr<RegistryFile> userRegistry() {
 }
 
 std::future<long> preloadUserRegistry() {
+    // Qt counts as its main thread the first one that asks which thread it is on. Asked here
+    // first, before the load's thread touches Qt, so the application object made on this
+    // thread later is not "created outside the main() thread" on a busy machine.
+    QThread::currentThread();
     return std::async(std::launch::async, [store = userRegistry()] { return store->load(); });
 }
 

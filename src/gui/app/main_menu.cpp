@@ -29,6 +29,7 @@ constexpr MenuItemDef kSettings[] = {
     {ID_MOISTURE_PROBE, "&Moisture Probe Settings..."},
     {ID_ARCHIVE_SETTINGS, "A&rchive Settings..."},
     {ID_SCHEDULED_DOWNLOADS, "Scheduled &Downloads..."},
+    {ID_RECORDING_ARCHIVE, "Recording Arc&hive..."},
 };
 constexpr MenuItemDef kHelp[] = {
     {ID_HELP_SEARCH_TOPIC, "Search by &Topic..."},

@@ -4,6 +4,7 @@
 #include "gui/app/main_sheet.h"
 #include "gui/app/property_page.h"
 #include "gui/dialogs/archive_settings_dialog.h"
+#include "gui/dialogs/archive_window.h"
 #include "gui/dialogs/connection_doctor_dialog.h"
 #include "engine/doctor/logger_answer.h"
 #include "gui/dialogs/moisture_probe_dialog.h"
@@ -95,6 +96,7 @@ void MainView::OnCommand(int id) {
         dialog.exec();
         break;
     }
+    case res::ID_RECORDING_ARCHIVE: showRecordingArchive(window()); break;
     case res::ID_MOISTURE_PROBE: {
         MoistureProbeDialog dialog(*connection_, window());
         dialog.exec();

@@ -4,6 +4,7 @@
 #include "engine/archive/archive_store.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/off_thread.h"
+#include "desktop/help.h"
 #include "gui/res/resource.h"
 
 #include <QCheckBox>
@@ -40,7 +41,10 @@ ArchiveSettingsDialog::ArchiveSettingsDialog(QWidget* parent) : QDialog(parent) 
     auto* label = new QLabel(QStringLiteral("&Location:"), this);
     label->setBuddy(location_);
     form->addRow(label, location_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    help_ = buttons->button(QDialogButtonBox::Help);
+    help_->setAccessibleName(QStringLiteral("Help"));
+    connect(help_, &QPushButton::clicked, this, [] { platform::ShowHelp(platform::kArchiveTopic, 1); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(enabled_);
     layout->addLayout(form);

@@ -24,11 +24,13 @@ public:
     QCheckBox* enabledBox() const { return enabled_; }
     QLineEdit* locationEdit() const { return location_; }
     QPushButton* testButton() const { return test_; }
+    QPushButton* helpButton() const { return help_; }
     QString testResult() const;
 
 private:
     QCheckBox* enabled_ = nullptr;
     QLineEdit* location_ = nullptr;
     QPushButton* test_ = nullptr;
+    QPushButton* help_ = nullptr;
     QLabel* result_ = nullptr;
 };

@@ -36,6 +36,7 @@ inline constexpr int ID_MOISTURE_PROBE = 32779;
 inline constexpr int ID_CONNECTION_TROUBLESHOOTING = 32780;
 inline constexpr int ID_ARCHIVE_SETTINGS = 32781;
 inline constexpr int ID_SCHEDULED_DOWNLOADS = 32782;
+inline constexpr int ID_RECORDING_ARCHIVE = 32783;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 

@@ -1,6 +1,8 @@
 #include "viewers/chartdesk/chart_export.h"
 
+#include "engine/archive/archive_store.h"
 #include "viewers/chartdesk/chart_window.h"
+#include "viewers/core/series_curve.h"
 
 #include <qcustomplot.h>
 
@@ -29,13 +31,9 @@ QSize parseImageSize(const QString& text) {
     return {w, h};
 }
 
-QString exportImage(const ImageExport& request) {
-    ChartWindow window;
-    window.setRecordsRecentFiles(false);
-    QStringList errors;
-    window.addFiles(request.files, &errors);
-    if (!errors.isEmpty()) return errors.join(u'\n');
-    if (window.curveCount() == 0) return QStringLiteral("no file to show");
+namespace {
+
+QString writeImage(ChartWindow& window, const ImageExport& request) {
     window.resize(request.size);
     QCustomPlot* plot = window.plot();
     const int w = request.size.width(), h = request.size.height();
@@ -64,6 +62,38 @@ QString exportImage(const ImageExport& request) {
         return cannotWrite(request.output, why);
     }
     return {};
+}
+
+}  // namespace
+
+QString exportImage(const ImageExport& request) {
+    ChartWindow window;
+    window.setRecordsRecentFiles(false);
+    QStringList errors;
+    window.addFiles(request.files, &errors);
+    if (!errors.isEmpty()) return errors.join(u'\n');
+    if (window.curveCount() == 0) return QStringLiteral("no file to show");
+    return writeImage(window, request);
+}
+
+QString exportCurveImage(Curve curve, const ImageExport& request) {
+    ChartWindow window;
+    window.setRecordsRecentFiles(false);
+    window.showCurve(std::move(curve));
+    if (window.curveCount() == 0) return cannotWrite(request.output, QStringLiteral("the series holds no readings"));
+    return writeImage(window, request);
+}
+
+QString exportArchivedSeriesImage(const archive::Location& location, std::int64_t id, const ImageExport& request) {
+    archive::ArchiveStore store(location);
+    QString error;
+    std::optional<archive::SeriesData> series;
+    if (store.open(&error)) series = store.readSeries(id, &error);
+    if (!series) return error;
+    if (series->info.isEventSeries())
+        return QStringLiteral("series %1 is an event log: ChartDesk draws recordings; EventLens shows event logs").arg(id);
+    return exportCurveImage(viewer::seriesCurve(std::move(*series), QStringLiteral("archive series %1").arg(id)),
+                            request);
 }
 
 }  // namespace chartdesk

@@ -5,6 +5,7 @@
 #include "engine/platform/settings.h"
 #include "desktop/help.h"
 #include "viewers/common/viewer_help.h"
+#include "viewers/chartdesk/chart_export.h"
 #include "viewers/chartdesk/column_graph.h"
 #include "viewers/chartdesk/curve_list_delegate.h"
 #include "viewers/chartdesk/parallel_for.h"
@@ -176,6 +177,16 @@ ChartWindow::~ChartWindow() = default;
 
 bool ChartWindow::recentSavePending() const { return recent_.hasUnsaved() || (recentSave_ && recentSave_->isActive()); }
 
+viewer::SeriesImageWriter ChartWindow::archiveImageWriter() {
+    // The size --export-png draws at, whatever this window's plot shows now.
+    return [](const archive::SeriesData& series, const QString& path) {
+        ImageExport request;
+        request.output = path;
+        Curve c = viewer::seriesCurve(series, QStringLiteral("archive series %1").arg(series.info.id));
+        return exportCurveImage(std::move(c), request);
+    };
+}
+
 void ChartWindow::laterRecent(const QStringList& paths) { viewer::addRecentSoon(recent_, recentSave_, this, paths); }
 
 void ChartWindow::buildMenus() {
@@ -184,8 +195,13 @@ void ChartWindow::buildMenus() {
     recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
     rebuildRecentMenu();
     file->addAction(QStringLiteral("Open from &Archive..."), this, [this] {
-        if (auto series = viewer::chooseArchivedSeries(this, viewer::SeriesSort::Sampled))
-            showCurve(viewer::seriesCurve(std::move(*series), QStringLiteral("archive")));
+        auto series = viewer::chooseArchivedSeries(this, viewer::SeriesSort::Sampled, archiveImageWriter());
+        if (!series) return;
+        const QString title = viewer::seriesTitle(series->info, dateFormat_);
+        const QString source = QStringLiteral("archive series %1").arg(series->info.id);
+        Curve c = viewer::seriesCurve(std::move(*series), source);
+        c.title = title;
+        showCurve(std::move(c));
     });
     file->addSeparator();
     exportActions_ << file->addAction(QStringLiteral("Export Visible Range as &CSV..."), this, &ChartWindow::onExportCsv);
@@ -290,7 +306,10 @@ ChartWindow::HeldReplot::~HeldReplot() {
 void ChartWindow::updateTitle() {
     const QString app = QStringLiteral("ChartDesk");
     if (curves_.empty()) setWindowTitle(app);
-    else if (curves_.size() == 1) setWindowTitle(QFileInfo(curves_.front().data.path).fileName() + QStringLiteral(" - ") + app);
+    else if (curves_.size() == 1) {
+        const Curve& c = curves_.front().data;
+        setWindowTitle((c.title.isEmpty() ? QFileInfo(c.path).fileName() : c.title) + QStringLiteral(" - ") + app);
+    }
     else setWindowTitle(QStringLiteral("%1 files - %2").arg(curves_.size()).arg(app));
 }
 

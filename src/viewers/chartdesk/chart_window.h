@@ -6,6 +6,7 @@
 
 #include "viewers/core/curve_data.h"
 #include "viewers/core/visible_table.h"
+#include "viewers/common/archive_series_dialog.h"
 #include "viewers/common/recent_files.h"
 #include "viewers/common/single_viewer.h"
 
@@ -108,6 +109,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Export as PNG in the archive dialog: a series drawn as this window draws it.
+    static viewer::SeriesImageWriter archiveImageWriter();
     struct Entry {
         Curve data;
         QCPGraph* graph = nullptr;

@@ -1,3 +1,4 @@
+#include "engine/archive/archive_settings.h"
 #include "engine/platform/registry_file.h"
 #include "engine/platform/runtime_dir.h"
 #include "desktop/font_preload.h"
@@ -25,7 +26,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption size(QStringLiteral("size"),
                                   QStringLiteral("The exported graph's size in pixels (default 1200x700)."),
                                   QStringLiteral("WxH"));
-    parser.addOptions({png, pdf, size});
+    const QCommandLineOption series(QStringLiteral("series"),
+                                    QStringLiteral("With --export-png or --export-pdf: draw the recording archive's "
+                                                   "series ID (see hxl30-cli archive list) instead of files."),
+                                    QStringLiteral("ID"));
+    parser.addOptions({png, pdf, size, series});
     if (const auto status = viewer::parseViewerCommandLine(
             parser, argc, argv, "ChartDesk", QStringLiteral("The graph viewer for voltage/pulse files (.ovs)."),
             QStringLiteral("Voltage/pulse files (.ovs) to open.")))
@@ -39,6 +44,14 @@ int main(int argc, char** argv) {
         return viewer::usageError(program, QStringLiteral("give --export-png or --export-pdf, not both"));
     if (parser.isSet(size) && !exporting)
         return viewer::usageError(program, QStringLiteral("--size goes with --export-png or --export-pdf"));
+    bool seriesOk = false;
+    const qlonglong seriesId = parser.value(series).toLongLong(&seriesOk);
+    if (parser.isSet(series)) {
+        if (!exporting) return viewer::usageError(program, QStringLiteral("--series goes with --export-png or --export-pdf"));
+        if (!seriesOk || seriesId <= 0)
+            return viewer::usageError(program, QStringLiteral("--series wants a series number, not \"%1\"").arg(parser.value(series)));
+        if (!files.isEmpty()) return viewer::usageError(program, QStringLiteral("give --series or files, not both"));
+    }
     if (exporting) {
         chartdesk::ImageExport request;
         request.kind = parser.isSet(png) ? chartdesk::ImageExport::Png : chartdesk::ImageExport::Pdf;
@@ -50,7 +63,8 @@ int main(int argc, char** argv) {
                 return viewer::usageError(program, QStringLiteral("--size wants WxH, e.g. 1200x700, not \"%1\"")
                                                        .arg(parser.value(size)));
         }
-        if (files.isEmpty()) return viewer::usageError(program, QStringLiteral("no voltage/pulse file to export"));
+        if (files.isEmpty() && !parser.isSet(series))
+            return viewer::usageError(program, QStringLiteral("no voltage/pulse file to export"));
         // The fonts too, once nothing more can end the run before Qt takes them over.
         desktop::FontPreload fonts;
         // Drawn offscreen: no window system is needed, nor touched.
@@ -58,7 +72,10 @@ int main(int argc, char** argv) {
         platform::ensureRuntimeDirectory();
         QApplication qapp(argc, argv);
         fonts.wait();
-        const QString error = chartdesk::exportImage(request);
+        const QString error =
+            parser.isSet(series)
+                ? chartdesk::exportArchivedSeriesImage(archive::readArchiveSettings().resolved(), seriesId, request)
+                : chartdesk::exportImage(request);
         if (error.isEmpty()) return 0;
         std::fprintf(stderr, "%s: %s\n", program, error.toLocal8Bit().constData());
         return 1;

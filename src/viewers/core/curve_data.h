@@ -14,6 +14,7 @@ namespace chartdesk {
 
 struct Curve {
     QString path;
+    QString title;  // the window's title for it; empty: the file's name
     QString name;  // displayName() of the channel name
     QString unit;  // trimmed
     int decimals = 0;  // digits a value is shown with

@@ -1,5 +1,6 @@
 #include "viewers/core/series_curve.h"
 
+#include "engine/download/data_kind_table.h"
 #include "viewers/core/local_time.h"
 
 #include <cfileovs/ovs_file.h>
@@ -15,9 +16,19 @@ QString seriesTitle(const archive::SeriesInfo& s, int dateOrder) {
     const QString names = s.group.isEmpty() ? s.unit : s.group + QStringLiteral(" / ") + s.unit;
     if (s.isEventSeries()) return QStringLiteral("%1, events from %2").arg(names, from);
     return QStringLiteral("%1, %2 every %3 s, from %4")
-        .arg(names, QString(QChar::fromLatin1(s.kind)))
+        .arg(names, seriesKindText(s.kind))
         .arg(s.interval)
         .arg(from);
+}
+
+QString seriesKindText(char kind) {
+    if (kind == archive::kEventKind) return QStringLiteral("Event log");
+    const download::DownloadKind* k = download::FindDownloadKind(std::uint8_t(kind));
+    if (!k) return QStringLiteral("Unknown kind %1").arg(QString(QChar::fromLatin1(kind)));
+    if (k->moisture) return QStringLiteral("Moisture");
+    const QString quantity = QLatin1String(k->pageUnit).trimmed() == QLatin1String("V") ? QStringLiteral("Voltage")
+                                                                                       : QStringLiteral("Pulse");
+    return QStringLiteral("%1 (%2)").arg(quantity, QLatin1String(k->pageMode));
 }
 
 chartdesk::Curve seriesCurve(archive::SeriesData data, const QString& path) {
@@ -57,6 +68,11 @@ QList<EventCsvRow> seriesEventRows(const archive::SeriesData& data, const QStrin
     rows.reserve(qsizetype(data.events.size()));
     for (const archive::ArchivedEvent& e : data.events) rows.append({qint64(e.time), e.kind, source, {}});
     return rows;
+}
+
+CsvTable seriesCsvTable(archive::SeriesData data, const QString& source, int dateOrder, const CsvFormat& format) {
+    if (data.info.isEventSeries()) return eventCsvTable(seriesEventRows(data, source), dateOrder, format);
+    return wholeCurveCsvTable(seriesCurve(std::move(data), source), dateOrder, format);
 }
 
 }  // namespace viewer

@@ -14,8 +14,12 @@
 
 namespace viewer {
 
-// "<group> / <unit>, <kind> every <interval> s, from <first local time>", the curve's name.
+// "<group> / <unit>, <measuring mode> every <interval> s, from <first local time>", the
+// series as a window names it.
 QString seriesTitle(const archive::SeriesInfo& series, int dateOrder);
+// The measuring mode of a series' data kind, as the Download page names it: "Voltage
+// (Average Value)", "Pulse (Rising)", "Moisture", "Event log".
+QString seriesKindText(char kind);
 
 // The curve of a sampled series (moved out of data); path names the archive's series.
 chartdesk::Curve seriesCurve(archive::SeriesData data, const QString& path);
@@ -25,5 +29,8 @@ cfileugd::UgdFile seriesEventFile(const archive::SeriesData& data);
 
 // The events of an event series, oldest first, each naming source as its file.
 QList<EventCsvRow> seriesEventRows(const archive::SeriesData& data, const QString& source);
+
+// A whole series as the viewers' CSV (moved out of data): the curve's table, or the events'.
+CsvTable seriesCsvTable(archive::SeriesData data, const QString& source, int dateOrder, const CsvFormat& format);
 
 }  // namespace viewer

@@ -5,24 +5,48 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <set>
+#include <utility>
+
 namespace eventlens {
 
 EventModel::EventModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void EventModel::addFile(const QString& path, const cfileugd::UgdFile& content) {
+void EventModel::addFile(const QString& path, const cfileugd::UgdFile& content, const QString& shownName) {
     beginResetModel();
+    const QString shown = shownName.isEmpty() ? QFileInfo(path).fileName() : shownName;
     int index = 0;
     while (index < files_.size() && files_[index].path != path) ++index;
     if (index == files_.size()) {
-        files_.append({path, QString::fromStdString(content.channelName)});
+        files_.append({path, QString::fromStdString(content.channelName), shown});
     } else {
         files_[index].channelName = QString::fromStdString(content.channelName);
+        files_[index].shownName = shown;
         rows_.removeIf([index](const Row& r) { return r.file == index; });
     }
     for (const cfileugd::Event& e : content.events) rows_.append({e.time, e.kind, index});
     const QString logger = files_[index].channelName.simplified();
     if (!logger.isEmpty() && !names_.contains(logger)) names_.insert(logger, readKindNames(logger));
     endResetModel();
+}
+
+QStringList EventModel::sharingEvents(const QString& path, const cfileugd::UgdFile& content) const {
+    using Event = std::pair<qint64, std::uint8_t>;
+    std::set<Event> theirs;
+    for (const cfileugd::Event& e : content.events) theirs.insert({e.time, e.kind});
+    QStringList names;
+    if (theirs.empty()) return names;
+    for (int f = 0; f < files_.size(); ++f) {
+        if (files_[f].path == path) continue;
+        std::size_t held = 0, shared = 0;
+        for (const Row& r : rows_) {
+            if (r.file != f) continue;
+            ++held;
+            shared += theirs.count({r.time, r.kind});
+        }
+        if (shared > 0 && (shared == held || shared == theirs.size())) names << files_[f].shownName;
+    }
+    return names;
 }
 
 void EventModel::clear() {
@@ -79,7 +103,7 @@ QVariant EventModel::data(const QModelIndex& index, int role) const {
         switch (index.column()) {
         case TimeColumn: return viewer::localDateTimeText(QDateTime::fromSecsSinceEpoch(r.time), dateOrder_);
         case KindColumn: return kindText(r);
-        case FileColumn: return QFileInfo(files_[r.file].path).fileName();
+        case FileColumn: return files_[r.file].shownName;
         }
     }
     if (role == Qt::ToolTipRole && index.column() == FileColumn) return files_[r.file].path;

@@ -12,6 +12,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -33,11 +34,16 @@ public:
     struct File {
         QString path;
         QString channelName;
+        QString shownName;  // in the File column and the title: the file's name, or a series' title
     };
 
     explicit EventModel(QObject* parent = nullptr);
 
-    void addFile(const QString& path, const cfileugd::UgdFile& content);
+    // shownName empty: the file's name.
+    void addFile(const QString& path, const cfileugd::UgdFile& content, const QString& shownName = {});
+    // The shown names of the open sources other than path that hold every event of
+    // content, or whose every event content holds: both open, those events show twice.
+    QStringList sharingEvents(const QString& path, const cfileugd::UgdFile& content) const;
     void clear();
     void setDateOrder(int order);  // the date-format preference of the time column
     // Reads the user's kind names of every open file's logger again (after they changed).

@@ -112,7 +112,8 @@ void EventWindow::buildMenus() {
     rebuildRecentMenu();
     file->addAction(QStringLiteral("Open from &Archive..."), this, [this] {
         if (const auto series = viewer::chooseArchivedSeries(this, viewer::SeriesSort::Events))
-            showEvents(viewer::seriesTitle(series->info, dateOrder_), viewer::seriesEventFile(*series));
+            showEvents(QStringLiteral("archive series %1").arg(series->info.id), viewer::seriesEventFile(*series),
+                       viewer::seriesTitle(series->info, dateOrder_));
     });
     file->addSeparator();
     kindNamesAction_ = file->addAction(QStringLiteral("Name Event &Kinds..."), this, &EventWindow::chooseKindNames);
@@ -202,6 +203,7 @@ QWidget* EventWindow::buildFilterBar() {
 int EventWindow::openFiles(const QStringList& paths) {
     QStringList problems;
     QStringList openedPaths;
+    QStringList twice;
     int opened = 0;
     for (const QString& path : paths) {
         const QString abs = QFileInfo(path).absoluteFilePath();
@@ -210,6 +212,7 @@ int EventWindow::openFiles(const QStringList& paths) {
             problems.append(QString::fromStdString(r.error));
             continue;
         }
+        twice << sharedEventsText(QFileInfo(abs).fileName(), model_->sharingEvents(abs, *r.file));
         model_->addFile(abs, *r.file);
         openedPaths << abs;
         ++opened;
@@ -224,6 +227,8 @@ int EventWindow::openFiles(const QStringList& paths) {
         table_->resizeColumnToContents(EventModel::TimeColumn);
     }
     rebuildRecentMenu();
+    twice.removeAll(QString());
+    if (!twice.isEmpty()) platform::showInfo(twice.join(u'\n'));
     if (!problems.isEmpty()) {
         platform::showMessage((problems.size() == 1 ? QStringLiteral("This file could not be opened as an event file:\n")
                                                     : QStringLiteral("These files could not be opened as event files:\n")) +
@@ -232,9 +237,19 @@ int EventWindow::openFiles(const QStringList& paths) {
     return opened;
 }
 
-void EventWindow::showEvents(const QString& name, const cfileugd::UgdFile& content) {
-    model_->addFile(name, content);
+void EventWindow::showEvents(const QString& name, const cfileugd::UgdFile& content, const QString& shownName) {
+    const QString twice = sharedEventsText(shownName.isEmpty() ? name : shownName, model_->sharingEvents(name, content));
+    model_->addFile(name, content, shownName);
     updateRangeEdits();
+    updateTitle();
+    if (!twice.isEmpty()) platform::showInfo(twice);
+}
+
+QString EventWindow::sharedEventsText(const QString& opened, const QStringList& sharing) {
+    if (sharing.isEmpty()) return {};
+    return QStringLiteral("The events of %1 are also in %2, which is open: the list shows each of them twice. "
+                          "Close All and open one of them to see each event once.")
+        .arg(opened, sharing.join(QStringLiteral(", ")));
 }
 
 void EventWindow::chooseKindNames() {
@@ -337,7 +352,7 @@ void EventWindow::updateTitle() {
     const QString app = QLatin1String(kViewerName);
     const auto n = model_->files().size();
     if (n == 0) setWindowTitle(app);
-    else if (n == 1) setWindowTitle(QFileInfo(model_->files().front().path).fileName() + QStringLiteral(" - ") + app);
+    else if (n == 1) setWindowTitle(model_->files().front().shownName + QStringLiteral(" - ") + app);
     else setWindowTitle(QStringLiteral("%1 files - %2").arg(n).arg(app));
     updateKindBoxes();
 }

@@ -43,8 +43,9 @@ public:
     // Opens each file in turn; the ones that cannot be read are reported in one message
     // that names each file and why. Returns how many were opened.
     int openFiles(const QStringList& paths);
-    // Events that come from no file (an archived series), under name.
-    void showEvents(const QString& name, const cfileugd::UgdFile& content);
+    // Events that come from no file (an archived series): name keys them, shownName is what
+    // the File column and the title show (empty: name).
+    void showEvents(const QString& name, const cfileugd::UgdFile& content, const QString& shownName = {});
     // The rows shown, in the order shown. false after telling the user why not.
     bool exportCsv(const QString& path);
     // The shown events as a workbook, one sheet per file.
@@ -74,6 +75,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // "The events of OPENED are also in ..." when sharing names any; else empty.
+    static QString sharedEventsText(const QString& opened, const QStringList& sharing);
     void buildMenus();
     QWidget* buildFilterBar();
     void chooseFiles();

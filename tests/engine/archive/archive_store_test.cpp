@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using archive::ArchiveStore;
@@ -287,6 +288,46 @@ TEST_P(ArchiveStoreTest, AWriterKilledMidWayLeavesTheArchiveConsistent) {
     EXPECT_EQ(s[0].samples, 16000 + 7000 * std::int64_t(s[0].downloads - 1));
     // And the archive takes the next download.
     EXPECT_FALSE(write(sampled(7000 * std::int64_t(s[0].downloads), 100)).newSeries);
+}
+
+TEST_P(ArchiveStoreTest, ADeletedSeriesTakesItsRowsAndDownloadsAndNothingElse) {
+    const std::int64_t gone = write(sampled(0, 200)).seriesId;
+    write(sampled(150, 100, 1));
+    const std::int64_t kept = write(sampled(0, 50, 0, true, kStart + 3600)).seriesId;
+    const std::int64_t log =
+        write(archive_samples::events(kStart, {archive::ArchivedEvent{kStart + 5, 1}, {kStart + 9, 2}})).seriesId;
+    QString error;
+    ASSERT_TRUE(open()->deleteSeries(gone, &error)) << error.toStdString();
+
+    std::unique_ptr<ArchiveStore> s = open();
+    const std::optional<archive::Listing> l = s->list(&error);
+    ASSERT_TRUE(l) << error.toStdString();
+    std::vector<std::int64_t> ids;
+    for (const archive::SeriesInfo& i : l->series) ids.push_back(i.id);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, std::vector<std::int64_t>({kept, log}));
+    EXPECT_EQ(l->downloads.size(), 2u);
+    for (const archive::DownloadInfo& d : l->downloads) EXPECT_NE(d.seriesId, gone);
+    EXPECT_EQ(read(kept).times.size(), 50u);
+    EXPECT_EQ(read(log).events.size(), 2u);
+    EXPECT_FALSE(s->readSeries(gone, &error));
+
+    // Once only: the second time names the series that is not there.
+    error.clear();
+    EXPECT_FALSE(s->deleteSeries(gone, &error));
+    EXPECT_NE(error.indexOf(QStringLiteral("no series %1").arg(gone)), -1) << error.toStdString();
+    ASSERT_TRUE(s->deleteSeries(log, &error)) << error.toStdString();
+    EXPECT_EQ(series().size(), 1u);
+    // The same recording downloaded again is a whole new series.
+    const archive::WriteResult again = write(sampled(0, 200));
+    EXPECT_TRUE(again.newSeries);
+    EXPECT_EQ(again.newSamples, 200u);
+
+    // An archive of a newer schema keeps its series.
+    sql(QStringLiteral("UPDATE archive_schema SET version = %1").arg(archive::kSchemaVersion + 1));
+    EXPECT_FALSE(open()->deleteSeries(kept, &error));
+    EXPECT_NE(error.indexOf(QStringLiteral("newer")), -1) << error.toStdString();
+    EXPECT_EQ(series().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ArchiveStoreTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),

@@ -4,6 +4,7 @@
 // dialogs, companions that are recorded instead of started, and emulated loggers on ptys.
 #include "engine/device/comm_state.h"
 #include "engine/device/connection.h"
+#include "engine/archive/archive_settings.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/off_thread.h"
 #include "engine/platform/settings.h"
@@ -359,6 +360,28 @@ TEST_F(GetDataPageTest, AutomaticFilesAndTheirViewersInOneRun) {
     EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/HXL30-Untitled1.ovs")));
     EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/HXL30-Untitled2.ovs")));
     EXPECT_EQ(cfileovs::readOvsFile(first.toStdString()).file->values.size(), 100u);  // the first one kept
+}
+
+// An archive out of reach: the download is saved, and the window names its own import,
+// not a terminal command.
+TEST_F(GetDataPageTest, ADownloadNotArchivedPointsToTheArchiveWindowsImport) {
+    emulator::PtyEmulator& emu = usbLogger();
+    emulator::Prefill p;
+    p.readings = 20;
+    prefill(emu, p);
+    archive::ArchiveSettings a;
+    a.location = QStringLiteral("host=/nonexistent-hxl-socket dbname=lab");
+    QString error;
+    ASSERT_TRUE(archive::writeArchiveSettings(a, &error)) << error.toStdString();
+    openPage();
+    download();
+    const QStringList texts = messages.texts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts[0], QStringLiteral("Communication was completed correctly."));
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("but not archived"))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("Settings > Recording Archive..., then Import Files...")))
+        << texts[1].toStdString();
+    EXPECT_FALSE(texts[1].contains(QStringLiteral("hxl30-cli"))) << texts[1].toStdString();
 }
 
 TEST_F(GetDataPageTest, FallbackDataFolderIsToldOncePerUser) {
