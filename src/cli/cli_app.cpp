@@ -84,6 +84,8 @@ int RunCommandLine(int argc, char** argv) {
     addExportCommand(app, ctx);
     addDoctorCommand(app, ctx);
     addArchiveCommand(app, ctx);
+    addStatsCommand(app, ctx);
+    addReportCommand(app, ctx);
 
     platform::setMessageService(&messages);
     InterruptWatch::forgetInterrupts();

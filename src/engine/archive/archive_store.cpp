@@ -207,6 +207,16 @@ public:
             }
         }
         if (!found) return std::nullopt;
+        {
+            QSqlQuery h = prepare(QStringLiteral(
+                "SELECT header FROM downloads WHERE series_id = ? AND header IS NOT NULL ORDER BY id DESC"));
+            h.addBindValue(v64(id));
+            exec(h);
+            while (data.header.empty() && h.next()) {
+                const QByteArray b = h.value(0).toByteArray();
+                data.header.assign(b.begin(), b.end());
+            }
+        }
         if (data.info.isEventSeries()) {
             QSqlQuery q = prepare(QStringLiteral("SELECT t, kind FROM events WHERE series_id = ? ORDER BY t, kind, n"));
             q.addBindValue(v64(id));

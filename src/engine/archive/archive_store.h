@@ -68,6 +68,9 @@ struct Listing {
 // A whole series: readings on its grid, oldest first, or its events.
 struct SeriesData {
     SeriesInfo info;
+    // The settings header of its latest download over the link; empty when every download
+    // was imported from a file.
+    std::vector<std::uint8_t> header;
     std::vector<std::int64_t> times;
     std::vector<double> values;
     std::vector<std::int16_t> raw;
