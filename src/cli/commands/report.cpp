@@ -39,7 +39,7 @@ void addReportCommand(CLI::App& app, Context& ctx) {
     addReportInputOptions(*sub, *in, ctx);
     CLI::Option* out = sub->add_option("-o,--output", *output, "The PDF to write (A4, or Letter in a US or Canadian locale)");
     ctx.completion.offerFiles(out, {"pdf"});
-    out->required()->check([](const std::string& text) {
+    out->type_name("FILE.pdf")->required()->check([](const std::string& text) {
         return QFileInfo(QString::fromStdString(text)).suffix().toLower() == QLatin1String("pdf")
                    ? std::string()
                    : "expected a file name ending in .pdf, not '" + text + "'";

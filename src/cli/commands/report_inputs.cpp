@@ -34,18 +34,19 @@ void addReportInputOptions(CLI::App& sub, ReportInputs& in, Context& ctx) {
     CLI::Option* files = sub.add_option("FILE", in.files, "Voltage/pulse files (.ovs), each a curve of the report");
     ctx.completion.offerFiles(files, {"ovs"});
     CLI::Option* series = sub.add_option("--series", in.series, "An archived series' id (see archive list) in place of files");
-    series->excludes(files);
+    series->type_name("ID")->excludes(files);
     addArchiveLocationOption(sub, in.archive);
     auto timeCheck = [](const std::string& text) {
         return parseTimeText(text) ? std::string()
                                    : "expected a date and time like 2027-01-04T06:00:00 (local, or with its offset), "
                                      "not '" + text + "'";
     };
-    sub.add_option("--from", in.from, "Only readings at or after this local time (ISO 8601)")->check(timeCheck);
-    sub.add_option("--to", in.to, "Only readings at or before this local time (ISO 8601)")->check(timeCheck);
+    sub.add_option("--from", in.from, "Only readings at or after this local time (ISO 8601)")->type_name("T")->check(timeCheck);
+    sub.add_option("--to", in.to, "Only readings at or before this local time (ISO 8601)")->type_name("T")->check(timeCheck);
     sub.add_option("--limits", in.limits,
                    "UPPER,LOWER in the readings' unit (V, pulses, %) in place of the logger's own limits; either may "
                    "be left empty")
+        ->type_name("UPPER,LOWER")
         ->check([](const std::string& text) {
             return parseLimitsText(text) ? std::string()
                                          : "expected UPPER,LOWER with upper above lower (e.g. 30,10 or ,10), not '" +
@@ -53,7 +54,8 @@ void addReportInputOptions(CLI::App& sub, ReportInputs& in, Context& ctx) {
         });
     sub.add_option("--delay", in.delay,
                    "Count an excursion only when it lasts at least N readings, as an alarm delay does (default 0)")
-        ->check(CLI::Range(0, 16000));
+        ->type_name("N")
+        ->check(CLI::Range(0, 16000).description(""));
 }
 
 std::optional<viewer::Report> gatherReport(const ReportInputs& in, int* status) {

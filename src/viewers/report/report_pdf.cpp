@@ -59,18 +59,31 @@ public:
         y_ += h + 2;
     }
 
-    // Wrapped text across the page's width.
-    void paragraph(const QString& text) {
-        const QRectF r = metrics(body()).boundingRect(QRectF(0, 0, width_, 1e6), Qt::TextWordWrap, text);
+    // Wrapped text across the page's width; mono: in the fixed-width font.
+    void paragraph(const QString& text, bool mono = false) {
+        const QFont f = mono ? monoFont() : body();
+        const int flags = mono ? int(Qt::TextWrapAnywhere) : int(Qt::TextWordWrap);
+        const QRectF r = metrics(f).boundingRect(QRectF(0, 0, width_, 1e6), flags, text);
         need(r.height());
-        if (p_) p_->drawText(QRectF(0, y_, width_, r.height() + 1), Qt::TextWordWrap, text);
-        y_ += r.height() + 3;
+        if (p_) {
+            p_->setFont(f);
+            p_->drawText(QRectF(0, y_, width_, r.height() + 1), flags, text);
+            p_->setFont(body());
+        }
+        y_ += r.height() + (mono ? 1 : 3);
+    }
+    QFont monoFont() const {
+        QFont f = font(kBodySize - 0.5, false);
+        f.setFamily(QStringLiteral("monospace"));
+        f.setStyleHint(QFont::Monospace);
+        return f;
     }
 
     // Rows of cells in columns of the given shares of the width; a header row repeats on
     // each page the table runs onto.
     void table(const Row& header, const std::vector<Row>& rows, const std::vector<double>& shares) {
         const double line = metrics(body()).height() + 2;
+        auto cellFont = [&](bool bold) { return font(kBodySize, bold); };
         auto drawRow = [&](const Row& row, bool bold) {
             // The tallest cell sets the row's height (a hash or a long path wraps).
             double h = line;
@@ -81,12 +94,12 @@ public:
             };
             for (std::size_t c = 0; c < row.size(); ++c) {
                 widths.push_back(width_ * shares[c]);
-                const QRectF r = metrics(font(kBodySize, bold))
+                const QRectF r = metrics(cellFont(bold))
                                      .boundingRect(QRectF(0, 0, widths[c] - 4, 1e6), wrap(row[c]), row[c]);
                 h = std::max(h, r.height() + 2);
             }
             if (p_) {
-                p_->setFont(font(kBodySize, bold));
+                p_->setFont(cellFont(bold));
                 double x = 0;
                 for (std::size_t c = 0; c < row.size(); ++c) {
                     p_->drawText(QRectF(x, y_ + 1, widths[c] - 4, h), wrap(row[c]), row[c]);
@@ -280,11 +293,15 @@ void curvePages(Pages& pages, const viewer::Report& report, const viewer::Report
                     rows, {0.06, 0.3, 0.3, 0.34});
     }
     pages.heading(QStringLiteral("Sources"));
-    std::vector<Row> rows;
-    for (const viewer::ReportSource& src : c.sources)
-        rows.push_back({src.name, src.sha256.isEmpty() ? QStringLiteral("(no hash: %1)").arg(src.note) : src.sha256});
-    if (rows.empty()) rows.push_back({c.curve.path, QStringLiteral("(no source file)")});
-    pages.table({QStringLiteral("Source"), QStringLiteral("SHA-256")}, rows, {0.45, 0.55});
+    // Each on lines of its own, in a fixed-width font without ligatures, so that paths and
+    // hashes read and copy exactly.
+    for (const viewer::ReportSource& src : c.sources) {
+        pages.paragraph(src.name, true);
+        pages.paragraph(src.sha256.isEmpty() ? QStringLiteral("  no SHA-256: ") + src.note
+                                             : QStringLiteral("  SHA-256 ") + src.sha256,
+                        true);
+    }
+    if (c.sources.empty()) pages.paragraph(QStringLiteral("No source file: ") + c.curve.path);
 }
 
 void layOut(Pages& pages, const viewer::Report& report, const PdfOptions& options) {
