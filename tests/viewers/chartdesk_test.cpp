@@ -386,6 +386,61 @@ TEST_F(ChartRenderTest, PngPdfAndPrintHoldThePlot) {
     EXPECT_FALSE(window_.exportPng(dir_.filePath("no/such/folder/plot.png")));
 }
 
+// A curve with limits (an archived series has its logger's): dashed lines on its axis, its
+// excursions shaded, the curve list's count and time outside for the visible range, and
+// the report of what is shown.
+TEST_F(ChartRenderTest, LimitsShowAsLinesAndShadesAndCountInTheList) {
+    chartdesk::Curve c;
+    c.name = QStringLiteral("LAB-A / PUMP-3");
+    c.path = QStringLiteral("archive series 1");
+    c.unit = QStringLiteral("P");
+    c.interval = 60;
+    c.limits = {50.0, 10.0};
+    const double t0 = localTime(2026, 3, 4, 10, 0);
+    const std::vector<double> values = {20, 30, 55, 60, 40, 5, 3, 20, 70, 20};
+    for (std::size_t i = 0; i < values.size(); ++i) c.times.push_back(t0 + 60.0 * double(i));
+    c.values = values;
+    window_.showCurve(c);
+    grabPlot();
+    QCustomPlot* plot = window_.plot();
+    int lines = 0, shades = 0;
+    for (int i = 0; i < plot->itemCount(); ++i) {
+        if (auto* line = qobject_cast<QCPItemStraightLine*>(plot->item(i))) {
+            ++lines;
+            EXPECT_EQ(line->point1->valueAxis(), window_.valueAxis(0));
+            EXPECT_EQ(line->pen().style(), Qt::DashLine);
+        }
+        if (qobject_cast<QCPItemRect*>(plot->item(i))) ++shades;
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(shades, 3);
+    // Both limits lie inside the fitted axis.
+    EXPECT_TRUE(window_.valueAxis(0)->range().contains(50));
+    EXPECT_TRUE(window_.valueAxis(0)->range().contains(10));
+
+    QTreeWidgetItem* item = window_.curveList()->topLevelItem(0);
+    EXPECT_EQ(item->text(chartdesk::kColExcursions), "3");
+    EXPECT_EQ(item->text(chartdesk::kColOutside), "0:05:00");
+    // The visible range's own: up to 10:06 the first above and the one below (cut at 10:06).
+    window_.setVisibleRange(t0, t0 + 360);
+    EXPECT_EQ(item->text(chartdesk::kColExcursions), "2");
+    EXPECT_EQ(item->text(chartdesk::kColOutside), "0:04:00");
+
+    const QString pdf = dir_.filePath("report.pdf");
+    ASSERT_TRUE(window_.exportReport(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString got = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(got.contains(QStringLiteral("Excursions above 1, 0:02:00 in all"))) << got.toStdString();
+    EXPECT_TRUE(got.contains(QStringLiteral("Made by ChartDesk")));
+
+    // Hidden, its marks go with it.
+    window_.setCurveShown(0, false);
+    for (int i = 0; i < plot->itemCount(); ++i) EXPECT_FALSE(plot->item(i)->visible());
+    EXPECT_EQ(item->text(chartdesk::kColExcursions), "");
+}
+
 // The CSV of the visible range: curves with different intervals share the time column, a
 // curve without a sample at a time leaves its field empty, a hidden curve has no column.
 TEST_F(ChartDeskTest, CsvExportHoldsTheVisibleRangeOfTheShownCurves) {
