@@ -56,8 +56,9 @@ std::vector<double> niceTicks(double lo, double hi, int count) {
 std::vector<double> timeTicks(double from, double to, int count) {
     std::vector<double> ticks;
     if (!(to > from) || count < 1) return ticks;
-    static constexpr std::array<double, 16> kSteps = {60,    120,   300,   600,    900,    1800,   3600,   7200,
-                                                      10800, 21600, 43200, 86400, 172800, 604800, 1209600, 2592000};
+    static constexpr std::array<double, 18> kSteps = {60,     120,    300,    600,     900,     1800,
+                                                      3600,   7200,   10800,  21600,   43200,   86400,
+                                                      172800, 604800, 1209600, 2592000, 5184000, 7776000};
     const double wanted = (to - from) / count;
     double step = kSteps.back();
     for (const double s : kSteps)
@@ -133,12 +134,16 @@ void paintChart(QPainter& p, const QRectF& area, const viewer::ReportCurve& c, d
         p.drawText(QRectF(area.left() + fm.height(), y(v) - fm.height() / 2, labelWidth + 4, fm.height()),
                    Qt::AlignRight | Qt::AlignVCenter, numberText(v, vstep));
     const bool withTime = tticks.size() > 1 && tticks[1] - tticks[0] < 86400;
+    double labelsEnd = -std::numeric_limits<double>::infinity();
     for (const double t : tticks) {
         const QDateTime when = QDateTime::fromSecsSinceEpoch(qint64(t));
         const QString text = withTime ? viewer::localDateTimeText(when, dateOrder).left(16)
                                       : viewer::localDateText(when, dateOrder);
-        const double w = fm.horizontalAdvance(text) + 4;
+        const double w = fm.horizontalAdvance(text) + 8;
+        // A label that would touch the one before is left out (its grid line stays).
+        if (x(t) - w / 2 < labelsEnd) continue;
         p.drawText(QRectF(x(t) - w / 2, box.bottom() + 3, w, fm.height()), Qt::AlignCenter, text);
+        labelsEnd = x(t) + w / 2;
     }
     p.drawText(QRectF(box.left(), box.bottom() + 3 + fm.height(), box.width(), fm.height()), Qt::AlignCenter,
                viewer::localTimeLabel(qint64(from), qint64(to)));
