@@ -196,6 +196,14 @@ TEST_F(ReportTest, SeriesTakesTheLimitsOfItsDownloadsHeader) {
     EXPECT_EQ(c[QStringLiteral("lowerLimit")].toDouble(), 10);
     EXPECT_EQ(c[QStringLiteral("excursionsAbove")].toInt(), 2);
 
+    // The file that download saved has the same limits, from the archive.
+    const CliResult file = runCli({QStringLiteral("stats"), file_, QStringLiteral("--archive"), db, QStringLiteral("--json")});
+    ASSERT_EQ(file.exitCode, 0) << file.errText().toStdString();
+    const QJsonObject f = QJsonDocument::fromJson(file.out).object()[QStringLiteral("curves")].toArray()[0].toObject();
+    EXPECT_EQ(f[QStringLiteral("upperLimit")].toDouble(), 50);
+    EXPECT_EQ(f[QStringLiteral("limitsFrom")].toString(), QStringLiteral("the recording's settings header"));
+    EXPECT_EQ(f[QStringLiteral("excursionsBelow")].toInt(), 1);
+
     const QString pdf = path("series.pdf");
     ASSERT_EQ(runCli({QStringLiteral("report"), QStringLiteral("--series"), QStringLiteral("1"),
                       QStringLiteral("--archive"), db, QStringLiteral("-o"), pdf})

@@ -2,6 +2,8 @@
 #include "viewers/chartdesk/parallel_for.h"
 
 #include "cfileovs/ovs_file.h"
+#include "engine/archive/archive_store.h"
+#include "engine/device/settings_record.h"
 #include "engine/platform/messages.h"
 #include "support/help_pages.h"
 #include "support/accessibility.h"
@@ -439,6 +441,38 @@ TEST_F(ChartRenderTest, LimitsShowAsLinesAndShadesAndCountInTheList) {
     window_.setCurveShown(0, false);
     for (int i = 0; i < plot->itemCount(); ++i) EXPECT_FALSE(plot->item(i)->visible());
     EXPECT_EQ(item->text(chartdesk::kColExcursions), "");
+}
+
+// A file a download saved: the archive keeps its settings header, so the file's curve has
+// its logger's limits; without that download it has none.
+TEST_F(ChartDeskTest, AFileOfAnArchivedDownloadHasItsLoggersLimits) {
+    const QString kept = write("kept.ovs", voltageFile({100, 3000, 200}));
+    const QString other = write("other.ovs", voltageFile({100, 3000, 200}));
+    {
+        archive::ArchiveStore store(archive::defaultLocation());
+        QString error;
+        ASSERT_TRUE(store.open(&error)) << error.toStdString();
+        archive::ArchivedDownload d;
+        d.kind = 'V';
+        d.interval = 60;
+        d.channelName = QStringLiteral("CH-A");
+        d.unitText = QStringLiteral("V");
+        d.header.assign(loggerlink::hdr::kSize, 0);
+        const device::MutableHeaderView h(std::span<std::uint8_t, loggerlink::hdr::kSize>(d.header.data(), d.header.size()));
+        h.setDataKind('V');
+        h.setUpperLimitCode(16384 + 2500);
+        h.setLowerLimitCode(16384 + 500);
+        d.dataFile = kept;
+        d.firstTime = 1'800'000'000;
+        d.raw = {100, 3000, 200};
+        d.values = {0.1, 3.0, 0.2};
+        ASSERT_TRUE(store.write(d, &error)) << error.toStdString();
+    }
+    ASSERT_EQ(window_.openFiles({kept, other}), 2);
+    EXPECT_EQ(window_.curve(0).limits, (chartdesk::Limits{2.5, 0.5}));
+    EXPECT_FALSE(window_.curve(1).limits.any());
+    EXPECT_EQ(window_.curveList()->topLevelItem(0)->text(chartdesk::kColExcursions), "3");
+    EXPECT_EQ(window_.curveList()->topLevelItem(1)->text(chartdesk::kColExcursions), "");
 }
 
 // The CSV of the visible range: curves with different intervals share the time column, a

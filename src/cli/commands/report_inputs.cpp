@@ -4,6 +4,7 @@
 #include "hxl_version.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 
 namespace cli {
@@ -29,6 +30,28 @@ std::optional<double> parseTimeText(const std::string& text) {
     if (!t.isValid()) return std::nullopt;
     return double(t.toSecsSinceEpoch());
 }
+
+namespace {
+
+// A data file keeps no settings header; the archive has it when the file is a download it
+// took. Looked up where an archive is in use, never made for it; an archive that cannot
+// be read is said once and the report goes on without it.
+void addArchivedOrigins(viewer::Report& report, const ReportInputs& in) {
+    QString error;
+    const std::unique_ptr<archive::ArchiveStore> store =
+        viewer::openArchiveInUse(QString::fromStdString(in.archive.location), &error);
+    for (viewer::ReportCurve& c : report.curves) {
+        if (!store) break;
+        if (std::optional<archive::DataFileOrigin> origin = viewer::originOfFile(*store, c.curve.path, &error))
+            viewer::applyOrigin(c, *origin);
+        else if (!error.isEmpty())
+            break;
+    }
+    if (!error.isEmpty())
+        platform::showMessage(error + QStringLiteral(" (the report goes on without the archive's limits)"));
+}
+
+}  // namespace
 
 void addReportInputOptions(CLI::App& sub, ReportInputs& in, Context& ctx) {
     CLI::Option* files = sub.add_option("FILE", in.files, "Voltage/pulse files (.ovs), each a curve of the report");
@@ -110,6 +133,7 @@ std::optional<viewer::Report> gatherReport(const ReportInputs& in, int* status) 
             *status = kExitRefused;
             return std::nullopt;
         }
+        addArchivedOrigins(report, in);
     }
     viewer::analyse(report);
     return report;

@@ -77,6 +77,14 @@ struct SeriesData {
     std::vector<ArchivedEvent> events;
 };
 
+// The download that wrote a data file, with what the file itself does not keep.
+struct DataFileOrigin {
+    std::int64_t downloadId = 0;
+    std::int64_t seriesId = 0;
+    int model = 0;
+    std::vector<std::uint8_t> header;  // the settings header that came over the link
+};
+
 struct WriteResult {
     std::int64_t seriesId = 0;
     std::int64_t downloadId = 0;
@@ -109,6 +117,9 @@ public:
     // Only the series (for a chooser), without the downloads.
     std::optional<std::vector<SeriesInfo>> listSeries(QString* error);
     std::optional<SeriesData> readSeries(std::int64_t id, QString* error);
+    // The latest download over the link that saved dataFile (the path as it was saved);
+    // nullopt with *error empty when there is none.
+    std::optional<DataFileOrigin> originOf(const QString& dataFile, QString* error);
 
     const Location& location() const { return location_; }
 

@@ -241,10 +241,19 @@ int ChartWindow::openFiles(const QStringList& paths) {
 int ChartWindow::addFiles(const QStringList& paths, QStringList* errors) {
     QStringList opened;
     const bool first = curves_.empty();
+    // A file a download saved has its logger's limits in the archive; an archive that
+    // cannot be read leaves the files without them, as a file alone has none.
+    QString archiveError;
+    const std::unique_ptr<archive::ArchiveStore> store =
+        viewer::openArchiveInUse(QString(), &archiveError);
     {
         const HeldReplot held(*this);
         for (const QString& path : paths) {
             LoadResult r = loadCurve(path);
+            if (r.curve && store) {
+                if (const auto origin = viewer::originOfFile(*store, path, &archiveError))
+                    r.curve->limits = viewer::headerLimits(origin->header);
+            }
             if (!r.curve) {
                 if (errors) *errors << r.error;
                 // A recent entry that no longer opens only misleads.

@@ -1,5 +1,6 @@
 #include "viewers/core/report_content.h"
 
+#include "engine/archive/archive_settings.h"
 #include "engine/device/code_tables.h"
 #include "viewers/core/series_curve.h"
 
@@ -90,6 +91,33 @@ std::optional<ReportCurve> fileReportCurve(const QString& path, QString* error) 
     if (!r.curve.times.empty()) r.recordingStart = r.curve.times.front();
     r.sources.push_back(fileSource(path, path));
     return r;
+}
+
+std::unique_ptr<archive::ArchiveStore> openArchiveInUse(const QString& location, QString* error) {
+    if (error) error->clear();
+    const archive::ArchiveSettings settings = archive::readArchiveSettings();
+    if (location.isEmpty() && !settings.enabled) return nullptr;
+    const archive::Location where = location.isEmpty() ? settings.resolved() : archive::parseLocation(location);
+    if (where.kind == archive::Location::Kind::SQLite && !QFileInfo(where.target).isFile()) return nullptr;
+    auto store = std::make_unique<archive::ArchiveStore>(where);
+    if (!store->open(error)) return nullptr;
+    return store;
+}
+
+std::optional<archive::DataFileOrigin> originOfFile(archive::ArchiveStore& store, const QString& path, QString* error) {
+    const QFileInfo file(path);
+    std::optional<archive::DataFileOrigin> origin = store.originOf(file.absoluteFilePath(), error);
+    if (!origin && error->isEmpty() && !file.canonicalFilePath().isEmpty() &&
+        file.canonicalFilePath() != file.absoluteFilePath())
+        origin = store.originOf(file.canonicalFilePath(), error);
+    return origin;
+}
+
+void applyOrigin(ReportCurve& r, const archive::DataFileOrigin& origin) {
+    r.curve.limits = headerLimits(origin.header);
+    if (origin.model) r.model = QString::asprintf("0x%04X", unsigned(origin.model));
+    for (ReportSource& s : r.sources)
+        s.name += QStringLiteral(" (download %1 of archive series %2)").arg(origin.downloadId).arg(origin.seriesId);
 }
 
 ReportCurve seriesReportCurve(archive::SeriesData data, const std::vector<archive::DownloadInfo>& downloads) {

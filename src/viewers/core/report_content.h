@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,16 @@ QString fileSha256(const QString& path, QString* error);
 
 // A voltage/pulse file as a report's curve; nullopt and *error when it cannot be read.
 std::optional<ReportCurve> fileReportCurve(const QString& path, QString* error);
+// The archive in use, opened only when there is one: the location given, else the
+// program's when archiving is on (a SQLite archive only when its file exists; none is made
+// here). nullptr when there is none, and *error too when it cannot be opened.
+std::unique_ptr<archive::ArchiveStore> openArchiveInUse(const QString& location, QString* error);
+// The download that saved the file at path, by its absolute or its canonical path.
+std::optional<archive::DataFileOrigin> originOfFile(archive::ArchiveStore& store, const QString& path, QString* error);
+
+// What the archive knows of a file's download: its logger's limits (from the settings
+// header), the model, and which download and series it was.
+void applyOrigin(ReportCurve& curve, const archive::DataFileOrigin& origin);
 // An archived series with its downloads (those of listing that belong to it).
 ReportCurve seriesReportCurve(archive::SeriesData data, const std::vector<archive::DownloadInfo>& downloads);
 // A curve the graph viewer shows (from a file when its path names one, else as it is).

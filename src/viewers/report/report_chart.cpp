@@ -140,8 +140,8 @@ void paintChart(QPainter& p, const QRectF& area, const viewer::ReportCurve& c, d
         const QString text = withTime ? viewer::localDateTimeText(when, dateOrder).left(16)
                                       : viewer::localDateText(when, dateOrder);
         const double w = fm.horizontalAdvance(text) + 8;
-        // A label that would touch the one before is left out (its grid line stays).
-        if (x(t) - w / 2 < labelsEnd) continue;
+        // A label that would touch the one before or stick out is left out (its grid line stays).
+        if (x(t) - w / 2 < labelsEnd || x(t) + w / 2 > area.right()) continue;
         p.drawText(QRectF(x(t) - w / 2, box.bottom() + 3, w, fm.height()), Qt::AlignCenter, text);
         labelsEnd = x(t) + w / 2;
     }
