@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <cmath>
+
 namespace cli {
 
 std::optional<chartdesk::Limits> parseLimitsText(const std::string& text) {
