@@ -89,6 +89,8 @@ int RunCommandLine(int argc, char** argv) {
     addDoctorCommand(app, ctx);
     addArchiveCommand(app, ctx);
     addCollectCommand(app, ctx);
+    addStatsCommand(app, ctx);
+    addReportCommand(app, ctx);
 
     platform::setMessageService(&messages);
     InterruptWatch::forgetInterrupts();

@@ -1,12 +1,23 @@
 #include "cli/cli_app.h"
+#include "cli/commands/commands.h"
 #include "engine/platform/runtime_dir.h"
 #include "engine/platform/settings.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 int main(int argc, char** argv) {
     platform::ensureRuntimeDirectory();
-    QCoreApplication qapp(argc, argv);
+    std::unique_ptr<QCoreApplication> qapp;
+    if (cli::commandDraws(argc, argv)) {
+        // Drawn offscreen: no window system is needed, nor touched.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qapp = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        qapp = std::make_unique<QCoreApplication>(argc, argv);
+    }
     // The same settings profile as the desktop program's.
     QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kCompanyKey));
     return cli::RunCommandLine(argc, argv);

@@ -2,6 +2,8 @@
 #include "viewers/chartdesk/parallel_for.h"
 
 #include "cfileovs/ovs_file.h"
+#include "engine/archive/archive_store.h"
+#include "engine/device/settings_record.h"
 #include "engine/platform/messages.h"
 #include "support/help_pages.h"
 #include "support/accessibility.h"
@@ -385,6 +387,93 @@ TEST_F(ChartRenderTest, PngPdfAndPrintHoldThePlot) {
     EXPECT_TRUE(startsAsPdf(printed));
 
     EXPECT_FALSE(window_.exportPng(dir_.filePath("no/such/folder/plot.png")));
+}
+
+// A curve with limits (an archived series has its logger's): dashed lines on its axis, its
+// excursions shaded, the curve list's count and time outside for the visible range, and
+// the report of what is shown.
+TEST_F(ChartRenderTest, LimitsShowAsLinesAndShadesAndCountInTheList) {
+    chartdesk::Curve c;
+    c.name = QStringLiteral("LAB-A / PUMP-3");
+    c.path = QStringLiteral("archive series 1");
+    c.unit = QStringLiteral("P");
+    c.interval = 60;
+    c.limits = {50.0, 10.0};
+    const double t0 = localTime(2026, 3, 4, 10, 0);
+    const std::vector<double> values = {20, 30, 55, 60, 40, 5, 3, 20, 70, 20};
+    for (std::size_t i = 0; i < values.size(); ++i) c.times.push_back(t0 + 60.0 * double(i));
+    c.values = values;
+    window_.showCurve(c);
+    grabPlot();
+    QCustomPlot* plot = window_.plot();
+    int lines = 0, shades = 0;
+    for (int i = 0; i < plot->itemCount(); ++i) {
+        if (auto* line = qobject_cast<QCPItemStraightLine*>(plot->item(i))) {
+            ++lines;
+            EXPECT_EQ(line->point1->valueAxis(), window_.valueAxis(0));
+            EXPECT_EQ(line->pen().style(), Qt::DashLine);
+        }
+        if (qobject_cast<QCPItemRect*>(plot->item(i))) ++shades;
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(shades, 3);
+    // Both limits lie inside the fitted axis.
+    EXPECT_TRUE(window_.valueAxis(0)->range().contains(50));
+    EXPECT_TRUE(window_.valueAxis(0)->range().contains(10));
+
+    QTreeWidgetItem* item = window_.curveList()->topLevelItem(0);
+    EXPECT_EQ(item->text(chartdesk::kColExcursions), "3");
+    EXPECT_EQ(item->text(chartdesk::kColOutside), "0:05:00");
+    // The visible range's own: up to 10:06 the first above and the one below (cut at 10:06).
+    window_.setVisibleRange(t0, t0 + 360);
+    EXPECT_EQ(item->text(chartdesk::kColExcursions), "2");
+    EXPECT_EQ(item->text(chartdesk::kColOutside), "0:04:00");
+
+    const QString pdf = dir_.filePath("report.pdf");
+    ASSERT_TRUE(window_.exportReport(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString got = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(got.contains(QStringLiteral("Excursions above 1, 0:02:00 in all"))) << got.toStdString();
+    EXPECT_TRUE(got.contains(QStringLiteral("Made by ChartDesk")));
+
+    // Hidden, its marks go with it.
+    window_.setCurveShown(0, false);
+    for (int i = 0; i < plot->itemCount(); ++i) EXPECT_FALSE(plot->item(i)->visible());
+    EXPECT_EQ(item->text(chartdesk::kColExcursions), "");
+}
+
+// A file a download saved: the archive keeps its settings header, so the file's curve has
+// its logger's limits; without that download it has none.
+TEST_F(ChartDeskTest, AFileOfAnArchivedDownloadHasItsLoggersLimits) {
+    const QString kept = write("kept.ovs", voltageFile({100, 3000, 200}));
+    const QString other = write("other.ovs", voltageFile({100, 3000, 200}));
+    {
+        archive::ArchiveStore store(archive::defaultLocation());
+        QString error;
+        ASSERT_TRUE(store.open(&error)) << error.toStdString();
+        archive::ArchivedDownload d;
+        d.kind = 'V';
+        d.interval = 60;
+        d.channelName = QStringLiteral("CH-A");
+        d.unitText = QStringLiteral("V");
+        d.header.assign(loggerlink::hdr::kSize, 0);
+        const device::MutableHeaderView h(std::span<std::uint8_t, loggerlink::hdr::kSize>(d.header.data(), d.header.size()));
+        h.setDataKind('V');
+        h.setUpperLimitCode(16384 + 2500);
+        h.setLowerLimitCode(16384 + 500);
+        d.dataFile = kept;
+        d.firstTime = 1'800'000'000;
+        d.raw = {100, 3000, 200};
+        d.values = {0.1, 3.0, 0.2};
+        ASSERT_TRUE(store.write(d, &error)) << error.toStdString();
+    }
+    ASSERT_EQ(window_.openFiles({kept, other}), 2);
+    EXPECT_EQ(window_.curve(0).limits, (chartdesk::Limits{2.5, 0.5}));
+    EXPECT_FALSE(window_.curve(1).limits.any());
+    EXPECT_EQ(window_.curveList()->topLevelItem(0)->text(chartdesk::kColExcursions), "3");
+    EXPECT_EQ(window_.curveList()->topLevelItem(1)->text(chartdesk::kColExcursions), "");
 }
 
 // The CSV of the visible range: curves with different intervals share the time column, a

@@ -35,5 +35,11 @@ void addExportCommand(CLI::App& app, Context& ctx);
 void addDoctorCommand(CLI::App& app, Context& ctx);
 void addArchiveCommand(CLI::App& app, Context& ctx);
 void addCollectCommand(CLI::App& app, Context& ctx);
+void addStatsCommand(CLI::App& app, Context& ctx);
+void addReportCommand(CLI::App& app, Context& ctx);
+
+// Whether the command line asks for report, which draws and so needs a QGuiApplication
+// (on the offscreen platform); every other command runs on a QCoreApplication.
+bool commandDraws(int argc, char** argv);
 
 }  // namespace cli

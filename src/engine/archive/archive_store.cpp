@@ -197,6 +197,22 @@ public:
         return out;
     }
 
+    std::optional<DataFileOrigin> originOf(const QString& dataFile) {
+        QSqlQuery q = prepare(QStringLiteral(
+            "SELECT id, series_id, model, header FROM downloads WHERE data_file = ? AND header IS NOT NULL "
+            "ORDER BY id DESC"));
+        q.addBindValue(str(dataFile));
+        exec(q);
+        if (!q.next()) return std::nullopt;
+        DataFileOrigin o;
+        o.downloadId = q.value(0).toLongLong();
+        o.seriesId = q.value(1).toLongLong();
+        o.model = q.value(2).toInt();
+        const QByteArray b = q.value(3).toByteArray();
+        o.header.assign(b.begin(), b.end());
+        return o;
+    }
+
     std::optional<SeriesData> readSeries(std::int64_t id) {
         SeriesData data;
         bool found = false;
@@ -207,6 +223,16 @@ public:
             }
         }
         if (!found) return std::nullopt;
+        {
+            QSqlQuery h = prepare(QStringLiteral(
+                "SELECT header FROM downloads WHERE series_id = ? AND header IS NOT NULL ORDER BY id DESC"));
+            h.addBindValue(v64(id));
+            exec(h);
+            while (data.header.empty() && h.next()) {
+                const QByteArray b = h.value(0).toByteArray();
+                data.header.assign(b.begin(), b.end());
+            }
+        }
         if (data.info.isEventSeries()) {
             QSqlQuery q = prepare(QStringLiteral("SELECT t, kind FROM events WHERE series_id = ? ORDER BY t, kind, n"));
             q.addBindValue(v64(id));
@@ -784,6 +810,17 @@ std::optional<std::vector<SeriesInfo>> ArchiveStore::listSeries(QString* error) 
     if (!db_) return std::nullopt;
     try {
         return db_->series();
+    } catch (const Failed& f) {
+        if (error) *error = archiveError(location_, QStringLiteral("could not be read"), f.reason);
+        return std::nullopt;
+    }
+}
+
+std::optional<DataFileOrigin> ArchiveStore::originOf(const QString& dataFile, QString* error) {
+    if (error) error->clear();
+    if (!db_) return std::nullopt;
+    try {
+        return db_->originOf(dataFile);
     } catch (const Failed& f) {
         if (error) *error = archiveError(location_, QStringLiteral("could not be read"), f.reason);
         return std::nullopt;

@@ -68,10 +68,21 @@ struct Listing {
 // A whole series: readings on its grid, oldest first, or its events.
 struct SeriesData {
     SeriesInfo info;
+    // The settings header of its latest download over the link; empty when every download
+    // was imported from a file.
+    std::vector<std::uint8_t> header;
     std::vector<std::int64_t> times;
     std::vector<double> values;
     std::vector<std::int16_t> raw;
     std::vector<ArchivedEvent> events;
+};
+
+// The download that wrote a data file, with what the file itself does not keep.
+struct DataFileOrigin {
+    std::int64_t downloadId = 0;
+    std::int64_t seriesId = 0;
+    int model = 0;
+    std::vector<std::uint8_t> header;  // the settings header that came over the link
 };
 
 struct WriteResult {
@@ -109,6 +120,9 @@ public:
     // Removes a series with its readings or events and its downloads, in one transaction.
     // false and *error when the archive holds no such series or cannot be written.
     bool deleteSeries(std::int64_t id, QString* error);
+    // The latest download over the link that saved dataFile (the path as it was saved);
+    // nullopt with *error empty when there is none.
+    std::optional<DataFileOrigin> originOf(const QString& dataFile, QString* error);
 
     const Location& location() const { return location_; }
 

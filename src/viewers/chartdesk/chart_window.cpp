@@ -17,6 +17,10 @@
 #include "viewers/common/file_drop.h"
 #include "viewers/core/series_curve.h"
 #include "viewers/core/local_time.h"
+#include "viewers/core/curve_statistics.h"
+#include "viewers/core/report_content.h"
+#include "viewers/report/report_pdf.h"
+#include "hxl_version.h"
 
 #include <qcustomplot.h>
 
@@ -136,7 +140,8 @@ ChartWindow::ChartWindow(QWidget* parent)
     list_->setItemDelegate(new CurveListDelegate(list_));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setHeaderLabels({QStringLiteral("Curve"), QStringLiteral("Unit"), QStringLiteral("Min"),
-                            QStringLiteral("Max"), QStringLiteral("Mean"), QStringLiteral("Cursor")});
+                            QStringLiteral("Max"), QStringLiteral("Mean"), QStringLiteral("Cursor"),
+                            QStringLiteral("Excursions"), QStringLiteral("Time outside")});
     connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (syncing_ || column != kColName) return;
         for (std::size_t i = 0; i < curves_.size(); ++i)
@@ -211,6 +216,7 @@ void ChartWindow::buildMenus() {
     exportActions_ << file->addAction(QStringLiteral("Export Graph as P&NG..."), this, [this] { onExportImage(false); });
     exportActions_ << file->addAction(QStringLiteral("Export Graph as P&DF..."), this, [this] { onExportImage(true); });
     file->addSeparator();
+    exportActions_ << file->addAction(QStringLiteral("&Report..."), this, &ChartWindow::onExportReport);
     exportActions_ << file->addAction(QStringLiteral("&Print..."), QKeySequence::Print, this, &ChartWindow::onPrint);
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &QWidget::close);
@@ -255,10 +261,19 @@ int ChartWindow::openFiles(const QStringList& paths) {
 int ChartWindow::addFiles(const QStringList& paths, QStringList* errors) {
     QStringList opened;
     const bool first = curves_.empty();
+    // A file a download saved has its logger's limits in the archive; an archive that
+    // cannot be read leaves the files without them, as a file alone has none.
+    QString archiveError;
+    const std::unique_ptr<archive::ArchiveStore> store =
+        viewer::openArchiveInUse(QString(), &archiveError);
     {
         const HeldReplot held(*this);
         for (const QString& path : paths) {
             LoadResult r = loadCurve(path);
+            if (r.curve && store) {
+                if (const auto origin = viewer::originOfFile(*store, path, &archiveError))
+                    r.curve->limits = viewer::headerLimits(origin->header);
+            }
             if (!r.curve) {
                 if (errors) *errors << r.error;
                 // A recent entry that no longer opens only misleads.
@@ -326,7 +341,10 @@ void ChartWindow::showPlotOrHint() {
 // fitted inside the visible times of a view not yet set fits to nothing.
 void ChartWindow::fitValueAxis(Entry& e) {
     const auto [lo, hi] = std::minmax_element(e.data.values.begin(), e.data.values.end());
-    const QCPRange r(*lo, *hi);
+    QCPRange r(*lo, *hi);
+    // The limits' lines in sight too.
+    for (const std::optional<double>& l : {e.data.limits.upper, e.data.limits.lower})
+        if (l) r.expand(*l);
     // A flat curve gets a range around its value, and no curve touches the frame.
     const double pad = r.size() > 0 ? r.size() * 0.05 : std::max(1.0, std::abs(r.center()) * 0.1);
     e.axis->setRange(r.lower - pad, r.upper + pad);
@@ -369,7 +387,8 @@ void ChartWindow::addCurve(Curve c) {
         auto ticker = plot_->xAxis->ticker();
         ticker->setTickOrigin(localMidnightOf(c.times.front()));
     }
-    curves_.push_back({std::move(c), graph, axis, item});
+    curves_.push_back({std::move(c), graph, axis, item, {}, {}});
+    addLimitMarks(curves_.back());
 
     QList<QCPAxis*> valueAxes;
     for (const Entry& e : curves_) valueAxes << e.axis;
@@ -383,6 +402,7 @@ QColor ChartWindow::curveColour(int i) const { return curves_[std::size_t(i)].gr
 void ChartWindow::setCurveColour(int i, const QColor& colour) {
     Entry& e = curves_[std::size_t(i)];
     e.graph->setPen(curvePen(colour));
+    for (QCPItemStraightLine* line : e.limitLines) line->setPen(QPen(colour, 1, Qt::DashLine));
     e.axis->setLabelColor(colour);
     e.axis->setTickLabelColor(colour);
     e.axis->setBasePen(QPen(colour));
@@ -390,11 +410,51 @@ void ChartWindow::setCurveColour(int i, const QColor& colour) {
     replot();
 }
 
+void ChartWindow::addLimitMarks(Entry& e) {
+    const chartdesk::Limits& limits = e.data.limits;
+    if (!limits.any()) return;
+    const QColor colour = e.graph->pen().color();
+    for (const std::optional<double>& l : {limits.upper, limits.lower}) {
+        if (!l) continue;
+        auto* line = new QCPItemStraightLine(plot_);
+        for (QCPItemPosition* p : {line->point1, line->point2}) p->setAxes(plot_->xAxis, e.axis);
+        line->point1->setCoords(e.data.times.front(), *l);
+        line->point2->setCoords(e.data.times.front() + 1, *l);
+        line->setPen(QPen(colour, 1, Qt::DashLine));
+        line->setSelectable(false);
+        e.limitLines.push_back(line);
+        e.marks.push_back(line);
+    }
+    // Each excursion shaded from its limit to the plot's edge, over its time.
+    const viewer::ExcursionSummary found = viewer::findExcursions(e.data, {0, e.data.times.size()}, limits);
+    const std::size_t n = std::min(found.excursions.size(), kMostShadedExcursions);
+    for (std::size_t i = 0; i < n; ++i) {
+        const viewer::Excursion& x = found.excursions[i];
+        const bool above = x.side == viewer::Excursion::Above;
+        auto* shade = new QCPItemRect(plot_);
+        for (QCPItemPosition* p : {shade->topLeft, shade->bottomRight}) {
+            p->setAxes(plot_->xAxis, e.axis);
+            p->setAxisRect(plot_->axisRect());
+        }
+        // The edge side by the axis rect's height (0 top, 1 bottom), the limit side by value.
+        QCPItemPosition* edge = above ? shade->topLeft : shade->bottomRight;
+        QCPItemPosition* limit = above ? shade->bottomRight : shade->topLeft;
+        edge->setTypeY(QCPItemPosition::ptAxisRectRatio);
+        edge->setCoords(above ? x.start : x.end, above ? 0 : 1);
+        limit->setCoords(above ? x.end : x.start, above ? *limits.upper : *limits.lower);
+        shade->setPen(Qt::NoPen);
+        shade->setBrush(above ? QColor(230, 80, 60, 50) : QColor(60, 110, 230, 50));
+        shade->setSelectable(false);
+        e.marks.push_back(shade);
+    }
+}
+
 bool ChartWindow::isCurveShown(int i) const { return curves_[std::size_t(i)].graph->visible(); }
 
 void ChartWindow::setCurveShown(int i, bool shown) {
     Entry& e = curves_[std::size_t(i)];
     e.graph->setVisible(shown);
+    for (QCPAbstractItem* m : e.marks) m->setVisible(shown);
     syncing_ = true;
     e.item->setCheckState(kColName, shown ? Qt::Checked : Qt::Unchecked);
     syncing_ = false;
@@ -552,9 +612,12 @@ void ChartWindow::rebuildRecentMenu() {
 void ChartWindow::onRangeChanged() {
     const double from = visibleFrom(), to = visibleTo();
     std::vector<Stats> stats(curves_.size());
+    std::vector<viewer::ExcursionSummary> outside(curves_.size());
     chartdesk::parallelFor(int(curves_.size()), [&](int i) {
         const Curve& c = curves_[std::size_t(i)].data;
-        stats[std::size_t(i)] = statsOf(c, samplesIn(c, from, to));
+        const SampleRange range = samplesIn(c, from, to);
+        stats[std::size_t(i)] = statsOf(c, range);
+        outside[std::size_t(i)] = viewer::findExcursions(c, range, c.limits);
     });
     for (std::size_t i = 0; i < curves_.size(); ++i) {
         Entry& e = curves_[i];
@@ -563,6 +626,10 @@ void ChartWindow::onRangeChanged() {
         e.item->setText(kColMin, have ? valueText(e.data, s.min) : QString());
         e.item->setText(kColMax, have ? valueText(e.data, s.max) : QString());
         e.item->setText(kColMean, have ? QString::number(s.mean, 'f', e.data.decimals + 1) : QString());
+        const viewer::ExcursionSummary& x = outside[i];
+        const bool limited = have && e.data.limits.any();
+        e.item->setText(kColExcursions, limited ? QString::number(x.excursions.size()) : QString());
+        e.item->setText(kColOutside, limited ? report::durationText(x.timeAbove + x.timeBelow) : QString());
     }
     // Which local time the axis is in, over the visible range (both offsets across a clock change).
     const QString zone = curves_.empty() ? QStringLiteral("Local time") : viewer::localTimeLabel(qint64(from), qint64(to));
@@ -603,6 +670,32 @@ QTableView* ChartWindow::valueTableView() {
 bool ChartWindow::exportPng(const QString& path) { return plot_->savePng(path, plot_->width(), plot_->height()); }
 
 bool ChartWindow::exportPdf(const QString& path) { return plot_->savePdf(path, plot_->width(), plot_->height()); }
+
+bool ChartWindow::exportReport(const QString& path) {
+    viewer::Report report;
+    report.made = QDateTime::currentDateTime();
+    report.version = QStringLiteral(HXL_VERSION);
+    report.from = visibleFrom();
+    report.to = visibleTo();
+    for (const Entry& e : curves_)
+        if (e.graph->visible()) report.curves.push_back(viewer::shownReportCurve(e.data));
+    viewer::analyse(report);
+    report::PdfOptions options;
+    options.pageSize = report::pageSizeFor(QLocale::system());
+    options.dateOrder = dateFormat_;
+    options.madeBy = QStringLiteral("ChartDesk");
+    const QString error = report::writeReportPdf(report, path, options);
+    if (error.isEmpty()) return true;
+    platform::showMessage(error);
+    return false;
+}
+
+void ChartWindow::onExportReport() {
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Report"), QString(), QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    exportReport(path);
+}
 
 void ChartWindow::printTo(QPrinter& printer) {
     printer.setPageOrientation(QPageLayout::Landscape);

@@ -16,7 +16,9 @@
 
 #include <vector>
 
+class QCPAbstractItem;
 class QCPAxis;
+class QCPItemStraightLine;
 class QCPGraph;
 class QCustomPlot;
 class QAction;
@@ -35,7 +37,11 @@ class CurveCanvas;
 class ValueTableModel;
 
 // Columns of the curve list.
-enum CurveColumn { kColName, kColUnit, kColMin, kColMax, kColMean, kColCursor, kColCount };
+// Excursions and time outside are those beyond the curve's limits in the visible range.
+enum CurveColumn { kColName, kColUnit, kColMin, kColMax, kColMean, kColCursor, kColExcursions, kColOutside, kColCount };
+
+// At most this many excursions of a curve are shaded (each is an item of the plot).
+inline constexpr std::size_t kMostShadedExcursions = 2000;
 
 // Its name in the settings store (recent files).
 inline constexpr char kViewerName[] = "ChartDesk";
@@ -89,6 +95,9 @@ public:
     bool recentSavePending() const;
     bool exportPng(const QString& path);
     bool exportPdf(const QString& path);
+    // The report of the shown curves over the visible range as a PDF; a failure is shown
+    // and false.
+    bool exportReport(const QString& path);
     void printTo(QPrinter& printer);
     void toggleValueTable();
     bool valueTableShown() const;
@@ -116,6 +125,9 @@ private:
         QCPGraph* graph = nullptr;
         QCPAxis* axis = nullptr;
         QTreeWidgetItem* item = nullptr;
+        // its limits' lines and its shaded excursions, on its value axis
+        std::vector<QCPAbstractItem*> marks;
+        std::vector<QCPItemStraightLine*> limitLines;
     };
 
     // Redraws of the plot made together are one, at the end of the outermost.
@@ -148,6 +160,8 @@ private:
     void onPrint();
     void onExportCsv();
     void onExportXlsx();
+    void onExportReport();
+    void addLimitMarks(Entry& e);
     void rebuildRecentMenu();
     QString timeText(double time) const;
     void onChooseColour();

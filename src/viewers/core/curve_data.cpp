@@ -46,6 +46,7 @@ LoadResult curveOf(const cfileovs::OvsFile& file, const QString& path) {
     c.name = displayName(file.channelName, QFileInfo(path).fileName());
     c.unit = QString::fromStdString(file.unitText).trimmed();
     c.decimals = curveDecimals(file);
+    c.interval = double(file.interval);
     c.times.reserve(file.values.size());
     c.values.reserve(file.values.size());
     for (std::size_t k = 0; k < file.values.size(); ++k) {

@@ -12,12 +12,22 @@
 
 namespace chartdesk {
 
+// Upper and lower limits in a curve's unit; either may be missing.
+struct Limits {
+    std::optional<double> upper;
+    std::optional<double> lower;
+    bool any() const { return upper || lower; }
+    bool operator==(const Limits&) const = default;
+};
+
 struct Curve {
     QString path;
     QString title;  // the window's title for it; empty: the file's name
     QString name;  // displayName() of the channel name
     QString unit;  // trimmed
     int decimals = 0;  // digits a value is shown with
+    double interval = 0;  // seconds between readings; 0 for one reading
+    Limits limits;  // the logger's, from the recording's settings header; none from a file
     std::vector<double> times;
     std::vector<double> values;
 };

@@ -1,6 +1,7 @@
 #include "viewers/core/series_curve.h"
 
 #include "engine/download/data_kind_table.h"
+#include "viewers/core/curve_statistics.h"
 #include "viewers/core/local_time.h"
 
 #include <cfileovs/ovs_file.h>
@@ -42,6 +43,8 @@ chartdesk::Curve seriesCurve(archive::SeriesData data, const QString& path) {
     c.name = chartdesk::displayName(data.info.channelName.toStdString(), path);
     c.unit = data.info.unitText.trimmed();
     c.decimals = chartdesk::curveDecimals(shape);
+    c.interval = double(data.info.interval);
+    c.limits = headerLimits(data.header);
     c.times.reserve(data.times.size());
     for (const std::int64_t t : data.times) c.times.push_back(double(t));
     c.values = std::move(data.values);
