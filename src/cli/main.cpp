@@ -1,4 +1,5 @@
 #include "cli/cli_app.h"
+#include "cli/qt_messages.h"
 #include "engine/platform/runtime_dir.h"
 #include "engine/platform/settings.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     QCoreApplication qapp(argc, argv);
     // The same settings profile as the desktop program's.
     QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kCompanyKey));
+    cli::RouteQtMessages();
     return cli::RunCommandLine(argc, argv);
 }

@@ -255,7 +255,8 @@ void DownloadPage::OnDownload() {
     request.clock = &clock();
     // The archive's setting as it is now: the Archive Settings dialog may have changed it.
     archiver_.reset();
-    if (const archive::ArchiveSettings a = archive::readArchiveSettings(); a.enabled) archiver_.emplace(a.resolved());
+    if (const archive::ArchiveSettings a = archive::readArchiveSettings(); a.enabled)
+        archiver_.emplace(a.resolved(), a.refusal());
     request.archiver = archiver_ ? &*archiver_ : nullptr;
     job_->start(request);
 }
