@@ -10,6 +10,9 @@
 #include <cstring>
 #include <iostream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace cli {
 namespace {
 
@@ -24,6 +27,15 @@ bool failed(int err) {
 }
 
 }  // namespace
+
+void ReserveStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor is this one; read-only, so a write fails (EBADF).
+        const int got = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (got >= 0 && got != fd) ::close(got);
+    }
+}
 
 bool WriteOut(const QByteArray& bytes) {
     errno = 0;

@@ -9,6 +9,11 @@
 
 namespace cli {
 
+// Run first: a standard stream the tool was started without (">&-") gets a stand-in that
+// takes no writes, so the next file the process opens (a database) cannot become its
+// stdout, and a write there fails as it should.
+void ReserveStandardStreams();
+
 // Writes bytes whole to stdout. False once any write or flush there failed; the first
 // failure's reason is kept.
 bool WriteOut(const QByteArray& bytes);

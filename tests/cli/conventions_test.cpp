@@ -190,6 +190,15 @@ TEST(CliConventions, ALostStandardOutputIsAFailure) {
         EXPECT_EQ(r.errText().count(S("standard output")), 1) << r.err.toStdString();
         EXPECT_TRUE(r.errText().contains(S("No space left on device"))) << r.err.toStdString();
     }
+    // Started with stdout closed: no file the tool opens takes its place.
+    for (const char* command : {"--help", "archive list --json", "info --json"}) {
+        SCOPED_TRACE(command);
+        QProcess proc;
+        startCli(proc, {S("-c"), S("exec \"$0\" %1 >&-").arg(S(command)), tool.path()}, {}, S("/bin/sh"));
+        const CliResult r = finishCli(proc);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.errText().contains(S("Bad file descriptor"))) << r.err.toStdString();
+    }
     // The download's file is there all the same.
     EXPECT_TRUE(tool.dataFiles().contains(S("HXL30-Untitled0.ovs"))) << tool.dataFiles().join(u' ').toStdString();
 }
