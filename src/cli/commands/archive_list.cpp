@@ -139,7 +139,7 @@ void addArchiveListCommand(CLI::App& archive, Context& ctx, std::shared_ptr<Arch
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
     sub->add_flag("--json", *json, "One JSON object: the series (id, group, unit, kind, interval, samples, downloads, "
-                                   "disagreements, first, last) and the downloads");
+                                   "disagreements, first, last) and the downloads (keys in docs/hxl30-cli.md)");
     auto completion = std::make_shared<bool>(false);
     sub->add_flag("--completion-ids", *completion, "The series' ids and titles for the bash completion")->group("");
     sub->callback([&ctx, options, json, completion] { ctx.exitCode = RunList(*options, *json, *completion); });
