@@ -141,6 +141,18 @@ TEST(CliConventions, HelpIsWrappedTo80ColumnsWithoutATerminal) {
 
 // A narrower terminal: each description goes on under its column, broken between words.
 TEST(CliConventions, HelpFollowsTheWidthItIsGiven) {
+    ScopedConfig config;
+    // On a terminal of 60 columns (script(1) gives the tool one).
+    QProcess term;
+    startCli(term, {S("-qc"), S("stty cols 60; '%1' start --help").arg(cliPath()), S("/dev/null")}, {},
+             S("/usr/bin/script"));
+    const CliResult onTerminal = finishCli(term);
+    ASSERT_EQ(onTerminal.exitCode, 0) << onTerminal.err.toStdString();
+    qsizetype widest = 0;
+    for (const QString& line : onTerminal.outText().split(S("\r\n"))) widest = std::max(widest, line.size());
+    EXPECT_LE(widest, 60) << onTerminal.out.toStdString();
+    EXPECT_GT(widest, 50) << onTerminal.out.toStdString();
+
     EXPECT_EQ(cli::WrapText("one two three four", 9), "one two\nthree\nfour");
     EXPECT_EQ(cli::WrapText("a\nbb cc", 4), "a\nbb\ncc");
     EXPECT_EQ(cli::WrapText("averyveryverylongword x", 5), "averyveryverylongword\nx");
