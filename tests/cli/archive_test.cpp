@@ -36,6 +36,26 @@ emulator::Prefill readings(std::uint32_t n, std::uint16_t interval, char kind = 
     return p;
 }
 
+// A voltage file of n readings, interval seconds apart.
+cfileovs::OvsFile ovsFile(const std::string& channelName, std::uint32_t interval, int n) {
+    cfileovs::OvsFile f;
+    f.channelNo = 1;
+    f.channelName = channelName;
+    f.interval = interval;
+    f.unitText = "V";
+    f.startTime = {2026, 3, 4, 10, 0, 0, -1, 0};
+    for (int k = 0; k < n; ++k) f.values.push_back(std::int16_t(k));
+    return f;
+}
+
+QString written(const cfileovs::OvsFile& f, const QString& path) {
+    const auto bytes = cfileovs::encode(f);
+    QFile w(path);
+    EXPECT_TRUE(w.open(QIODevice::WriteOnly));
+    w.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return path;
+}
+
 class CliArchiveTest : public ::testing::Test {
 protected:
     QJsonObject list() {
@@ -283,8 +303,8 @@ TEST_F(CliArchiveTest, ExportToStandardOutputIsTheCsvAndTabCompletesSeriesIds) {
     EXPECT_FALSE(QFile::exists(S("-")));
 
     // archive export <TAB>: the ids, with their titles while more than one matches.
-    EmulatedLoggers::prefill(loggers.usb(), readings(20, 10, 'P'));
-    ASSERT_EQ(runCli(tool, {S("download")}).exitCode, 0);
+    const QString other = written(ovsFile("FIELD / PUMP", 10, 20), out.filePath(S("pump.ovs")));
+    ASSERT_EQ(runCli(tool, {S("archive"), S("import"), other}).exitCode, 0);
     auto complete = [&](const QStringList& words) {
         QStringList quoted;
         for (const QString& w : words) quoted << u'\'' + w + u'\'';
@@ -297,10 +317,11 @@ TEST_F(CliArchiveTest, ExportToStandardOutputIsTheCsvAndTabCompletesSeriesIds) {
         EXPECT_TRUE(bash.waitForFinished(20000));
         return QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     };
-    const QStringList both = complete({tool.path(), S("archive"), S("export"), S("")});
+    QStringList both = complete({tool.path(), S("archive"), S("export"), S("")});
+    both.sort();
     ASSERT_EQ(both.size(), 2) << both.join(u'|').toStdString();
     EXPECT_TRUE(both[0].startsWith(id + S("  (")) && both[0].contains(S("V every 60 s"))) << both[0].toStdString();
-    EXPECT_TRUE(both[1].contains(S("P every 10 s"))) << both[1].toStdString();
+    EXPECT_TRUE(both[1].contains(S("(FIELD / PUMP, V every 10 s, from "))) << both[1].toStdString();
     EXPECT_EQ(complete({tool.path(), S("archive"), S("export"), id}), QStringList{id});
     // --archive on the line is the archive asked.
     EXPECT_TRUE(complete({tool.path(), S("archive"), S("export"), S("--archive"), out.filePath(S("none.sqlite")), S("")})
@@ -344,19 +365,9 @@ TEST_F(CliArchiveTest, OneStatusPerCauseForEveryCommandThatReadsAFile) {
 // .ovs file holds once in UTF-8: the series is exported all the same, under the name cut
 // to fit, and that file imports again.
 TEST_F(CliArchiveTest, AChannelNameTooLongForAnOvsFileIsExportedCutToFit) {
-    cfileovs::OvsFile f;
-    f.channelNo = 1;
-    f.channelName = std::string(16, 'a') + std::string(16, '\xe4');  // 32 bytes, half of them Latin-1
-    f.interval = 60;
-    f.unitText = "V";
-    f.startTime = {2026, 3, 4, 10, 0, 0, -1, 0};
-    for (int k = 0; k < 50; ++k) f.values.push_back(std::int16_t(k));
-    const auto bytes = cfileovs::encode(f);
-    const QString file = out.filePath(S("latin1.ovs"));
-    QFile w(file);
-    ASSERT_TRUE(w.open(QIODevice::WriteOnly));
-    w.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    w.close();
+    // 32 bytes, half of them Latin-1
+    const cfileovs::OvsFile f = ovsFile(std::string(16, 'a') + std::string(16, '\xe4'), 60, 50);
+    const QString file = written(f, out.filePath(S("latin1.ovs")));
     ASSERT_EQ(runCli(tool, {S("archive"), S("import"), file}).exitCode, 0);
     const QString id = QString::number(list()[S("series")].toArray()[0].toObject()[S("id")].toInteger());
     const QString exported = out.filePath(S("again.ovs"));
