@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the release preset and starts the program.
 #   scripts/run.sh          against an emulated HXL-30M, pre-filled with a recording and
-#                           registered as the USB logger in a scratch configuration: the
-#                           user's own settings and port map stay as they are
+#                           registered as the USB logger in a scratch configuration and
+#                           with a scratch archive: the user's own settings, port map and
+#                           archive stay as they are
 #   scripts/run.sh --real   the program alone, with the user's own settings and ports
 # Without a desktop (no DISPLAY or WAYLAND_DISPLAY) the window opens under Xvfb.
 set -euo pipefail
@@ -30,4 +31,9 @@ fi
 if [ "${1:-}" = "--real" ]; then
   exec "${display[@]}" "$program"
 fi
-exec "${display[@]}" "$emulator" --usb --prefill V --readings 4000 --interval 60 --scratch-config -- "$program"
+# The demo's downloads are archived too: into an archive in a scratch data folder of the
+# demo's own (XDG_DATA_HOME), removed at the end, never into the user's archive.
+demo_data=$(mktemp -d "${TMPDIR:-/tmp}/hxl30-demo-data-XXXXXX")
+trap 'rm -rf "$demo_data"' EXIT
+XDG_DATA_HOME=$demo_data "${display[@]}" "$emulator" --usb --prefill V --readings 4000 --interval 60 \
+  --scratch-config -- "$program"

@@ -3,7 +3,9 @@
 #include "cli/commands/commands.h"
 #include "cli/completion_hints.h"
 #include "cli/help_export.h"
+#include "cli/help_format.h"
 #include "cli/interrupt_watch.h"
+#include "cli/standard_output.h"
 #include "engine/platform/settings.h"
 
 #include "hxl_version.h"
@@ -44,6 +46,17 @@ std::optional<std::string> unknownCommandText(const CLI::App& app) {
 }
 
 }  // namespace
+
+std::string FileNameProblem(const std::string& arg) {
+    if (arg == "-" || QFile::encodeName(PathOf(arg)).toStdString() == arg) return {};
+    std::string shown;
+    for (const unsigned char c : arg) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        shown += c < 0x80 ? std::string(1, char(c)) : std::string(hex);
+    }
+    return "the file name '" + shown + "' is not UTF-8; rename the file to use it";
+}
 
 void addCommonOptions(CLI::App& app, CommonOptions& options) {
     app.add_option("--port", options.port, "Use this connection for this run instead of the stored one: USB or COM1..COM256")
@@ -91,6 +104,7 @@ int RunCommandLine(int argc, char** argv) {
     addCollectCommand(app, ctx);
     addStatsCommand(app, ctx);
     addReportCommand(app, ctx);
+    UseWrappedHelp(app, HelpWidth());
 
     platform::setMessageService(&messages);
     InterruptWatch::forgetInterrupts();
@@ -105,6 +119,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     // A command that Ctrl+C stopped ends as a shell reports a program that SIGINT ended.
     if (status != kExitOk && InterruptWatch::anyInterrupted()) status = kExitInterrupted;
+    status = CheckOutput(status);
     platform::setMessageService(nullptr);
     return status;
 }

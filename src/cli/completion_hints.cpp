@@ -12,6 +12,12 @@ void CompletionHints::offerFiles(const CLI::Option* option, std::vector<std::str
     hints_[option].extensions = std::move(extensions);
 }
 
+void CompletionHints::offerListed(const CLI::Option* option, std::vector<std::string> listedBy,
+                                  std::vector<std::string> passOn) {
+    hints_[option].listedBy = std::move(listedBy);
+    hints_[option].passOn = std::move(passOn);
+}
+
 const CompletionHints::Hint* CompletionHints::of(const CLI::Option* option) const {
     const auto it = hints_.find(option);
     return it == hints_.end() ? nullptr : &it->second;

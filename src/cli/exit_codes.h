@@ -15,6 +15,7 @@ enum ExitCode : int {
     kExitStoreFailed = 7,    // the settings store could not be written
     kExitWarning = 8,        // the command did its work, but raised a warning a script should see
     kExitArchiveDamaged = 9, // the archive failed its checks (damaged, or differs from its downloads)
+    kExitNotArchived = 10,   // the download was saved, but the archive did not take it
     kExitInterrupted = 130,  // Ctrl+C: 128 + SIGINT, as a shell reports a program it ended
 };
 
@@ -34,6 +35,8 @@ inline constexpr ExitStatusText kExitStatusTexts[] = {
     {kExitStoreFailed, "the settings store could not be written"},
     {kExitWarning, "the work was done, but a warning was raised (collect: a battery, memory or lost-readings warning)"},
     {kExitArchiveDamaged, "the archive failed its checks: it is damaged, or a series differs from its downloads' bytes"},
+    {kExitNotArchived, "download: the data were saved, but not archived (the message names the file and the command "
+                       "that adds it later)"},
     {kExitInterrupted, "Ctrl+C (SIGINT) ended the command before it was done"},
 };
 

@@ -188,6 +188,12 @@ std::string BashCompletion(const CLI::App& app, const CompletionHints& hints) {
         if (o->check_lname("port")) return "_hxl30_cli_ports \"$cur\"";
         const CompletionHints::Hint* hint = hints.of(o);
         if (hint && !hint->words.empty()) return "COMPREPLY=($(compgen -W \"" + joined(hint->words) + "\" -- \"$cur\"))";
+        if (hint && !hint->listedBy.empty()) {
+            std::string passOn;
+            for (const std::string& name : hint->passOn) passOn += " --" + name;
+            return "_hxl30_cli_listed \"$cur\" \"" + passOn.substr(passOn.empty() ? 0 : 1) + "\" " +
+                   joined(hint->listedBy);
+        }
         if (hint && !hint->extensions.empty()) return "_hxl30_cli_files \"$cur\" " + joined(hint->extensions);
         return "_hxl30_cli_files \"$cur\"";
     };
@@ -205,6 +211,26 @@ std::string BashCompletion(const CLI::App& app, const CompletionHints& hints) {
          "        for ext in \"$@\"; do COMPREPLY+=($(compgen -f -X \"!*.$ext\" -- \"$cur\")); done\n"
          "    fi\n"
          "    compopt -o filenames 2>/dev/null\n"
+         "}\n"
+         "# Values the tool lists: it runs as typed (the line's first word) with the words after\n"
+         "# the options to pass on and their values from the line; each line it prints is\n"
+         "# \"value<TAB>title\". Several matches show with their titles, one is put in alone.\n"
+         "_hxl30_cli_listed() {\n"
+         "    local cur=$1 pass=\" $2 \" line value i args=() matches=() IFS=$'\\n'\n"
+         "    shift 2\n"
+         "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
+         "        [[ $pass == *\" ${COMP_WORDS[i]} \"* ]] && args+=(\"${COMP_WORDS[i]}\" \"${COMP_WORDS[i+1]}\")\n"
+         "    done\n"
+         "    for line in $(\"${COMP_WORDS[0]}\" -q \"$@\" \"${args[@]}\" 2>/dev/null); do\n"
+         "        value=${line%%$'\\t'*}\n"
+         "        [[ $value == \"$cur\"* ]] && matches+=(\"$line\")\n"
+         "    done\n"
+         "    COMPREPLY=()\n"
+         "    if [[ ${#matches[@]} -eq 1 ]]; then\n"
+         "        COMPREPLY=(\"${matches[0]%%$'\\t'*}\")\n"
+         "    else\n"
+         "        for line in \"${matches[@]}\"; do COMPREPLY+=(\"${line%%$'\\t'*}  (${line#*$'\\t'})\"); done\n"
+         "    fi\n"
          "}\n"
          "# USB, the entries of the port map, COM1-COM8 (where detect looks) and the USB serial\n"
          "# adapters present (COM33 = /dev/ttyUSB0, ...).\n"

@@ -1,5 +1,7 @@
 #include "cli/cli_app.h"
 #include "cli/commands/commands.h"
+#include "cli/qt_messages.h"
+#include "cli/standard_output.h"
 #include "engine/platform/runtime_dir.h"
 #include "engine/platform/settings.h"
 
@@ -9,6 +11,7 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    cli::ReserveStandardStreams();
     platform::ensureRuntimeDirectory();
     std::unique_ptr<QCoreApplication> qapp;
     if (cli::commandDraws(argc, argv)) {
@@ -20,5 +23,6 @@ int main(int argc, char** argv) {
     }
     // The same settings profile as the desktop program's.
     QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kCompanyKey));
+    cli::RouteQtMessages();
     return cli::RunCommandLine(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "cli/terminal_messages.h"
 
+#include "engine/device/connection.h"
+
 #include <unistd.h>
 
 #include <cstring>
@@ -31,6 +33,9 @@ void TerminalMessages::show(const QString& text, platform::MsgIcon icon) {
         return;
     }
     write(QString::fromLatin1(kErrorPrefix) + text + u'\n');
+    // The tool has no Troubleshooting window; its doctor says the same.
+    const QString notConnected = QString::fromUtf8(device::kNotConnectedText);
+    if (text == notConnected || text.startsWith(notConnected + u'\n')) write(QString::fromUtf8(kDoctorHint) + u'\n');
 }
 
 bool TerminalMessages::ask(const QString& text) {

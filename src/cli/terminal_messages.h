@@ -18,6 +18,9 @@ namespace cli {
 // What every error line of the tool starts with.
 inline constexpr char kErrorPrefix[] = "hxl30-cli: ";
 
+// The line under "HXL-30M is not connected.".
+inline constexpr char kDoctorHint[] = "hxl30-cli: run \"hxl30-cli doctor\" to see why the logger cannot be reached.";
+
 // One error of the tool's own (a usage error, an unknown command) on err: the prefix,
 // the text and a line end.
 void PrintError(const std::string& text, std::FILE* err = stderr);

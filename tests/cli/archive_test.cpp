@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The archive through the tool: downloads from an emulated logger kept as one series,
 // listed, exported and imported again; a download whose archive is out of reach.
+#include "cli/qt_messages.h"
 #include "cli_runner.h"
+#include "engine/archive/archive_location.h"
+#include "engine/archive/archiver.h"
+#include "engine/platform/settings.h"
 #include "support/emulated_loggers.h"
 #include "support/scoped_config.h"
 
@@ -14,6 +18,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <cstdio>
 
 namespace {
 
@@ -25,6 +34,26 @@ emulator::Prefill readings(std::uint32_t n, std::uint16_t interval, char kind = 
     p.interval = interval;
     p.dataKind = kind;
     return p;
+}
+
+// A voltage file of n readings, interval seconds apart.
+cfileovs::OvsFile ovsFile(const std::string& channelName, std::uint32_t interval, int n) {
+    cfileovs::OvsFile f;
+    f.channelNo = 1;
+    f.channelName = channelName;
+    f.interval = interval;
+    f.unitText = "V";
+    f.startTime = {2026, 3, 4, 10, 0, 0, -1, 0};
+    for (int k = 0; k < n; ++k) f.values.push_back(std::int16_t(k));
+    return f;
+}
+
+QString written(const cfileovs::OvsFile& f, const QString& path) {
+    const auto bytes = cfileovs::encode(f);
+    QFile w(path);
+    EXPECT_TRUE(w.open(QIODevice::WriteOnly));
+    w.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return path;
 }
 
 class CliArchiveTest : public ::testing::Test {
@@ -120,25 +149,281 @@ TEST_F(CliArchiveTest, EventLogsMergeIntoOneEventSeries) {
     EXPECT_EQ(series[0].toObject()[S("downloads")].toInt(), 2);
 }
 
+// The command that adds a download later, as the tool gives it.
+QString importAdvice(const QString& archive, const QString& file) {
+    return S("hxl30-cli archive import ") + (archive.isEmpty() ? QString() : S("--archive '") + archive + S("' ")) +
+           u'\'' + file + u'\'';
+}
+
 TEST_F(CliArchiveTest, ADownloadWhoseArchiveIsOutOfReachIsStillSaved) {
     EmulatedLoggers::prefill(loggers.usb(), readings(30, 60));
     const QString server = S("postgresql://lab:Pa55word@/archive?host=/nonexistent-hxl-socket");
     CliResult r = runCli(tool, {S("download"), S("--archive"), server});
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 10) << r.err.toStdString();
     const QString saved = tool.filePath(S("HXL30-Untitled0.ovs"));
     EXPECT_EQ(r.outText(), saved + u'\n');
     EXPECT_TRUE(cfileovs::readOvsFile(saved.toStdString()));
     EXPECT_EQ(r.errText().count(S("not archived")), 1) << r.err.toStdString();
-    EXPECT_TRUE(r.errText().contains(S("hxl30-cli archive import \"%1\"").arg(saved))) << r.err.toStdString();
+    // The location repeated, without the password, so the command adds it there.
+    EXPECT_TRUE(r.errText().contains(
+        importAdvice(S("postgresql://lab@/archive?host=/nonexistent-hxl-socket"), saved)))
+        << r.err.toStdString();
     EXPECT_FALSE(r.errText().contains(S("Pa55word"))) << r.err.toStdString();
+    EXPECT_EQ(r.errText().count(S("visible to every user")), 1) << "the password on the command line is warned of";
     // Switched off for one run: nothing goes to the default archive.
     r = runCli(tool, {S("download"), S("--no-archive")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(archiveFile()));
-    // Added later as the message says.
+    // Added later as the message says (the default archive needs no --archive).
     r = runCli(tool, {S("archive"), S("import"), saved});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(list()[S("series")].toArray()[0].toObject()[S("samples")].toInt(), 30);
+}
+
+// -o FILE.csv: the data file is scratch. The archive names the CSV; when the archive does
+// not take the download, the data file is kept first and the advice names that file.
+TEST_F(CliArchiveTest, ACsvDownloadNamesAFileThatExists) {
+    EmulatedLoggers::prefill(loggers.usb(), readings(30, 60));
+    const QString csv = out.filePath(S("readings.csv"));
+    CliResult r = runCli(tool, {S("download"), S("-o"), csv});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonArray downloads = list()[S("downloads")].toArray();
+    ASSERT_EQ(downloads.size(), 1);
+    EXPECT_EQ(downloads[0].toObject()[S("file")].toString(), csv);
+    EXPECT_TRUE(tool.dataFiles().isEmpty()) << "no data file beside the CSV";
+
+    const QString server = S("postgresql:///archive?host=/nonexistent-hxl-socket");
+    r = runCli(tool, {S("download"), S("-o"), csv, S("--archive"), server});
+    EXPECT_EQ(r.exitCode, 10) << r.err.toStdString();
+    EXPECT_EQ(r.outText(), csv + u'\n');
+    const QString kept = tool.filePath(S("HXL30-Untitled0.ovs"));
+    ASSERT_TRUE(cfileovs::readOvsFile(kept.toStdString())) << r.err.toStdString();
+    EXPECT_TRUE(r.errText().contains(importAdvice(server, kept))) << r.err.toStdString();
+    EXPECT_FALSE(r.errText().contains(S("/HXL30.ovs"))) << "the scratch data file is no advice";
+}
+
+// Put there by hand: a stored location with a password is not used, and the local file
+// does not take its place. The download stays saved; the archive commands refuse.
+TEST_F(CliArchiveTest, AStoredLocationWithAPasswordArchivesNothing) {
+    EmulatedLoggers::prefill(loggers.usb(), readings(30, 60));
+    const QByteArray location = "postgresql://lab:S3cret@/archive?host=/nonexistent-hxl-socket";
+    ASSERT_EQ(WriteRegistryValue(RegistryRoot::CurrentUser, settings::profileKey() + S("\\Archive"), S("Location"),
+                                 REG_SZ, reinterpret_cast<const std::uint8_t*>(location.constData()),
+                                 std::uint32_t(location.size())),
+              0);
+    CliResult r = runCli(tool, {S("download")});
+    EXPECT_EQ(r.exitCode, 10) << r.err.toStdString();
+    EXPECT_TRUE(r.errText().contains(S("holds a password"))) << r.err.toStdString();
+    EXPECT_FALSE(r.errText().contains(S("S3cret"))) << r.err.toStdString();
+    EXPECT_TRUE(cfileovs::readOvsFile(tool.filePath(S("HXL30-Untitled0.ovs")).toStdString()));
+    EXPECT_FALSE(QFile::exists(archiveFile()));
+    for (const QStringList& args : {QStringList{S("archive"), S("list")},
+                                    QStringList{S("archive"), S("import"), tool.filePath(S("HXL30-Untitled0.ovs"))}}) {
+        r = runCli(tool, args);
+        EXPECT_EQ(r.exitCode, 5) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.errText().contains(S("holds a password"))) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(archiveFile()));
+}
+
+// The key paths of a JSON value: "a", "a.b", and "a[].b" for the objects of an array.
+void keyPaths(const QJsonValue& v, const QString& prefix, QStringList& out) {
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const QString path = prefix.isEmpty() ? it.key() : prefix + u'.' + it.key();
+            out << path;
+            keyPaths(it.value(), path, out);
+        }
+    } else if (v.isArray()) {
+        for (const QJsonValue& item : v.toArray()) keyPaths(item, prefix + S("[]"), out);
+    }
+}
+
+// The keys the "| key | value |" table under a section of docs/hxl30-cli.md names.
+QStringList documentedKeys(const QString& heading) {
+    QFile doc(S(HXL_SOURCE_DIR "/docs/hxl30-cli.md"));
+    EXPECT_TRUE(doc.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(doc.readAll());
+    qsizetype at = text.indexOf(heading);
+    at = text.indexOf(S("| key | value |"), at);
+    EXPECT_GE(at, 0) << heading.toStdString();
+    QStringList keys;
+    const QRegularExpression name(S("`([^`]+)`"));
+    for (const QString& row : text.mid(at).split(u'\n').mid(2)) {
+        if (!row.startsWith(S("| `"))) break;
+        for (auto it = name.globalMatch(row.section(u'|', 1, 1)); it.hasNext();) keys << it.next().captured(1);
+    }
+    return keys;
+}
+
+// Every key a command's JSON has is documented (itself, or as part of a value the
+// documentation describes whole), and every documented key is there; all camelCase.
+void expectDocumented(const QByteArray& json, const QString& heading) {
+    QStringList paths;
+    keyPaths(QJsonDocument::fromJson(json).object(), {}, paths);
+    paths.removeDuplicates();
+    ASSERT_FALSE(paths.isEmpty()) << json.toStdString();
+    const QStringList documented = documentedKeys(heading);
+    for (const QString& path : paths) {
+        bool covered = false;
+        for (const QString& d : documented)
+            covered = covered || path == d || path.startsWith(d + u'.') || d.startsWith(path + u'.') ||
+                      d.startsWith(path + S("[]."));
+        EXPECT_TRUE(covered) << heading.toStdString() << ": " << path.toStdString() << " is not documented";
+        EXPECT_FALSE(path.contains(u'_')) << path.toStdString();
+    }
+    for (const QString& d : documented)
+        EXPECT_TRUE(paths.contains(d)) << heading.toStdString() << ": " << d.toStdString() << " is documented, not output";
+}
+
+TEST_F(CliArchiveTest, EveryJsonKeyIsDocumented) {
+    EmulatedLoggers::prefill(loggers.usb(), readings(30, 60));
+    const CliResult download = runCli(tool, {S("download")});
+    ASSERT_EQ(download.exitCode, 0) << download.err.toStdString();
+    const CliResult info = runCli(tool, {S("info"), S("--json")});
+    ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+    expectDocumented(info.out, S("## Reading the settings: `info`"));
+    const CliResult listed = runCli(tool, {S("archive"), S("list"), S("--json")});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    expectDocumented(listed.out, S("## The recording archive: `archive`"));
+}
+
+TEST_F(CliArchiveTest, ExportToStandardOutputIsTheCsvAndTabCompletesSeriesIds) {
+    EmulatedLoggers::prefill(loggers.usb(), readings(30, 60));
+    ASSERT_EQ(runCli(tool, {S("download")}).exitCode, 0);
+    const QString id = QString::number(list()[S("series")].toArray()[0].toObject()[S("id")].toInteger());
+    const QString csv = out.filePath(S("series.csv"));
+    ASSERT_EQ(runCli(tool, {S("archive"), S("export"), id, S("-o"), csv}).exitCode, 0);
+    const CliResult piped = runCli(tool, {S("archive"), S("export"), id, S("-o"), S("-")});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(piped.out, f.readAll());
+    EXPECT_FALSE(QFile::exists(S("-")));
+
+    // archive export <TAB>: the ids, with their titles while more than one matches.
+    const QString other = written(ovsFile("FIELD / PUMP", 10, 20), out.filePath(S("pump.ovs")));
+    ASSERT_EQ(runCli(tool, {S("archive"), S("import"), other}).exitCode, 0);
+    auto complete = [&](const QStringList& words) {
+        QStringList quoted;
+        for (const QString& w : words) quoted << u'\'' + w + u'\'';
+        QProcess bash;
+        bash.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        bash.start(S("bash"), {S("-c"), S("source '%1'\nCOMP_WORDS=(%2)\nCOMP_CWORD=%3\n_hxl30_cli\n"
+                                        "printf '%s\\n' \"${COMPREPLY[@]}\"\n")
+                                         .arg(S(HXL_CLI_COMPLETION), quoted.join(u' '))
+                                         .arg(words.size() - 1)});
+        EXPECT_TRUE(bash.waitForFinished(20000));
+        return QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    };
+    QStringList both = complete({tool.path(), S("archive"), S("export"), S("")});
+    both.sort();
+    ASSERT_EQ(both.size(), 2) << both.join(u'|').toStdString();
+    EXPECT_TRUE(both[0].startsWith(id + S("  (PLANT-A / UNIT-01, ")) && both[0].contains(S(" every 60 s"))) << both[0].toStdString();
+    EXPECT_TRUE(both[1].contains(S("(FIELD / PUMP, ")) && both[1].contains(S(" every 10 s, from "))) << both[1].toStdString();
+    EXPECT_EQ(complete({tool.path(), S("archive"), S("export"), id}), QStringList{id});
+    // --archive on the line is the archive asked.
+    EXPECT_TRUE(complete({tool.path(), S("archive"), S("export"), S("--archive"), out.filePath(S("none.sqlite")), S("")})
+                    .isEmpty());
+}
+
+// A data file the reader refuses is status 5 from every command; one that cannot be read
+// at all, 1. A name that is not UTF-8 cannot be opened through Qt, and is refused by name.
+TEST_F(CliArchiveTest, OneStatusPerCauseForEveryCommandThatReadsAFile) {
+    QFile damaged(out.filePath(S("damaged.ovs")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(200, 'x'));
+    damaged.close();
+    const QString missing = out.filePath(S("missing.ovs"));
+    struct Case {
+        QStringList args;
+        int status;
+    };
+    const Case cases[] = {
+        {{S("archive"), S("import"), damaged.fileName()}, 5},
+        {{S("export"), damaged.fileName(), S("--csv")}, 5},
+        {{S("archive"), S("import"), missing}, 1},
+        {{S("export"), missing, S("--csv")}, 1},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = runCli(tool, c.args);
+        EXPECT_EQ(r.exitCode, c.status) << c.args.join(u' ').toStdString() << ": " << r.err.toStdString();
+    }
+    QProcess p;
+    p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    // QProcess passes arguments as UTF-8: the Latin-1 name goes through a shell variable.
+    p.setProgram(S("/bin/sh"));
+    p.setArguments({S("-c"), S("exec \"$0\" archive import \"$(printf 'caf\\351.ovs')\""), tool.path()});
+    p.start();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(p.readAllStandardError().contains("'caf\\xE9.ovs' is not UTF-8"));
+}
+
+// A channel name the archive took from a file in another encoding can be longer than a
+// .ovs file holds once in UTF-8: the series is exported all the same, under the name cut
+// to fit, and that file imports again.
+TEST_F(CliArchiveTest, AChannelNameTooLongForAnOvsFileIsExportedCutToFit) {
+    // 32 bytes, half of them Latin-1
+    const cfileovs::OvsFile f = ovsFile(std::string(16, 'a') + std::string(16, '\xe4'), 60, 50);
+    const QString file = written(f, out.filePath(S("latin1.ovs")));
+    ASSERT_EQ(runCli(tool, {S("archive"), S("import"), file}).exitCode, 0);
+    const QString id = QString::number(list()[S("series")].toArray()[0].toObject()[S("id")].toInteger());
+    const QString exported = out.filePath(S("again.ovs"));
+    const CliResult r = runCli(tool, {S("archive"), S("export"), id, S("-o"), exported});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.errText().contains(S("the file names it"))) << r.err.toStdString();
+    const cfileovs::ReadResult again = cfileovs::readOvsFile(exported.toStdString());
+    ASSERT_TRUE(again) << again.error;
+    EXPECT_EQ(again.file->values, f.values);
+    EXPECT_LE(again.file->channelName.size(), 32u);
+    EXPECT_EQ(again.file->channelName.substr(0, 16), std::string(16, 'a'));
+}
+
+// The advice's location: every password form libpq takes comes out, the rest stays.
+TEST(CliArchiveAdvice, TheLocationIsRepeatedWithoutItsPassword) {
+    struct Case {
+        const char* given;
+        const char* repeated;
+    };
+    const Case cases[] = {
+        {"postgresql://lab:Pa55@db.lab/archive", "postgresql://lab@db.lab/archive"},
+        {"postgresql://lab:Pass@Word89@/db", "postgresql://lab@/db"},
+        {"postgres://:secret@host/db?sslmode=require", "postgres://host/db?sslmode=require"},
+        {"postgresql://lab@host/db?password=x1&sslmode=require", "postgresql://lab@host/db?sslmode=require"},
+        {"postgresql://host/db", "postgresql://host/db"},
+        {"host=db dbname=archive password=secret user=lab", "host=db dbname=archive user=lab"},
+        {"password='Lab;Pw\\'x#1' service=lab", "service=lab"},
+        {"service=lab password = 'a b'", "service=lab"},
+        {"/data/archive.sqlite", "/data/archive.sqlite"},
+    };
+    for (const Case& c : cases) {
+        const QString repeated = archive::withoutPassword(S(c.given));
+        EXPECT_EQ(repeated, S(c.repeated)) << c.given;
+        EXPECT_FALSE(archive::hasPassword(repeated)) << c.given;
+    }
+    EXPECT_EQ(archive::shellQuoted(S("it's $HOME")), S("'it'\\''s $HOME'"));
+}
+
+// Qt SQL's own warnings once the server is gone: one line in the tool's words, not Qt's.
+TEST(CliQtMessages, QtSqlWarningsBecomeOneLine) {
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    cli::RouteQtMessages(err);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(S("QSQLITE"), S("never-opened"));
+        QSqlQuery q(db);
+        EXPECT_FALSE(q.exec(S("SELECT 1")));
+        EXPECT_FALSE(q.exec(S("SELECT 2")));
+    }
+    QSqlDatabase::removeDatabase(S("never-opened"));
+    qInstallMessageHandler(nullptr);
+    std::rewind(err);
+    QByteArray text;
+    for (int c; (c = std::fgetc(err)) != EOF;) text += char(c);
+    std::fclose(err);
+    EXPECT_EQ(text, QByteArray("hxl30-cli: ") + cli::kDatabaseLost + '\n');
 }
 
 }  // namespace

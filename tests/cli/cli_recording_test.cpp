@@ -405,6 +405,8 @@ TEST_F(CliRecording, RefusedAndWrongStartFlagsSendNothing) {
             const std::string what = std::string(link.port) + " " + c.flags.join(u' ').toStdString();
             EXPECT_EQ(r.exitCode, c.status) << what << ": " << Describe(r);
             EXPECT_TRUE(r.errText().contains(q(c.text))) << what << ": " << r.err.toStdString();
+            // The arguments are checked before the erase question: a start refused asks nothing.
+            EXPECT_FALSE(r.errText().contains(q(recording::kStartWarningText))) << what << ": " << r.err.toStdString();
         }
         EXPECT_EQ(requests(emu, loggerlink::Cmd::StartRec), 0u) << link.port;
     }

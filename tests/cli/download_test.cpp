@@ -2,6 +2,7 @@
 // download and export run as the built tool against emulated loggers, each test with the
 // tool in a program directory of its own where its automatic files go.
 #include "cli/cli_app.h"
+#include "cli/terminal_messages.h"
 #include "cli/terminal_progress.h"
 #include "cli_runner.h"
 #include "engine/device/comm_state.h"
@@ -230,7 +231,7 @@ TEST_F(CliDownloadTest, ExitStatuses) {
     settings::write(settings::kComKind, device::kKindUsb);
     const CliResult none = runCli(tool, {S("download")});
     EXPECT_EQ(none.exitCode, 3);
-    EXPECT_EQ(none.errText(), S("hxl30-cli: HXL-30M is not connected.\n"));
+    EXPECT_EQ(none.errText(), S("hxl30-cli: HXL-30M is not connected.\n") + S(cli::kDoctorHint) + u'\n');
     QFile damaged(out("damaged.ovs"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("not a voltage/pulse file");

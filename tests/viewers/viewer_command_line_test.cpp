@@ -13,11 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <ctime>
 #include <vector>
@@ -227,6 +230,39 @@ TEST_F(ViewerCommandLineTest, ABadFileOrAnUnwritableOutputFailsWithTheReason) {
     EXPECT_EQ(events.status, 1);
     EXPECT_TRUE(events.err.contains(bad.fileName())) << events.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("x.csv")));
+}
+
+// A save renames over its target: a FIFO, a device node (also behind a link) or a folder
+// named as the output is refused and stays what it was, also for root.
+TEST_F(ViewerCommandLineTest, AnOutputThatIsNotARegularFileIsRefusedAndKept) {
+    const QString good = ovs("good.ovs", 1, 2);
+    const QString events = ugd("door.ugd", {1709280000, 1709280060});
+    const QString fifo = path("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = path("null-link");
+    ASSERT_TRUE(QFile::link(S("/dev/null"), device));
+    ASSERT_TRUE(QDir().mkpath(path("folder")));
+    for (const QString& target : {fifo, device, path("folder")}) {
+        const struct {
+            const char* program;
+            QStringList args;
+        } cases[] = {
+            {CHARTDESK_PROGRAM, {S("--export-png"), target, good}},
+            {CHARTDESK_PROGRAM, {S("--export-pdf"), target, good}},
+            {EVENTLENS_PROGRAM, {S("--export-csv"), target, events}},
+        };
+        for (const auto& c : cases) {
+            const ViewerRun r = run(c.program, c.args);
+            EXPECT_EQ(r.status, 1) << c.args.join(u' ').toStdString();
+            EXPECT_TRUE(r.err.contains(S("not a regular file"))) << r.err.toStdString();
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(device).isSymLink());
+    EXPECT_EQ(QFileInfo(device).symLinkTarget(), S("/dev/null"));
+    EXPECT_TRUE(QFileInfo(path("folder")).isDir());
 }
 
 // Every event of all the files by time, each row naming its file.

@@ -1,5 +1,7 @@
 #include "datafile/atomic_file.h"
 
+#include "datafile/file_kind.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -89,6 +91,10 @@ bool AtomicFile::open(const std::string& target, Replace replace) {
     warning_.clear();
     if (target.empty() || target.back() == '/') {
         error_ = writeError(target, "no file name");
+        return false;
+    }
+    if (const std::optional<std::string> refused = refusedWriteTarget(target)) {
+        error_ = writeError(target, *refused);
         return false;
     }
     const std::string folder = folderOf(target);

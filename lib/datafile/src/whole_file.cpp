@@ -1,5 +1,7 @@
 #include "datafile/whole_file.h"
 
+#include "datafile/file_kind.h"
+
 #include <cerrno>
 #include <system_error>
 
@@ -8,17 +10,6 @@
 #include <unistd.h>
 
 namespace datafile {
-namespace {
-
-const char* kindOf(mode_t mode) {
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
-
-}  // namespace
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::size_t maxBytes,
                                                        std::string& error) {
@@ -39,7 +30,7 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, 
 
     struct stat st {};
     if (::fstat(fd, &st) != 0) return failErrno(errno);
-    if (!S_ISREG(st.st_mode)) return fail(std::string(kindOf(st.st_mode)) + ", not a data file");
+    if (!S_ISREG(st.st_mode)) return fail(std::string(kindOfNonRegular(st.st_mode)) + ", not a data file");
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
         return fail("larger than " + std::to_string(maxBytes) + " bytes, not a data file");
 

@@ -5,18 +5,39 @@
 #include "engine/archive/archive_settings.h"
 #include "engine/platform/messages.h"
 
+#include <QFile>
+
 namespace cli {
+
+namespace {
+
+constexpr char kPasswordOnCommandLine[] =
+    "Warning: the password in --archive is visible to every user of this machine (ps, /proc) while the command "
+    "runs; keep it in ~/.pgpass or a service file (service=NAME) instead.";
+
+}  // namespace
 
 void addArchiveLocationOption(CLI::App& app, ArchiveOptions& options) {
     app.add_option("--archive", options.location,
                    "The archive to use instead of the program's setting: a SQLite file, or a PostgreSQL server as "
                    "a libpq URI (postgresql://host/db) or connection string (service=lab); the password comes "
-                   "from ~/.pgpass, the service file or PGPASSWORD");
+                   "from ~/.pgpass, the service file or PGPASSWORD")
+        ->check(kFileName);
 }
 
-archive::Location archiveLocationOf(const ArchiveOptions& options) {
-    if (!options.location.empty()) return archive::parseLocation(QString::fromStdString(options.location));
-    return archive::readArchiveSettings().resolved();
+std::optional<archive::Location> archiveLocationOf(const ArchiveOptions& options) {
+    if (!options.location.empty()) {
+        const QString text = PathOf(options.location);
+        if (archive::hasPassword(text))
+            platform::showMessage(QString::fromUtf8(kPasswordOnCommandLine));
+        return archive::parseLocation(text);
+    }
+    const archive::ArchiveSettings settings = archive::readArchiveSettings();
+    if (const QString refusal = settings.refusal(); !refusal.isEmpty()) {
+        platform::showMessage(refusal);
+        return std::nullopt;
+    }
+    return settings.resolved();
 }
 
 bool openArchiveStore(archive::ArchiveStore& store) {

@@ -9,6 +9,7 @@
 #include "engine/archive/archive_store.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace cli {
@@ -20,8 +21,9 @@ struct ArchiveOptions {
 // --archive on app; the value lands in options.
 void addArchiveLocationOption(CLI::App& app, ArchiveOptions& options);
 // The location --archive names, or the stored one. A password in --archive is used as
-// libpq takes it, and never shown.
-archive::Location archiveLocationOf(const ArchiveOptions& options);
+// libpq takes it, never shown, and warned of (other users see it in ps). nullopt, with
+// the reason told, when the stored location holds a password and may not be used.
+std::optional<archive::Location> archiveLocationOf(const ArchiveOptions& options);
 // Opens the archive's store; false, with the reason told, when it cannot be opened.
 bool openArchiveStore(archive::ArchiveStore& store);
 

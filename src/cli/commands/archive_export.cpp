@@ -2,6 +2,7 @@
 // archive export: a whole series as the viewers' CSV, or as a voltage/pulse file when it
 // fits one (no gaps: the file's values follow one another at the interval).
 #include "cli/commands/archive_command.h"
+#include "cli/standard_output.h"
 
 #include "engine/archive/archive_store.h"
 #include "engine/download/data_files.h"
@@ -11,8 +12,11 @@
 #include "viewers/core/local_time.h"
 #include "viewers/core/series_curve.h"
 
+#include <cfileovs/ovs_file.h>
+
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -30,6 +34,26 @@ std::optional<std::size_t> firstGap(const archive::SeriesData& d) {
     for (std::size_t i = 1; i < d.times.size(); ++i)
         if (d.times[i] - d.times[i - 1] != std::int64_t(d.info.interval)) return i - 1;
     return std::nullopt;
+}
+
+// The series' channel name as a .ovs file's field takes it (32 bytes). A name the archive
+// took from a file in another encoding can be longer in UTF-8: the readings still go out,
+// under the name cut at a character's end, and the user is told.
+std::string FittedChannelName(const archive::SeriesInfo& info) {
+    const QString name = info.channelName;
+    QString fitted = name;
+    while (fitted.toUtf8().size() >= qsizetype(cfileovs::kChannelNameField)) fitted.chop(1);
+    if (fitted.size() > 0 && fitted.back().isHighSurrogate()) fitted.chop(1);
+    if (fitted != name)
+        platform::messages().show(
+            QStringLiteral("The channel name \"%1\" of series %2 takes more than %3 bytes, as many as a .ovs file "
+                           "holds: the file names it \"%4\".")
+                .arg(name)
+                .arg(info.id)
+                .arg(cfileovs::kChannelNameField - 1)
+                .arg(fitted),
+            platform::MsgIcon::Information);
+    return fitted.toStdString();
 }
 
 int WriteOvs(const archive::SeriesData& d, const QString& path) {
@@ -52,7 +76,7 @@ int WriteOvs(const archive::SeriesData& d, const QString& path) {
         return kExitRefused;
     }
     download::OvsChannel c;
-    c.channelName = d.info.channelName.toStdString();
+    c.channelName = FittedChannelName(d.info);
     c.recordingMode = std::uint8_t(d.info.recordingMode);
     c.interval = d.info.interval;
     c.startTime = std::int32_t(d.times.front());
@@ -73,10 +97,19 @@ int WriteOvs(const archive::SeriesData& d, const QString& path) {
 }
 
 int RunExport(const ArchiveOptions& options, const ExportOptions& opts) {
-    const QString output = QString::fromStdString(opts.output);
+    // "-o -": the CSV on stdout, made in a scratch file first as export's is.
+    const bool toStdout = opts.output == "-";
+    QTemporaryDir scratch;
+    if (toStdout && !scratch.isValid()) {
+        platform::showMessage(QStringLiteral("No temporary folder for the CSV: %1").arg(scratch.errorString()));
+        return kExitFailure;
+    }
+    const QString output =
+        toStdout ? scratch.filePath(QStringLiteral("export.csv")) : PathOf(opts.output);
     const QString suffix = QFileInfo(output).suffix().toLower();
-    const archive::Location location = archiveLocationOf(options);
-    archive::ArchiveStore store(location);
+    const std::optional<archive::Location> location = archiveLocationOf(options);
+    if (!location) return kExitRefused;
+    archive::ArchiveStore store(*location);
     if (!openArchiveStore(store)) return kExitFailure;
     QString error;
     std::optional<archive::SeriesData> d = store.readSeries(opts.series, &error);
@@ -98,11 +131,16 @@ int RunExport(const ArchiveOptions& options, const ExportOptions& opts) {
             status = kExitFailure;
         }
     }
-    if (status == kExitOk) {
-        std::printf("%s\n", QFile::encodeName(output).constData());
-        std::fflush(stdout);
+    if (status != kExitOk) return status;
+    QString message;
+    if (toStdout ? !CopyFileToOut(output, &message) : !PrintLine(QFile::encodeName(output))) {
+        if (!toStdout)
+            message = QStringLiteral("The file %1 is written, but standard output failed: %2").arg(output, OutFailure());
+        platform::showMessage(message);
+        OutFailureReported();
+        return kExitFailure;
     }
-    return status;
+    return kExitOk;
 }
 
 }  // namespace
@@ -113,16 +151,20 @@ void addArchiveExportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<Ar
         archive.add_subcommand("export", "Write a whole series as the viewers' CSV, a workbook (XLSX) or a .ovs file");
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
-    sub->add_option("SERIES", opts->series, "The series' id (see archive list)")->required();
+    CLI::Option* series = sub->add_option("SERIES", opts->series, "The series' id (see archive list)")->required();
+    ctx.completion.offerListed(series, {"archive", "list", "--completion-ids"}, {"archive"});
     sub->add_option("-o,--output", opts->output,
-                    "FILE.csv for the viewers' CSV, FILE.xlsx for the same as a workbook (numbers and dates stored "
-                    "as such), FILE.ovs for a voltage/pulse file of the whole series (only when it has no gaps)")
+                    "FILE.csv for the viewers' CSV, - for that CSV on standard output, FILE.xlsx for the same as a "
+                    "workbook (numbers and dates stored as such), FILE.ovs for a voltage/pulse file of the whole "
+                    "series (only when it has no gaps)")
         ->required()
+        ->check(kFileName)
         ->check([](const std::string& text) {
-            const QString suffix = QFileInfo(QString::fromStdString(text)).suffix().toLower();
-            return suffix == QStringLiteral("csv") || suffix == QStringLiteral("xlsx") || suffix == QStringLiteral("ovs")
+            const QString suffix = QFileInfo(PathOf(text)).suffix().toLower();
+            return text == "-" || suffix == QStringLiteral("csv") || suffix == QStringLiteral("xlsx") ||
+                           suffix == QStringLiteral("ovs")
                        ? std::string()
-                       : "expected a file name ending in .csv, .xlsx or .ovs, not '" + text + "'";
+                       : "expected a file name ending in .csv, .xlsx or .ovs, or -, not '" + text + "'";
         });
     sub->add_flag("--locale-separators", opts->localeSeparators,
                   "Numbers with the system's decimal separator (a decimal comma goes with \";\" between fields)");

@@ -2,6 +2,7 @@
 // archive import: earlier data files into the archive, the rows a download would give
 // them (no settings header or raw data, which a file does not keep).
 #include "cli/commands/archive_command.h"
+#include "cli/standard_output.h"
 
 #include "engine/archive/archive_store.h"
 #include "engine/archive/download_capture.h"
@@ -9,6 +10,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <vector>
@@ -17,18 +21,27 @@ namespace cli {
 namespace {
 
 int RunImport(const ArchiveOptions& options, const std::vector<std::string>& files, bool quiet) {
-    const archive::Location location = archiveLocationOf(options);
-    archive::ArchiveStore store(location);
+    const std::optional<archive::Location> location = archiveLocationOf(options);
+    if (!location) return kExitRefused;
+    archive::ArchiveStore store(*location);
     if (!openArchiveStore(store)) return kExitFailure;
     QString error;
     int status = kExitOk;
     for (const std::string& f : files) {
-        const QString path = QString::fromStdString(f);
+        const QString path = PathOf(f);
+        // As export: a file that cannot be read is a failure (1), one whose content the
+        // reader refuses is a refused input (5).
+        const QFileInfo info(path);
+        if (!info.isFile() || !info.isReadable()) {
+            platform::showMessage(QStringLiteral("The file %1 could not be read.").arg(path));
+            status = std::max(status, int(kExitFailure));
+            continue;
+        }
         const std::optional<archive::ArchivedDownload> d =
             archive::readDataFile(path, QDateTime::currentSecsSinceEpoch(), &error);
         if (!d) {
             platform::showMessage(error);
-            status = kExitFailure;
+            status = std::max(status, int(kExitRefused));
             continue;
         }
         const std::optional<archive::WriteResult> r = store.write(*d, &error);
@@ -40,9 +53,9 @@ int RunImport(const ArchiveOptions& options, const std::vector<std::string>& fil
             std::printf("%s: series %lld%s, %zu new, %zu disagreeing\n", QFile::encodeName(path).constData(),
                         static_cast<long long>(r->seriesId), r->newSeries ? " (new)" : "", r->newSamples,
                         r->disagreements);
+            FlushOut();
         }
     }
-    std::fflush(stdout);
     return status;
 }
 
@@ -53,7 +66,7 @@ void addArchiveImportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<Ar
     CLI::App* sub = archive.add_subcommand("import", "Add earlier .ovs and .ugd files to the archive");
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
-    sub->add_option("FILE", *files, "The voltage/pulse (.ovs) and event (.ugd) files")->required();
+    sub->add_option("FILE", *files, "The voltage/pulse (.ovs) and event (.ugd) files")->required()->check(kFileName);
     sub->callback([&ctx, options, files] { ctx.exitCode = RunImport(*options, *files, ctx.options.quiet); });
 }
 

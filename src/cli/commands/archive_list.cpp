@@ -2,10 +2,13 @@
 // archive list: the loggers, their series (time range, samples, downloads, disagreements)
 // and the downloads, as text or as one JSON object.
 #include "cli/commands/archive_command.h"
+#include "cli/standard_output.h"
 
 #include "engine/archive/archive_store.h"
 #include "engine/platform/messages.h"
 #include "viewers/core/csv_writer.h"
+#include "viewers/core/local_time.h"
+#include "viewers/core/series_curve.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -25,14 +28,14 @@ QJsonObject seriesJson(const archive::SeriesInfo& s) {
     o[QStringLiteral("id")] = qint64(s.id);
     o[QStringLiteral("logger")] = qint64(s.loggerId);
     o[QStringLiteral("model")] = s.model;
-    o[QStringLiteral("series_code")] = s.seriesCode;
+    o[QStringLiteral("seriesCode")] = s.seriesCode;
     o[QStringLiteral("group")] = s.group;
     o[QStringLiteral("unit")] = s.unit;
     o[QStringLiteral("kind")] = QString(QChar::fromLatin1(s.kind));
     o[QStringLiteral("interval")] = qint64(s.interval);
-    o[QStringLiteral("recording_mode")] = s.recordingMode == 0 ? QStringLiteral("endless") : QStringLiteral("one time");
+    o[QStringLiteral("recordingMode")] = s.recordingMode == 0 ? QStringLiteral("endless") : QStringLiteral("one time");
     o[QStringLiteral("start")] = iso(s.anchor);
-    o[QStringLiteral("start_known")] = s.anchorKnown;
+    o[QStringLiteral("startKnown")] = s.anchorKnown;
     o[QStringLiteral("samples")] = qint64(s.samples);
     o[QStringLiteral("downloads")] = s.downloads;
     o[QStringLiteral("disagreements")] = qint64(s.disagreements);
@@ -45,13 +48,13 @@ QJsonObject downloadJson(const archive::DownloadInfo& d) {
     QJsonObject o;
     o[QStringLiteral("id")] = qint64(d.id);
     o[QStringLiteral("series")] = qint64(d.seriesId);
-    o[QStringLiteral("pc_time")] = iso(d.pcTime);
+    o[QStringLiteral("pcTime")] = iso(d.pcTime);
     o[QStringLiteral("file")] = d.dataFile;
     o[QStringLiteral("imported")] = d.imported;
     o[QStringLiteral("first")] = iso(d.first);
     o[QStringLiteral("last")] = iso(d.last);
     o[QStringLiteral("samples")] = d.samples;
-    o[QStringLiteral("new_samples")] = d.newSamples;
+    o[QStringLiteral("newSamples")] = d.newSamples;
     o[QStringLiteral("disagreements")] = d.disagreements;
     return o;
 }
@@ -82,8 +85,19 @@ void printText(const archive::Location& location, const archive::Listing& l) {
     }
 }
 
-int RunList(const ArchiveOptions& options, bool json) {
-    const archive::Location location = archiveLocationOf(options);
+// What the completion of a series id shows: "id<TAB>title" per series.
+void printCompletion(const archive::Listing& l) {
+    for (const archive::SeriesInfo& s : l.series) {
+        QString title = viewer::seriesTitle(s, viewer::storedDateOrder());
+        title.replace(u'\t', u' ').replace(u'\n', u' ');
+        std::printf("%lld\t%s\n", static_cast<long long>(s.id), title.toUtf8().constData());
+    }
+}
+
+int RunList(const ArchiveOptions& options, bool json, bool completion) {
+    const std::optional<archive::Location> named = archiveLocationOf(options);
+    if (!named) return kExitRefused;
+    const archive::Location& location = *named;
     archive::ArchiveStore store(location);
     if (!openArchiveStore(store)) return kExitFailure;
     QString error;
@@ -92,12 +106,14 @@ int RunList(const ArchiveOptions& options, bool json) {
         platform::showMessage(error);
         return kExitFailure;
     }
-    if (!json) {
+    if (completion) {
+        printCompletion(*l);
+    } else if (!json) {
         printText(location, *l);
     } else {
         QJsonObject top;
         top[QStringLiteral("archive")] = archive::describeLocation(location);
-        top[QStringLiteral("schema_version")] = store.schemaVersion();
+        top[QStringLiteral("schemaVersion")] = store.schemaVersion();
         QJsonArray series;
         for (const archive::SeriesInfo& s : l->series) series.append(seriesJson(s));
         top[QStringLiteral("series")] = series;
@@ -107,8 +123,9 @@ int RunList(const ArchiveOptions& options, bool json) {
         const QByteArray text = QJsonDocument(top).toJson(QJsonDocument::Indented);
         std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        platform::showMessage(QStringLiteral("The list could not be written to standard output."));
+    if (!FlushOut()) {
+        platform::showMessage(QStringLiteral("The list could not be written to standard output: %1").arg(OutFailure()));
+        OutFailureReported();
         return kExitFailure;
     }
     return kExitOk;
@@ -122,8 +139,10 @@ void addArchiveListCommand(CLI::App& archive, Context& ctx, std::shared_ptr<Arch
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
     sub->add_flag("--json", *json, "One JSON object: the series (id, group, unit, kind, interval, samples, downloads, "
-                                   "disagreements, first, last) and the downloads");
-    sub->callback([&ctx, options, json] { ctx.exitCode = RunList(*options, *json); });
+                                   "disagreements, first, last) and the downloads (keys in docs/hxl30-cli.md)");
+    auto completion = std::make_shared<bool>(false);
+    sub->add_flag("--completion-ids", *completion, "The series' ids and titles for the bash completion")->group("");
+    sub->callback([&ctx, options, json, completion] { ctx.exitCode = RunList(*options, *json, *completion); });
 }
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 // calibrate moisture: the Moisture Probe Settings dialog's Get Settings, then a probe's
 // default values or an equation given as numbers, then Send Settings.
 #include "cli/commands/calibrate.h"
+#include "cli/standard_output.h"
 
 #include "engine/calibration/moisture_probe.h"
 #include "engine/platform/messages.h"
@@ -46,7 +47,7 @@ int runMoisture(Context& ctx, const MoistureOptions& o) {
     if (!sent) return CalibrateFailureStatus(ctx.messages);
     const QString text = calibration::EquationText(calibration::DecodeMemo(*sent, calibration::Purpose::Moisture));
     std::printf("Calculation Equation: %s\n", text.toUtf8().constData());
-    std::fflush(stdout);
+    FlushOut();
     return kExitOk;
 }
 

@@ -2,6 +2,7 @@
 // calibrate voltage: the Voltage Adjustment dialog's Send Settings (one or two points)
 // and Initialize.
 #include "cli/commands/calibrate.h"
+#include "cli/standard_output.h"
 
 #include "engine/calibration/voltage_adjustment.h"
 
@@ -59,7 +60,7 @@ int runVoltage(Context& ctx, const VoltageOptions& o) {
     switch (outcome) {
     case calibration::AdjustOutcome::Written:
         std::printf("Voltage Adjustment: %s\n", VoltageAdjustmentText(written).c_str());
-        std::fflush(stdout);
+        FlushOut();
         return kExitOk;
     case calibration::AdjustOutcome::Refused: return kExitRefused;
     case calibration::AdjustOutcome::Failed: break;

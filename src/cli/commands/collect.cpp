@@ -168,7 +168,10 @@ int RunCollect(Context& ctx, const CollectOptions& opts) {
     if (!every) return kExitUsage;  // the parser's check said why
 
     collect::CollectRequest request;
-    request.location = archiveLocationOf(opts.archive);
+    // A password found in the stored location refuses the archive, and so the collection.
+    const std::optional<archive::Location> location = archiveLocationOf(opts.archive);
+    if (!location) return kExitRefused;
+    request.location = *location;
     request.saveFiles = !opts.noFiles;
     request.every = *every;
     request.dateFormat = settings::readDateFormat();

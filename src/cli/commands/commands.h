@@ -9,6 +9,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <QFile>
+#include <QString>
+
+#include <string>
+
 namespace cli {
 
 struct Context {
@@ -18,6 +23,14 @@ struct Context {
     CompletionHints& completion;  // what the bash completion offers for option values
     int exitCode = kExitOk;
 };
+
+// A file name from the command line, decoded as the file system's names are.
+inline QString PathOf(const std::string& arg) { return QFile::decodeName(QByteArray::fromStdString(arg)); }
+// The check of every file-name argument: Qt names files in UTF-8, so a name that is not
+// (a Latin-1 name from an old archive) could not be opened; it is refused by name
+// (its bytes beyond ASCII shown as \xNN) instead of failing as a missing file.
+std::string FileNameProblem(const std::string& arg);
+inline const CLI::Validator kFileName(FileNameProblem, "", "");
 
 // --port, --yes and --quiet, on the tool and on each subcommand, so that they may stand
 // before or after the subcommand's name and show in its --help.

@@ -2,6 +2,7 @@
 // detect: the logger search of the port page's "Auto Detect", USB first and then the
 // serial ports; --save stores what was found as the page's Set does.
 #include "cli/commands/commands.h"
+#include "cli/standard_output.h"
 
 #include "engine/device/comset_store.h"
 #include "engine/device/device_operation.h"
@@ -49,7 +50,7 @@ int runDetect(Context& ctx, const DetectOptions& opts) {
 
     if (tryUsb && findOverUsb(conn)) {
         std::printf("%s via USB\n", device::kSearchModelName);
-        std::fflush(stdout);
+        FlushOut();
         if (opts.save && !device::StoreUsbConnection(conn, true)) return kExitStoreFailed;
         return kExitOk;
     }
@@ -57,7 +58,7 @@ int runDetect(Context& ctx, const DetectOptions& opts) {
         const int com = findOverSerial(conn, only ? only->portIndex + 1 : 0);
         if (com > 0) {
             std::printf("%s at COM%d\n", device::kSearchModelName, com);
-            std::fflush(stdout);
+            FlushOut();
             if (opts.save && !device::StoreSerialConnection(conn, com, 0, true)) return kExitStoreFailed;
             return kExitOk;
         }

@@ -2,6 +2,7 @@
 // doctor: why the logger may not be reachable from this machine, as the desktop
 // program's Connection Troubleshooting report says it.
 #include "cli/commands/commands.h"
+#include "cli/standard_output.h"
 
 #include "engine/doctor/logger_answer.h"
 #include "engine/doctor/report.h"
@@ -21,7 +22,7 @@ int runDoctor(Context& ctx) {
     const doctor::Report report = doctor::runChecks(env);
     const QByteArray text = doctor::formatReport(report).toUtf8();
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
-    std::fflush(stdout);
+    FlushOut();
     return report.problemCount() == 0 ? kExitOk : kExitFailure;
 }
 

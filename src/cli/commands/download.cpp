@@ -6,6 +6,7 @@
 #include "cli/commands/archive_command.h"
 #include "cli/commands/commands.h"
 #include "cli/interrupt_watch.h"
+#include "cli/standard_output.h"
 #include "cli/terminal_progress.h"
 
 #include "engine/archive/archive_settings.h"
@@ -63,7 +64,7 @@ enum class OutputType { Automatic, Ovs, Ugd, Csv };
 
 OutputType OutputTypeOf(const std::string& path) {
     if (path.empty()) return OutputType::Automatic;
-    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    const QString suffix = QFileInfo(PathOf(path)).suffix().toLower();
     if (suffix == QStringLiteral("ovs")) return OutputType::Ovs;
     if (suffix == QStringLiteral("ugd")) return OutputType::Ugd;
     return OutputType::Csv;
@@ -73,7 +74,7 @@ const char* KindName(int kind) { return kind == download::kEventFile ? "an event
 
 void PrintPath(const QString& path) {
     std::printf("%s\n", QFile::encodeName(path).constData());
-    std::fflush(stdout);
+    FlushOut();
 }
 
 // The tool's side of the download job: the progress bar, where the file goes, and the
@@ -112,6 +113,9 @@ public:
 
     void finished(const download::JobOutcome& outcome) override { outcome_ = outcome; }
 
+    // Written once the file that keeps the data is known (a CSV's data file is scratch).
+    void archiveInto(archive::LocationArchiver* archiver) { archiver_ = archiver; }
+
     // The exit status, once the job is at rest; prints the written file's path.
     int exitStatus() {
         using Kind = download::JobOutcome::Kind;
@@ -132,15 +136,15 @@ public:
             platform::showMessage(QStringLiteral("%1 is no name for %2: the data are saved as %3.")
                                       .arg(output_, QLatin1String(KindName(kind_)), path));
             PrintPath(path);
-            return kExitRefused;
+            return archived(kExitRefused, path);
         }
         if (noScratch_) {
             PrintPath(path);
-            return kExitFailure;
+            return archived(kExitFailure, path);
         }
         if (type_ == OutputType::Csv) return writeCsv(path);
         PrintPath(path);
-        return outcome_.file.fellBack ? kExitFailure : kExitOk;
+        return archived(outcome_.file.fellBack ? kExitFailure : kExitOk, path);
     }
 
 private:
@@ -150,19 +154,43 @@ private:
                                                                 csvFormat_, QString());
         if (csv.status == viewer::FileCsvResult::Written) {
             PrintPath(output_);
-            return kExitOk;
+            // The archive names the CSV the user has; the scratch file is kept only if
+            // the archive does not take the data.
+            return archived(kExitOk, output_, kept ? QString() : dataFile);
         }
         platform::showMessage(csv.error);
         if (kept) {
             PrintPath(dataFile);
-            return kExitFailure;
+            return archived(kExitFailure, dataFile);
         }
         // Nothing lost: the data file goes where an automatic one would.
+        const QString keep = keepUnderAutomaticName(dataFile);
+        // Then only the archive holds the data, under the name they were meant for.
+        if (keep.isEmpty()) return archived(kExitFailure, output_);
+        platform::showMessage(QStringLiteral("The data are saved as %1 instead.").arg(keep));
+        PrintPath(keep);
+        return archived(kExitFailure, keep);
+    }
+
+    QString keepUnderAutomaticName(const QString& dataFile) {
         QString error;
         const QString keep = download::CopyUnderAutomaticName(dataFile, kind_, platform::dataFileDirectory(), &error);
-        platform::showMessage(keep.isEmpty() ? error : QStringLiteral("The data are saved as %1 instead.").arg(keep));
-        if (!keep.isEmpty()) PrintPath(keep);
-        return kExitFailure;
+        if (keep.isEmpty()) platform::showMessage(error);
+        return keep;
+    }
+
+    // The download into the archive, naming file; when the archive does not take it, a
+    // scratch data file is kept first, so that the advice names a file that exists.
+    int archived(int status, const QString& file, const QString& scratchData = {}) {
+        if (!archiver_) return status;
+        QString why;
+        if (archiver_->writeCaptured(file, &why)) return status;
+        const QString kept = scratchData.isEmpty() ? file : keepUnderAutomaticName(scratchData);
+        if (kept.isEmpty())
+            platform::showMessage(QStringLiteral("The download was not archived. %1").arg(why));
+        else
+            platform::showMessage(archive::notArchivedText(kept, why, archiver_->location()));
+        return status == kExitOk ? kExitNotArchived : status;
     }
 
     TerminalProgress& progress_;
@@ -175,6 +203,7 @@ private:
     bool mismatch_ = false;
     bool noScratch_ = false;
     download::JobOutcome outcome_;
+    archive::LocationArchiver* archiver_ = nullptr;
 };
 
 int RunDownload(Context& ctx, const DownloadOptions& opts) {
@@ -192,7 +221,7 @@ int RunDownload(Context& ctx, const DownloadOptions& opts) {
 
     InterruptWatch interrupts;  // Ctrl+C from here on cancels; the job takes it as soon as it can
     TerminalProgress progress(ProgressShown(ctx.options.quiet));
-    ToolDownload tool(progress, OutputTypeOf(opts.output), QString::fromStdString(opts.output),
+    ToolDownload tool(progress, OutputTypeOf(opts.output), PathOf(opts.output),
                       viewer::csvFormat(opts.localeSeparators));
     download::DownloadJob job(ctx.session.connection(), tool);
     interrupts.onInterrupt([&job] { job.cancel(); });
@@ -201,9 +230,15 @@ int RunDownload(Context& ctx, const DownloadOptions& opts) {
     request.dateFormat = settings::readDateFormat();
     // The saved download also goes to the archive, unless switched off for this run or
     // in the program's settings (--archive names one for this run).
+    // A stored location that may not be used refuses each download, which is still saved.
     std::optional<archive::LocationArchiver> archiver;
-    if (!opts.noArchive && (!opts.archive.location.empty() || archive::readArchiveSettings().enabled))
-        archiver.emplace(archiveLocationOf(opts.archive));
+    if (!opts.noArchive && !opts.archive.location.empty()) {
+        archiver.emplace(*archiveLocationOf(opts.archive));
+    } else if (const archive::ArchiveSettings stored = archive::readArchiveSettings(); !opts.noArchive && stored.enabled) {
+        archiver.emplace(stored.resolved(), stored.refusal());
+    }
+    if (archiver) archiver->deferWrite();
+    tool.archiveInto(archiver ? &*archiver : nullptr);
     request.archiver = archiver ? &*archiver : nullptr;
     job.start(request);
     job.waitFinished();
@@ -226,8 +261,9 @@ void addDownloadCommand(CLI::App& app, Context& ctx) {
                     "Save to FILE instead of the automatic name: FILE.ovs for voltage/pulse/moisture data, "
                     "FILE.ugd for an event log, FILE.csv for the viewers' CSV of either, FILE.xlsx for the same as a "
                     "workbook")
+        ->check(kFileName)
         ->check([](const std::string& text) {
-            const QString suffix = QFileInfo(QString::fromStdString(text)).suffix().toLower();
+            const QString suffix = QFileInfo(PathOf(text)).suffix().toLower();
             return suffix == QStringLiteral("ovs") || suffix == QStringLiteral("ugd") || suffix == QStringLiteral("csv") ||
                            suffix == QStringLiteral("xlsx")
                        ? std::string()

@@ -4,6 +4,7 @@
 // event file as the event viewer exports its list. The plain format (decimal point, ","),
 // or with --locale-separators the system's, as the viewers' menu offers.
 #include "cli/commands/commands.h"
+#include "cli/standard_output.h"
 
 #include "engine/platform/messages.h"
 #include "viewers/core/file_csv.h"
@@ -14,9 +15,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace cli {
@@ -30,59 +29,8 @@ struct ExportOptions {
     bool localeSeparators = false;
 };
 
-QString SystemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
-// Writes bytes whole to stdout and flushes it; false with the system's reason otherwise
-// (a closed pipe, a full disk behind a redirection).
-bool WriteStdout(const char* data, std::size_t size, QString* why) {
-    errno = 0;
-    if (std::fwrite(data, 1, size, stdout) != size) {
-        *why = SystemReason(errno ? errno : EIO);
-        return false;
-    }
-    return true;
-}
-
-bool FlushStdout(QString* why) {
-    errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        *why = SystemReason(errno ? errno : EIO);
-        return false;
-    }
-    return true;
-}
-
-bool PrintLine(const QByteArray& text, QString* why) {
-    const QByteArray line = text + '\n';
-    return WriteStdout(line.constData(), std::size_t(line.size()), why) && FlushStdout(why);
-}
-
-// The finished CSV to stdout in pieces, so it is never all in memory. False with the
-// message to show.
-bool CopyToStdout(const QString& path, QString* message) {
-    QFile csv(path);
-    if (!csv.open(QIODevice::ReadOnly)) {
-        *message = QStringLiteral("The CSV could not be read back: %1").arg(csv.errorString());
-        return false;
-    }
-    std::vector<char> piece(64 * 1024);
-    QString why;
-    for (;;) {
-        const qint64 n = csv.read(piece.data(), qint64(piece.size()));
-        if (n < 0) {
-            *message = QStringLiteral("The CSV could not be read back: %1").arg(csv.errorString());
-            return false;
-        }
-        if (n == 0) break;
-        if (!WriteStdout(piece.data(), std::size_t(n), &why)) break;
-    }
-    if (why.isEmpty() && FlushStdout(&why)) return true;
-    *message = QStringLiteral("The CSV could not be written to standard output: %1").arg(why);
-    return false;
-}
-
 int RunExport(const ExportOptions& opts) {
-    const QString input = QString::fromStdString(opts.input);
+    const QString input = PathOf(opts.input);
     const QFileInfo info(input);
     if (!info.isFile() || !info.isReadable()) {
         platform::showMessage(QStringLiteral("The file %1 could not be read.").arg(input));
@@ -103,7 +51,7 @@ int RunExport(const ExportOptions& opts) {
     const QString suffix = opts.xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
     const QString output = toStdout             ? scratch.filePath(QStringLiteral("export") + suffix)
                            : opts.output.empty() ? info.path() + u'/' + info.completeBaseName() + suffix
-                                                 : QString::fromStdString(opts.output);
+                                                 : PathOf(opts.output);
     if (!toStdout && viewer::isXlsxPath(output) != opts.xlsx) {
         platform::showMessage(QStringLiteral("%1 does not end in %2, the format asked for.").arg(output, suffix));
         return kExitUsage;
@@ -113,9 +61,11 @@ int RunExport(const ExportOptions& opts) {
     switch (r.status) {
     case viewer::FileCsvResult::Written: {
         QString message;
-        if (toStdout ? !CopyToStdout(output, &message) : !PrintLine(QFile::encodeName(output), &message)) {
-            if (!toStdout) message = QStringLiteral("The CSV %1 is written, but standard output failed: %2").arg(output, message);
+        if (toStdout ? !CopyFileToOut(output, &message) : !PrintLine(QFile::encodeName(output))) {
+            if (!toStdout)
+                message = QStringLiteral("The CSV %1 is written, but standard output failed: %2").arg(output, OutFailure());
             platform::showMessage(message);
+            OutFailureReported();
             return kExitFailure;
         }
         return kExitOk;
@@ -140,8 +90,9 @@ void addExportCommand(CLI::App& app, Context& ctx) {
     CLI::Option* file = sub->add_option("FILE", opts->input, "The voltage/pulse (.ovs) or event (.ugd) file");
     ctx.completion.offerFiles(file, {"ovs", "ugd"});
     file->required()
+        ->check(kFileName)
         ->check([](const std::string& text) {
-            return viewer::dataFileTypeOf(QString::fromStdString(text)) != viewer::DataFileType::Unknown
+            return viewer::dataFileTypeOf(PathOf(text)) != viewer::DataFileType::Unknown
                        ? std::string()
                        : "expected a file name ending in .ovs or .ugd, not '" + text + "'";
         });
@@ -154,6 +105,7 @@ void addExportCommand(CLI::App& app, Context& ctx) {
         "-o,--output", opts->output,
         "The file (.csv, or .xlsx with --xlsx), - for standard output; default: FILE with .csv (.xlsx) in place of its "
         "extension");
+    output->check(kFileName);
     ctx.completion.offerFiles(output, {"csv", "xlsx"});
     sub->add_flag("--locale-separators", opts->localeSeparators,
                   "The system's decimal separator, and \";\" between fields when it is \",\"");

@@ -5,6 +5,7 @@
 #include "cli/commands/commands.h"
 #include "cli/commands/link_status.h"
 #include "cli/commands/start_flags.h"
+#include "cli/standard_output.h"
 
 #include "engine/calibration/memo_record.h"
 #include "engine/calibration/moisture_probe.h"
@@ -154,7 +155,7 @@ int runInfo(Context& ctx, const InfoOptions& opts) {
         PrintJson(info);
     else
         PrintText(info);
-    std::fflush(stdout);
+    FlushOut();
     return kExitOk;
 }
 

@@ -97,7 +97,12 @@ std::optional<viewer::Report> gatherReport(const ReportInputs& in, int* status) 
         return std::nullopt;
     }
     if (in.series != 0) {
-        archive::ArchiveStore store(archiveLocationOf(in.archive));
+        const std::optional<archive::Location> location = archiveLocationOf(in.archive);
+        if (!location) {
+            *status = kExitRefused;
+            return std::nullopt;
+        }
+        archive::ArchiveStore store(*location);
         if (!openArchiveStore(store)) {
             *status = kExitFailure;
             return std::nullopt;

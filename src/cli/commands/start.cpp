@@ -10,10 +10,13 @@
 
 #include "engine/device/code_tables.h"
 #include "engine/device/settings_record.h"
+#include "engine/platform/clock.h"
 #include "engine/platform/messages.h"
 #include "engine/recording/detailed_settings.h"
 #include "engine/recording/last_used_settings.h"
 #include "engine/recording/logger_control.h"
+#include "engine/recording/start_command.h"
+#include "engine/recording/start_date_time.h"
 #include "engine/recording/start_page_setup.h"
 #include "engine/recording/start_warning.h"
 
@@ -139,10 +142,29 @@ int ApplyDetailedSettings(const StartOptions& o, recording::StartRequest& r) {
     return kExitOk;
 }
 
+// The programmed start's fields and that the time lies ahead, as the start will check them.
+int CheckProgrammedStart(const recording::StartPageState& page) {
+    if (!page.programmedStart) return kExitOk;
+    const recording::StartFieldsCheck check = recording::CheckStartFields(page.fields);
+    if (!check.ok()) {
+        for (const std::string& m : check.messages) platform::showMessage(QString::fromStdString(m));
+        return kExitRefused;
+    }
+    const std::optional<std::time_t> start = recording::FieldsLocalTime(page.fields);
+    if (!start || *start <= platform::systemClock().now()) {
+        platform::showMessage(QString::fromUtf8(recording::kStartInPastError));
+        return kExitRefused;
+    }
+    return kExitOk;
+}
+
 int runStart(Context& ctx, const StartOptions& o) {
     Prepared p = Prepare(o);
     if (p.status != kExitOk) return p.status;
     if (const int status = ApplyDetailedSettings(o, p.request); status != kExitOk) return status;
+
+    // The date is checked before the erase question: a start it would refuse asks nothing.
+    if (const int status = CheckProgrammedStart(p.request.page); status != kExitOk) return status;
 
     device::Connection& conn = ctx.session.connection();
     if (!recording::StartWarningSwitchedOff() && !platform::askYesNo(QString::fromUtf8(recording::kStartWarningText)))

@@ -25,9 +25,19 @@ ArchiveSettings readArchiveSettings() {
         if (status == 0 && type == REG_SZ)
             s.location = QString::fromUtf8(reinterpret_cast<const char*>(data.data()), qsizetype(size)).trimmed();
     }
-    // A password that got into the store by other means is not used from there.
-    if (hasPassword(s.location)) s.location.clear();
+    // A password that got into the store by other means is not used from there, and no
+    // other archive (the local file) takes the downloads meant for that server.
+    if (hasPassword(s.location)) {
+        s.location.clear();
+        s.passwordRefused = true;
+    }
     return s;
+}
+
+QString ArchiveSettings::refusal() const {
+    if (!passwordRefused) return {};
+    return QStringLiteral("The archive's stored location holds a password, so it is not used: store the location "
+                          "without it (Archive Settings) and keep the password in ~/.pgpass or a service file.");
 }
 
 QString passwordRefusedText() {

@@ -16,7 +16,12 @@ inline constexpr char kArchiveLocation[] = "Location";  // string, empty by defa
 struct ArchiveSettings {
     bool enabled = true;
     QString location;  // as the user gave it; empty: defaultLocation()
+    // The stored location held a password (put there by other means): it is not used,
+    // and nothing is archived until the setting is corrected.
+    bool passwordRefused = false;
     Location resolved() const { return parseLocation(location); }
+    // Why nothing may be archived with these settings; empty when it may.
+    QString refusal() const;
 };
 
 ArchiveSettings readArchiveSettings();

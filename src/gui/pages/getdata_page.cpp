@@ -261,7 +261,7 @@ void DownloadPage::OnDownload() {
     // The archive's setting as it is now: the Archive Settings dialog may have changed it.
     archiver_.reset();
     if (const archive::ArchiveSettings a = archive::readArchiveSettings(); a.enabled)
-        archiver_.emplace(a.resolved(), archive::ImportAdvice::Window);
+        archiver_.emplace(a.resolved(), a.refusal(), archive::ImportAdvice::Window);
     request.archiver = archiver_ ? &*archiver_ : nullptr;
     job_->start(request);
 }

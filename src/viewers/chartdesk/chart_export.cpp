@@ -4,6 +4,7 @@
 #include "viewers/chartdesk/chart_window.h"
 #include "viewers/core/series_curve.h"
 
+#include <datafile/file_kind.h>
 #include <qcustomplot.h>
 
 #include <QBuffer>
@@ -40,6 +41,9 @@ QString writeImage(ChartWindow& window, const ImageExport& request) {
 
     // Into a temporary file first, then whole into the output, which keeps an earlier
     // file when anything fails and gives the reason.
+    // The save renames over the target: a FIFO or a device there would be replaced.
+    if (const auto refused = datafile::refusedWriteTarget(QFile::encodeName(request.output).toStdString()))
+        return cannotWrite(request.output, QString::fromLocal8Bit(*refused));
     QSaveFile out(request.output);
     if (!out.open(QIODevice::WriteOnly)) return cannotWrite(request.output, out.errorString());
     QByteArray bytes;

@@ -1,5 +1,8 @@
 #include "viewers/core/csv_writer.h"
 
+#include <datafile/file_kind.h>
+
+#include <QFile>
 #include <QSaveFile>
 
 #include <cstdlib>
@@ -102,8 +105,13 @@ bool writeCsvRows(const QString& path, const QList<CsvColumn>& columns, const Cs
                   QString* error) {
     QSaveFile file(path);
     QString why;
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (!ok) why = file.errorString();
+    // The save renames over the target: a FIFO or a device there would be replaced.
+    const std::optional<std::string> refused = datafile::refusedWriteTarget(QFile::encodeName(path).toStdString());
+    bool ok = !refused && file.open(QIODevice::WriteOnly);
+    if (refused)
+        why = QString::fromLocal8Bit(*refused);
+    else if (!ok)
+        why = file.errorString();
     if (ok) ok = writeCsv(file, columns, rows, format.delimiter, &why);
     if (ok && !file.commit()) {
         ok = false;

@@ -9,6 +9,7 @@
 #include "engine/archive/archive_schema.h"
 #include "engine/archive/archive_settings.h"
 #include "engine/archive/archive_store.h"
+#include "engine/platform/settings.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -348,6 +349,28 @@ TEST(ArchiveServerTest, AnUnreachableServerFailsSoonNamingItWithoutThePassword) 
         EXPECT_NE(error.indexOf(QStringLiteral("nonexistent-hxl-socket")), -1) << error.toStdString();
         EXPECT_EQ(error.indexOf(secret), -1) << error.toStdString();
     }
+}
+
+// Put into the store by other means, a location with a password is not used, and no
+// other archive takes its place: the settings say why nothing may be archived.
+TEST(ArchiveServerTest, AStoredPasswordRefusesArchivingInsteadOfFallingBack) {
+    ScopedConfig config;
+    const QByteArray location = "postgresql://lab:hunter22@db.example/archive";
+    ASSERT_EQ(WriteRegistryValue(RegistryRoot::CurrentUser, settings::profileKey() + QStringLiteral("\\Archive"),
+                                 QStringLiteral("Location"), REG_SZ,
+                                 reinterpret_cast<const std::uint8_t*>(location.constData()),
+                                 std::uint32_t(location.size())),
+              0);
+    const archive::ArchiveSettings read = archive::readArchiveSettings();
+    EXPECT_TRUE(read.location.isEmpty());
+    EXPECT_TRUE(read.passwordRefused);
+    EXPECT_TRUE(read.refusal().contains(QStringLiteral("holds a password"))) << read.refusal().toStdString();
+    EXPECT_FALSE(read.refusal().contains(QStringLiteral("hunter22")));
+    archive::ArchiveSettings clean;
+    clean.location = QStringLiteral("service=lab");
+    QString error;
+    ASSERT_TRUE(archive::writeArchiveSettings(clean, &error)) << error.toStdString();
+    EXPECT_TRUE(archive::readArchiveSettings().refusal().isEmpty());
 }
 
 TEST(ArchiveServerTest, APasswordNeverReachesTheStore) {

@@ -482,4 +482,28 @@ TEST_F(GetDataPageTest, CancellingTheDialogOfferedAfterAFailedWriteStillSaves) {
     expectIdleAndEmpty();
 }
 
+// A stored archive location with a password (put there by hand) is not used, and the
+// local file does not take the download in its place: the user is told why, the data
+// are saved as always.
+TEST_F(GetDataPageTest, AStoredArchiveLocationWithAPasswordArchivesNothing) {
+    emulator::Prefill p;
+    p.readings = 30;
+    prefill(usbLogger(), p);
+    const QByteArray location = "postgresql://lab:S3cret@/archive?host=/nonexistent-hxl-socket";
+    ASSERT_EQ(WriteRegistryValue(RegistryRoot::CurrentUser, settings::profileKey() + QStringLiteral("\\Archive"),
+                                 QStringLiteral("Location"), REG_SZ,
+                                 reinterpret_cast<const std::uint8_t*>(location.constData()),
+                                 std::uint32_t(location.size())),
+              0);
+    openPage();
+    download();
+    const QString saved = programDir.path() + QStringLiteral("/HXL30-Untitled0.ovs");
+    EXPECT_TRUE(cfileovs::readOvsFile(saved.toStdString()));
+    const QString said = messages.texts().join(u'\n');
+    EXPECT_TRUE(said.contains(QStringLiteral("saved to %1 but not archived").arg(saved))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("holds a password"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("S3cret"))) << said.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(config.dataDir() + QStringLiteral("/HXL-30/archive.sqlite")));
+}
+
 }  // namespace
