@@ -19,6 +19,7 @@
 #include "engine/download/file_chooser.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/settings.h"
+#include "engine/recording/logger_control.h"
 
 #include <emulator/logger.h>
 #include <emulator/pty_emulator.h>
@@ -162,6 +163,25 @@ int main(int argc, char** argv) {
     }
     progressDone();
 
+    // Where a collection's time goes: its settings read, and the download job of its range alone.
+    std::vector<double> settingsRead, rangeJob;
+    for (int r = 0; r < runs; ++r) {
+        progress("parts %d/%d", r + 1, runs);
+        auto t0 = SteadyClock::now();
+        if (recording::GetSettings(conn, {}, {}).outcome != recording::LinkOutcome::Done) return 1;
+        settingsRead.push_back(seconds(SteadyClock::now() - t0));
+        FullHost host(files);
+        download::DownloadJob job(conn, host);
+        download::DownloadJob::Request req;
+        req.clock = &pc;
+        req.range = 25 * 3600;
+        t0 = SteadyClock::now();
+        if (!job.start(req)) return 1;
+        job.waitFinished();
+        rangeJob.push_back(seconds(SteadyClock::now() - t0));
+    }
+    progressDone();
+
     const double c = median(collection), f = median(full), ident = median(identification);
     const double blocksLine = kNewReadings * 2 * 10.0 / kBps;
     std::printf("endless logger, full memory, %d bit/s, %d new readings at %lld s; medians of %d runs\n", kBps,
@@ -169,6 +189,8 @@ int main(int argc, char** argv) {
     std::printf("full download %.2f s (identification %.2f s); collection %.2f s (min %.2f, max %.2f)\n", f, ident, c,
                 *std::min_element(collection.begin(), collection.end()),
                 *std::max_element(collection.begin(), collection.end()));
+    std::printf("of which: the settings read %.2f s, the download job of the last 25 h alone %.2f s\n",
+                median(settingsRead), median(rangeJob));
     std::printf("collection / full download %.3f (goal <= 0.15)\n", c / f);
     std::printf("collection / (line time of the %d bytes it must read %.2f s + identification %.2f s) %.3f (goal <= 1.1)\n",
                 kNewReadings * 2, blocksLine, ident, c / (blocksLine + ident));
