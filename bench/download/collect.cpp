@@ -10,6 +10,7 @@
 // and the PC read one clock, which the benchmark moves a day at a time.
 #include "../progress.h"
 #include "../sandbox.h"
+#include "support/pc_clock.h"
 
 #include "engine/archive/archiver.h"
 #include "engine/collect/collector.h"
@@ -46,15 +47,6 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-
-class PcClock final : public platform::Clock {
-public:
-    explicit PcClock(std::shared_ptr<emulator::ManualClock> c) : c_(std::move(c)) {}
-    std::time_t now() const override { return std::time_t(c_->now()); }
-
-private:
-    std::shared_ptr<emulator::ManualClock> c_;
-};
 
 // The full download: the job's front end, with when identification ended.
 class FullHost final : public download::DownloadJob::Host {
@@ -96,7 +88,7 @@ int main(int argc, char** argv) {
     const QString files = box.dir.path() + QStringLiteral("/data");
 
     auto clock = std::make_shared<emulator::ManualClock>(1'790'000'000);
-    PcClock pc(clock);
+    PcClockOf pc(clock);
     loggerlink::PortMap map((box.dir.path() + QStringLiteral("/ports")).toStdString());
     emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
     cfg.pacing = true;
