@@ -10,6 +10,7 @@
 // and the PC read one clock, which the benchmark moves a day at a time.
 #include "../progress.h"
 #include "../sandbox.h"
+#include "support/pc_clock.h"
 
 #include "engine/archive/archiver.h"
 #include "engine/collect/collector.h"
@@ -19,6 +20,7 @@
 #include "engine/download/file_chooser.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/settings.h"
+#include "engine/recording/logger_control.h"
 
 #include <emulator/logger.h>
 #include <emulator/pty_emulator.h>
@@ -45,15 +47,6 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-
-class PcClock final : public platform::Clock {
-public:
-    explicit PcClock(std::shared_ptr<emulator::ManualClock> c) : c_(std::move(c)) {}
-    std::time_t now() const override { return std::time_t(c_->now()); }
-
-private:
-    std::shared_ptr<emulator::ManualClock> c_;
-};
 
 // The full download: the job's front end, with when identification ended.
 class FullHost final : public download::DownloadJob::Host {
@@ -95,7 +88,7 @@ int main(int argc, char** argv) {
     const QString files = box.dir.path() + QStringLiteral("/data");
 
     auto clock = std::make_shared<emulator::ManualClock>(1'790'000'000);
-    PcClock pc(clock);
+    PcClockOf pc(clock);
     loggerlink::PortMap map((box.dir.path() + QStringLiteral("/ports")).toStdString());
     emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
     cfg.pacing = true;
@@ -162,6 +155,25 @@ int main(int argc, char** argv) {
     }
     progressDone();
 
+    // Where a collection's time goes: its settings read, and the download job of its range alone.
+    std::vector<double> settingsRead, rangeJob;
+    for (int r = 0; r < runs; ++r) {
+        progress("parts %d/%d", r + 1, runs);
+        auto t0 = SteadyClock::now();
+        if (recording::GetSettings(conn, {}, {}).outcome != recording::LinkOutcome::Done) return 1;
+        settingsRead.push_back(seconds(SteadyClock::now() - t0));
+        FullHost host(files);
+        download::DownloadJob job(conn, host);
+        download::DownloadJob::Request req;
+        req.clock = &pc;
+        req.range = 25 * 3600;
+        t0 = SteadyClock::now();
+        if (!job.start(req)) return 1;
+        job.waitFinished();
+        rangeJob.push_back(seconds(SteadyClock::now() - t0));
+    }
+    progressDone();
+
     const double c = median(collection), f = median(full), ident = median(identification);
     const double blocksLine = kNewReadings * 2 * 10.0 / kBps;
     std::printf("endless logger, full memory, %d bit/s, %d new readings at %lld s; medians of %d runs\n", kBps,
@@ -169,6 +181,8 @@ int main(int argc, char** argv) {
     std::printf("full download %.2f s (identification %.2f s); collection %.2f s (min %.2f, max %.2f)\n", f, ident, c,
                 *std::min_element(collection.begin(), collection.end()),
                 *std::max_element(collection.begin(), collection.end()));
+    std::printf("of which: the settings read %.2f s, the download job of the last 25 h alone %.2f s\n",
+                median(settingsRead), median(rangeJob));
     std::printf("collection / full download %.3f (goal <= 0.15)\n", c / f);
     std::printf("collection / (line time of the %d bytes it must read %.2f s + identification %.2f s) %.3f (goal <= 1.1)\n",
                 kNewReadings * 2, blocksLine, ident, c / (blocksLine + ident));

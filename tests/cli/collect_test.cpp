@@ -100,9 +100,9 @@ protected:
 };
 
 TEST_F(CliCollectTest, AWarningReachesTheDesktopsNotificationService) {
+    fullOneTimeLogger();
     NotificationSession session;
     ASSERT_TRUE(session.ready()) << "dbus-daemon or the notification stand-in did not start";
-    fullOneTimeLogger();
     const CliResult r = collect({S("--port"), S("COM1")}, session.address());
     EXPECT_EQ(r.exitCode, cli::kExitWarning) << r.err.toStdString();
     EXPECT_TRUE(r.outText().startsWith(S("PLANT-A / UNIT-01 (COM1): 16000 new readings"))) << r.out.toStdString();

@@ -9,12 +9,13 @@
 #include "engine/download/file_chooser.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/messages.h"
-#include "engine/recording/logger_control.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <memory>
+#include <mutex>
 
 namespace collect {
 
@@ -143,19 +144,8 @@ LoggerReport collectLogger(device::Connection& connection, const QString& port, 
         return out;
     };
 
-    const recording::SettingsReadResult read = recording::GetSettings(connection, {}, {});
-    if (read.outcome != recording::LinkOutcome::Done || !read.settings) {
-        fail(r, read.outcome == recording::LinkOutcome::NoLogger ? Failure::NoLogger : Failure::Communication,
-             errorsTold(), QStringLiteral("No logger answered on %1.").arg(port));
-        return r;
-    }
-    const device::HeaderView header = read.settings->view();
-    r.group = QString::fromStdString(header.groupName()).trimmed();
-    r.unit = QString::fromStdString(header.unitName()).trimmed();
-    r.memory = memoryOf(header, clock.now());
-
-    // The archive's connection is given back before the download: a lab's server has many
-    // loggers collected at once.
+    // The archive's series, read before the download; its connection is given back first,
+    // as a lab's server has many loggers collected at once.
     std::optional<std::vector<archive::SeriesInfo>> series;
     QString error;
     {
@@ -166,11 +156,17 @@ LoggerReport collectLogger(device::Connection& connection, const QString& port, 
         fail(r, Failure::Other, {error}, error);
         return r;
     }
-    std::optional<ArchivedEnd> end;
-    if (const auto s = latestSeries(*series, r.group, r.unit, *r.memory)) end = ArchivedEnd{s->anchor, s->last};
-    r.plan = planDownload(*r.memory, end);
 
-    told.clear();
+    // What to download is chosen once the transfer has read the settings header: one
+    // identification and one header for the whole collection.
+    struct Chosen {
+        std::mutex m;
+        std::optional<LoggerMemory> memory;
+        QString group, unit;
+        std::optional<ArchivedEnd> end;
+        DownloadPlan plan;
+    };
+    auto chosen = std::make_shared<Chosen>();
     QTemporaryDir scratch;
     if (!request.saveFiles && !scratch.isValid()) {
         fail(r, Failure::Other, {}, QStringLiteral("No temporary folder for the data: %1").arg(scratch.errorString()));
@@ -181,13 +177,31 @@ LoggerReport collectLogger(device::Connection& connection, const QString& port, 
     TimedArchiver archiver(location);
     download::DownloadJob job(connection, host);
     download::DownloadJob::Request jobRequest;
-    jobRequest.range = r.plan.rangeSeconds;
+    jobRequest.rangeOfHeader = [chosen, all = *series, &clock](const device::HeaderView& h) {
+        std::lock_guard lock(chosen->m);
+        chosen->group = QString::fromStdString(h.groupName()).trimmed();
+        chosen->unit = QString::fromStdString(h.unitName()).trimmed();
+        chosen->memory = memoryOf(h, clock.now());
+        if (const auto s = latestSeries(all, chosen->group, chosen->unit, *chosen->memory))
+            chosen->end = ArchivedEnd{s->anchor, s->last};
+        chosen->plan = planDownload(*chosen->memory, chosen->end);
+        return chosen->plan.rangeSeconds;
+    };
     jobRequest.dateFormat = request.dateFormat;
     jobRequest.clock = request.clock;
     jobRequest.archiver = &archiver;
     job.start(jobRequest);
     job.waitFinished();
 
+    std::optional<ArchivedEnd> end;
+    {
+        std::lock_guard lock(chosen->m);
+        r.group = chosen->group;
+        r.unit = chosen->unit;
+        r.memory = chosen->memory;
+        r.plan = chosen->plan;
+        end = chosen->end;
+    }
     const download::JobOutcome& outcome = host.outcome();
     if (outcome.kind != download::JobOutcome::Kind::Saved) {
         fail(r, failureOf(outcome.kind), errorsTold(),
@@ -195,6 +209,10 @@ LoggerReport collectLogger(device::Connection& connection, const QString& port, 
         return r;
     }
     if (request.saveFiles) r.dataFile = outcome.file.names.path;
+    if (!r.memory) {  // a saved download has read the header; anything else is a fault of ours
+        fail(r, Failure::Other, {}, QStringLiteral("The download gave no settings header."));
+        return r;
+    }
     r.archiveSeconds = archiver.seconds();
     if (!location.lastWrite()) {
         fail(r, Failure::Other, {location.lastError()}, location.lastError());

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One unattended collection of one logger: its settings header read, the archive's last
-// sample of its current series looked up, only what is new downloaded through the download
-// job (the logger's own "last N hours" range), archived, and what a person must know about
+// One unattended collection of one logger: one download job, which reads the settings
+// header first; from it and the archive's last sample of the logger's current series the
+// range is chosen, so that only what is new comes (the logger's own "last N hours"
+// range); then the download is archived, and what a person must know about
 // it gathered. The tool presents the report; the messages the engine would show are kept
 // in it instead of being shown one by one.
 #pragma once

@@ -135,6 +135,7 @@ bool DownloadJob::identify() {
 
 bool DownloadJob::startWorker() {
     downloadState_ = std::make_shared<DownloadState>();
+    downloadState_->setRangeChooser(request_.rangeOfHeader);
     auto display = std::make_shared<DetachableDisplay>(host_.display());
     outcomes_->display = display;
     const platform::Clock& clock = request_.clock ? *request_.clock : platform::systemClock();

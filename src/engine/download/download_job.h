@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engine/device/command_block.h"
+#include "engine/device/settings_record.h"
 #include "engine/download/channel_record.h"
 #include "engine/download/download_display.h"
 #include "engine/download/downloaded_data.h"
@@ -21,6 +22,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -96,6 +98,9 @@ public:
         const platform::Clock* clock = nullptr;  // null: the system clock
         // Given: a saved download is also archived, before the library's end.
         archive::Archiver* archiver = nullptr;
+        // Given: the range is chosen from the settings header the transfer reads first
+        // (on the worker thread), and `range` is not used.
+        std::function<std::uint32_t(const device::HeaderView& header)> rangeOfHeader;
     };
 
     // Lives on the owner's thread, which must run an event loop for the worker's outcome.

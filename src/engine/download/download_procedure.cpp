@@ -111,6 +111,7 @@ StepResult Run(Link link, std::uint32_t range, device::CancelEvent& cancel, cons
     env.state.setSampledStartTime(std::nullopt);
     if (!link.readHeader()) return failure(StepResult::CommFailed);
     const device::MutableHeaderView h = link.header();
+    if (const auto& choose = env.state.rangeChooser()) range = choose(h);
     const bool events = h.dataKind() == 'E';
     std::uint16_t bytes = 0;
     if (!events) {

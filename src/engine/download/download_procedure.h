@@ -9,6 +9,7 @@
 
 #include "engine/device/cancel_event.h"
 #include "engine/device/download_worker.h"
+#include "engine/device/settings_record.h"
 #include "engine/download/download_display.h"
 #include "engine/platform/clock.h"
 
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -54,7 +56,15 @@ public:
     }
     void setSampledStartTime(std::optional<std::int32_t> t) { sampledStartTime_.store(t ? *t : kNoTime); }
 
+    // The range chosen from the settings header the download reads first, instead of the
+    // one given (a collection's "what is new"); called on the worker thread. Set before
+    // the download starts.
+    using RangeChooser = std::function<std::uint32_t(const device::HeaderView& header)>;
+    void setRangeChooser(RangeChooser choose) { chooseRange_ = std::move(choose); }
+    const RangeChooser& rangeChooser() const { return chooseRange_; }
+
 private:
+    RangeChooser chooseRange_;
     static constexpr std::int64_t kNoTime = INT64_MIN;
     std::atomic<std::int32_t> eventBaseTime_{0};
     std::atomic<std::int32_t> eventRangeStart_{0};

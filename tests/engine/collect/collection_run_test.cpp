@@ -7,6 +7,7 @@
 #include "engine/device/connection.h"
 #include "engine/platform/clock.h"
 #include "support/emulated_loggers.h"
+#include "support/pc_clock.h"
 #include "support/scoped_config.h"
 
 #include <emulator/logger_clock.h>
@@ -22,16 +23,6 @@ namespace {
 
 constexpr std::int64_t kStart = 1'790'000'000;
 constexpr std::int64_t kDay = 86400;
-
-// The PC's side of the one clock.
-class PcClock final : public platform::Clock {
-public:
-    explicit PcClock(std::shared_ptr<emulator::ManualClock> c) : c_(std::move(c)) {}
-    std::time_t now() const override { return std::time_t(c_->now()); }
-
-private:
-    std::shared_ptr<emulator::ManualClock> c_;
-};
 
 class CollectionRun : public ::testing::Test {
 protected:
@@ -73,7 +64,7 @@ protected:
     }
 
     std::shared_ptr<emulator::ManualClock> clock_ = std::make_shared<emulator::ManualClock>(kStart);
-    PcClock pc_{clock_};
+    PcClockOf pc_{clock_};
     ScopedConfig config_;
     EmulatedLoggers loggers_{clock_};
     ZKRCom com_;
