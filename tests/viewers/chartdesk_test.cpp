@@ -1,4 +1,5 @@
 #include "viewers/chartdesk/chart_window.h"
+#include "viewers/chartdesk/column_graph.h"
 #include "viewers/chartdesk/parallel_for.h"
 
 #include "cfileovs/ovs_file.h"
@@ -35,6 +36,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <thread>
 #include <ctime>
 
@@ -741,5 +744,75 @@ TEST(ParallelFor, RunsEveryPartOnceWhateverCallsIt) {
             ASSERT_EQ(a[std::size_t(i)], 1) << "round " << round << " part " << i;
             ASSERT_EQ(b[std::size_t(i)], 1) << "round " << round << " part " << i;
         }
+    }
+}
+
+namespace {
+
+// Waits up to seconds for `until`; false when it did not come.
+bool waitFor(const std::function<bool()>& until) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!until() && waited.elapsed() < 5000) std::this_thread::yield();
+    return until();
+}
+
+}  // namespace
+
+// A part that throws, on the caller or on a helper, comes out of the call, and the next
+// frame runs on the helpers again (none is left pointing at the thrown frame).
+TEST(ParallelFor, APartThatThrowsEndsTheFrameAndTheNextRunsInParallel) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: no helpers";
+    for (const bool onCaller : {true, false}) {
+        SCOPED_TRACE(onCaller ? "thrown on the calling thread" : "thrown on a helper");
+        const std::thread::id caller = std::this_thread::get_id();
+        // Which thread takes which part is not ours to choose: tried until one was taken
+        // where it throws.
+        bool thrown = false;
+        for (int attempt = 0; attempt < 100 && !thrown; ++attempt) {
+            // Every part waits until the caller has one: with more parts than helpers it
+            // gets one, and a helper that woke in time has another.
+            std::atomic<bool> callerHasOne{false};
+            try {
+                chartdesk::parallelFor(8, [&](int) {
+                    const bool here = std::this_thread::get_id() == caller;
+                    if (here) callerHasOne = true;
+                    ASSERT_TRUE(waitFor([&] { return callerHasOne.load(); }));
+                    if (here == onCaller) throw std::runtime_error("part failed");
+                });
+            } catch (const std::runtime_error&) {
+                thrown = true;
+            }
+        }
+        ASSERT_TRUE(thrown);
+        // Two parts that meet only when they run side by side.
+        std::atomic<int> arrived{0};
+        std::atomic<int> met{0};
+        chartdesk::parallelFor(2, [&](int) {
+            ++arrived;
+            met += waitFor([&] { return arrived.load() == 2; }) ? 1 : 0;
+        });
+        EXPECT_EQ(met, 2) << "the frame after the throw ran serially";
+    }
+}
+
+// A value far outside the range (a deep zoom of the value axis) still lands on its side
+// of the image: below stays below, above stays above.
+TEST(ColumnGraph, ValuesFarOutsideADeepZoomStayOnTheirSide) {
+    QCPGraphDataContainer data;
+    for (int k = 0; k < 8; ++k) data.add(QCPGraphData(k * 0.25, k % 2 ? 1e9 : -1e9));
+    chartdesk::ColumnGraph::Columns c;
+    c.begin = data.constBegin();
+    c.end = data.constEnd();
+    c.xScale = 1;
+    c.bottom = 300;
+    c.yScale = -1e6;  // a millionth of a unit per pixel
+    std::vector<chartdesk::ColumnGraph::Span> spans;
+    std::vector<QLine> steps;
+    chartdesk::ColumnGraph::addColumns(c, spans, steps);
+    ASSERT_FALSE(spans.empty());
+    for (const auto& s : spans) {
+        EXPECT_LT(s.top, 0) << "the greatest value lies above the image";
+        EXPECT_GT(s.bottom, 300) << "the least value lies below it";
     }
 }

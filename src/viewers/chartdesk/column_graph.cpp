@@ -16,7 +16,12 @@ constexpr double kSamplesPerColumn = 2.0;
 
 // floor() and lround() as inline arithmetic: the baseline instruction set has no rounding
 // instruction, and a library call per sample shows in a redraw.
+// Pixels far outside any image (a deep zoom of the value axis puts them beyond int) are
+// held at a bound with room for the arithmetic that follows; NaN goes to the low one.
 int floorToInt(double v) {
+    constexpr double kBound = 1 << 30;
+    if (!(v > -kBound)) return -(1 << 30);
+    if (v > kBound) return 1 << 30;
     const int i = int(v);
     return v < double(i) ? i - 1 : i;
 }
