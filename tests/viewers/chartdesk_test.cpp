@@ -816,3 +816,39 @@ TEST(ColumnGraph, ValuesFarOutsideADeepZoomStayOnTheirSide) {
         EXPECT_GT(s.bottom, 300) << "the least value lies below it";
     }
 }
+
+// A long curve made in pieces has exactly the columns and steps of one run over it, with
+// gaps, several samples per column and columns that pieces would otherwise cut.
+TEST(ColumnGraph, PiecesMakeTheColumnsOfOneRun) {
+    QCPGraphDataContainer data;
+    std::uint32_t noise = 7;
+    for (int k = 0; k < 5000; ++k) {
+        noise = noise * 1103515245u + 12345u;
+        const bool gap = (k / 50) % 9 == 4 || k % 97 == 0;  // runs of missing values and single ones
+        data.add(QCPGraphData(k * 0.37, gap ? std::nan("") : double((noise >> 16) % 500)));
+    }
+    chartdesk::ColumnGraph::Columns c;
+    c.begin = data.constBegin();
+    c.end = data.constEnd();
+    c.xScale = 1;
+    c.bottom = 600;
+    c.yScale = -1;
+    std::vector<chartdesk::ColumnGraph::Span> wholeSpans;
+    std::vector<QLine> wholeSteps;
+    chartdesk::ColumnGraph::addColumns(c, wholeSpans, wholeSteps);
+    ASSERT_FALSE(wholeSteps.empty()) << "the gaps should give steps";
+    auto same = [](const chartdesk::ColumnGraph::Span& a, const chartdesk::ColumnGraph::Span& b) {
+        return a.x == b.x && a.top == b.top && a.bottom == b.bottom;
+    };
+    for (const std::ptrdiff_t size : {1, 2, 7, 500, 4999}) {
+        SCOPED_TRACE(size);
+        std::vector<chartdesk::ColumnGraph::Span> spans;
+        std::vector<QLine> steps;
+        const auto pieces = chartdesk::ColumnGraph::pieces(c, size);
+        EXPECT_GT(pieces.size(), size < 4999 ? 1u : 0u);
+        for (const auto& p : pieces) chartdesk::ColumnGraph::addColumns(p, spans, steps);
+        ASSERT_EQ(spans.size(), wholeSpans.size());
+        for (std::size_t i = 0; i < spans.size(); ++i) ASSERT_TRUE(same(spans[i], wholeSpans[i])) << "span " << i;
+        EXPECT_EQ(steps, wholeSteps);
+    }
+}
