@@ -852,3 +852,32 @@ TEST(ColumnGraph, PiecesMakeTheColumnsOfOneRun) {
         EXPECT_EQ(steps, wholeSteps);
     }
 }
+
+// The statistics of a curve longer than the pieces it is summed in: the least and greatest
+// values lie in different pieces, the mean is the whole visible range's.
+TEST(ChartDeskStatistics, ALongCurveIsSummedWhole) {
+    chartdesk::Curve c;
+    c.path = QStringLiteral("archive");
+    c.name = QStringLiteral("YEAR");
+    c.decimals = 1;
+    constexpr int kSamples = 300'000;
+    for (int k = 0; k < kSamples; ++k) {
+        c.times.push_back(1'772'618'400.0 + 30.0 * k);
+        c.values.push_back(k == 70'000 ? -5.0 : k == 250'000 ? 9.0 : double(k % 2));  // mean 0.5 elsewhere
+    }
+    chartdesk::ChartWindow window;
+    window.showCurve(std::move(c));
+    const QTreeWidgetItem* item = window.curveList()->topLevelItem(0);
+    auto expectStats = [&](const char* min, const char* max, const char* mean) {
+        EXPECT_EQ(item->text(chartdesk::kColMin), min);
+        EXPECT_EQ(item->text(chartdesk::kColMax), max);
+        EXPECT_EQ(item->text(chartdesk::kColMean), mean);
+    };
+    window.showAll();
+    // (sum of the alternating 0/1 samples, less the two replaced, plus -5 and 9) / count
+    const double mean = (kSamples / 2 - 0 - 0 + (-5.0) + 9.0) / kSamples;
+    expectStats("-5.0", "9.0", qPrintable(QString::number(mean, 'f', 2)));
+    // Samples 100000 to 299999 only: the -5 is out of view.
+    window.setVisibleRange(1'772'618'400.0 + 30.0 * 100'000, 1'772'618'400.0 + 30.0 * (kSamples - 1));
+    expectStats("0.0", "9.0", qPrintable(QString::number((100'000 + 9.0) / 200'000, 'f', 2)));
+}
