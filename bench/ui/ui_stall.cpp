@@ -4,7 +4,7 @@
 // its pages and dialogs, the emulated logger at 4800 bit/s with the line paced, and a
 // silent port that can be opened but never answers. A 1 ms timer runs on the window
 // thread; the longest gap between two of its ticks (the click's own handling included)
-// is the operation's longest stall. Goal: none above 50 ms.
+// is the operation's longest stall. Goal: none above one frame, 16.7 ms.
 //   ui_stall
 // Prints one line per operation, "<operation>: longest UI stall <x> ms", then the worst.
 #include "../progress.h"
@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -62,6 +63,14 @@ public:
         for (int n = 1; n <= 8; ++n) map_.add(name(n), "/nonexistent/ttyCOM" + std::to_string(n));
         map_.remove("USB");
     }
+    // The same, over USB, its replies paced as on a 4800 bit/s line.
+    emulator::PtyEmulator& usbLogger() {
+        emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
+        cfg.pacing = true;
+        cfg.usb = true;
+        cfg.usbPacingBitRate = kBitRate;
+        return attachAs("USB", cfg);
+    }
     // An HXL-30M whose replies take the line's time at the speed the program uses.
     emulator::PtyEmulator& logger(int com) {
         emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
@@ -77,19 +86,20 @@ public:
 
 private:
     static std::string name(int com) { return "COM" + std::to_string(com); }
-    emulator::PtyEmulator& attach(int com, const emulator::LoggerConfig& cfg) {
+    emulator::PtyEmulator& attach(int com, const emulator::LoggerConfig& cfg) { return attachAs(name(com), cfg); }
+    emulator::PtyEmulator& attachAs(const std::string& port, const emulator::LoggerConfig& cfg) {
         auto emu = std::make_unique<emulator::PtyEmulator>(emulator::Logger(cfg));
-        if (!emu->start() || !emu->registerAs(map_, name(com))) {
+        if (!emu->start() || !emu->registerAs(map_, port)) {
             std::fprintf(stderr, "emulator: %s\n", emu->error().c_str());
             std::exit(1);
         }
         auto& ref = *emu;
-        emulators_[com] = std::move(emu);
+        emulators_[port] = std::move(emu);
         return ref;
     }
 
     loggerlink::PortMap map_ = loggerlink::PortMap::fromEnvironment();
-    std::map<int, std::unique_ptr<emulator::PtyEmulator>> emulators_;
+    std::map<std::string, std::unique_ptr<emulator::PtyEmulator>> emulators_;
 };
 
 void fill(emulator::PtyEmulator& emu, std::uint32_t readings) {
@@ -102,8 +112,8 @@ void fill(emulator::PtyEmulator& emu, std::uint32_t readings) {
 
 // The program as the user starts it, on COM1 at the bench's speed, with every page made.
 struct Program {
-    explicit Program(int page) {
-        settings::write(settings::kComKind, device::kKindRs232c);
+    explicit Program(int page, int kind = device::kKindRs232c) {
+        settings::write(settings::kComKind, kind);
         settings::write(settings::kComportNumber, 1);
         settings::write(settings::kBaudSelect, kBitRate);
         settings::write(settings::kConfirmRecStart, 1);  // the start warning is not the line's time
@@ -203,6 +213,9 @@ void withTheLogger(Sandbox& box) {
         measure(box, "memo-read", {}, [&] {
             qobject_cast<QAbstractButton*>(dialog.control(moisture::IDC_GET_SETTINGS))->click();
         });
+        measure(box, "moisture-equation-send", {kMemoDone}, [&] {
+            qobject_cast<QAbstractButton*>(dialog.control(moisture::IDC_SEND_SETTINGS))->click();
+        });
     }
     {
         VoltageAdjustDialog dialog(program.view->connection(), program.app.mainFrame());
@@ -223,6 +236,42 @@ void withTheLogger(Sandbox& box) {
     auto* page = qobject_cast<DownloadPage*>(program.view->sheet()->page(0));
     measure(box, "download", {kDone}, [&] { program.control(0, getdata::IDC_DOWNLOAD)->click(); },
             [&] { return !page->downloading(); });
+}
+
+const QString kCancelled = QStringLiteral("Downloading of Data Cancelled.");
+
+// Cancel Downloading once a full memory's transfer is under way: from the click to the
+// page usable again, the line settling the reply the cancel cut off.
+void cancelDownload(Sandbox& box, const char* operation, int kind) {
+    Ports ports;
+    emulator::PtyEmulator& emu = kind == device::kKindUsb ? ports.usbLogger() : ports.logger(1);
+    fill(emu, emulator::kReadingCapacity);
+    Program program(0, kind);
+    auto* page = qobject_cast<DownloadPage*>(program.view->sheet()->page(0));
+    auto* progressBar = page->findChild<QProgressBar*>();
+    program.control(0, res::getdata::IDC_DOWNLOAD)->click();
+    while (!progressBar || progressBar->value() < 2)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    measure(box, operation, {kCancelled}, [&] { program.control(0, res::getdata::IDC_CANCEL_DOWNLOADING)->click(); },
+            [&] { return !page->downloading(); });
+}
+
+// The window closed while an operation waits for the logger: it closes once the
+// operation ends, which the stall includes.
+void closeDuring(Sandbox& box, const char* operation, const QStringList& expected, int button) {
+    Ports ports;
+    emulator::PtyEmulator& emu = ports.logger(1);
+    fill(emu, 2000);
+    Program program(1);
+    MainWindow* window = program.app.mainFrame();
+    window->show();
+    measure(
+        box, operation, expected,
+        [&] {
+            QTimer::singleShot(20, window, [window] { window->close(); });
+            program.control(1, button)->click();
+        },
+        [&] { return !window->isVisible(); });
 }
 
 void onASilentPort(Sandbox& box) {
@@ -252,7 +301,13 @@ int main(int argc, char** argv) {
     Sandbox box;
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    app.setQuitOnLastWindowClosed(false);  // the closes below end no run
     withTheLogger(box);
+    cancelDownload(box, "cancel-download over USB", device::kKindUsb);
+    cancelDownload(box, "cancel-download over serial", device::kKindRs232c);
+    closeDuring(box, "close during start", {kDone}, res::recstart::IDC_START_RECORDING);
+    closeDuring(box, "close during get-settings", {QStringLiteral("Received new setting values.")},
+                res::recstart::IDC_GET_SETTINGS);
     onASilentPort(box);
     autoDetect(box);
     progressDone();

@@ -1,7 +1,7 @@
 #include "desktop/window_listener.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include "engine/platform/local_socket.h"
+
 #include <QLockFile>
 #include <QPointer>
 #include <QWidget>
@@ -19,9 +19,8 @@ constexpr int kMaxFilesPerRequest = 256;
 
 WindowIdentity::WindowIdentity(QString className, QWidget* window, QObject* parent)
     : QObject(parent), className_(std::move(className)), window_(window),
-      server_(new QLocalServer(this)) {
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &WindowIdentity::acceptConnections);
+      server_(new LocalServer(this)) {
+    connect(server_, &LocalServer::newConnection, this, &WindowIdentity::acceptConnections);
 }
 
 WindowIdentity::~WindowIdentity() { server_->close(); }
@@ -36,18 +35,17 @@ bool WindowIdentity::listen() {
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(2 * kWindowIdentityWaitMs)) return false;
     if (findWindow(className_)) return false;
-    QLocalServer::removeServer(path);  // left behind by a program that ended
-    return server_->listen(path);
+    return server_->listen(path);  // a socket left behind by a program that ended is replaced
 }
 
 void WindowIdentity::acceptConnections() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    while (LocalConnection* socket = server_->nextPendingConnection()) {
+        connect(socket, &LocalConnection::disconnected, socket, &QObject::deleteLater);
         auto files = std::make_shared<QStringList>();
-        QPointer<QLocalSocket> guard(socket);
+        QPointer<LocalConnection> guard(socket);
         auto serve = [this, guard, files] {
             // A receiver that runs an event loop may see the client go and the socket deleted.
-            while (QLocalSocket* socket = guard.data()) {
+            while (LocalConnection* socket = guard.data()) {
                 if (!socket->canReadLine() && socket->bytesAvailable() < kMaxRequestLine) return;
                 const QByteArray line = socket->readLine(kMaxRequestLine);
                 const QString path = pathOfOpenRequest(line);
@@ -63,7 +61,7 @@ void WindowIdentity::acceptConnections() {
                 return;
             }
         };
-        connect(socket, &QLocalSocket::readyRead, this, serve);
+        connect(socket, &LocalConnection::readyRead, this, serve);
         serve();  // the request may have come with the connection
     }
 }

@@ -13,10 +13,11 @@
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
 class QWidget;
 
 namespace platform {
+
+class LocalServer;
 
 class WindowIdentity : public QObject {
     Q_OBJECT
@@ -41,7 +42,7 @@ private:
 
     QString className_;
     QPointer<QWidget> window_;
-    QLocalServer* server_;
+    LocalServer* server_;
 };
 
 }  // namespace platform

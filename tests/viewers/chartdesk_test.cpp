@@ -1,4 +1,5 @@
 #include "viewers/chartdesk/chart_window.h"
+#include "viewers/chartdesk/column_graph.h"
 #include "viewers/chartdesk/parallel_for.h"
 
 #include "cfileovs/ovs_file.h"
@@ -38,6 +39,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <thread>
 #include <ctime>
 
@@ -844,4 +847,140 @@ TEST(ParallelFor, RunsEveryPartOnceWhateverCallsIt) {
             ASSERT_EQ(b[std::size_t(i)], 1) << "round " << round << " part " << i;
         }
     }
+}
+
+namespace {
+
+// Waits up to 5 s for `until` without handling events (a helper thread's state); false
+// when it did not come.
+bool spinUntil(const std::function<bool()>& until) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!until() && waited.elapsed() < 5000) std::this_thread::yield();
+    return until();
+}
+
+}  // namespace
+
+// A part that throws, on the caller or on a helper, comes out of the call, and the next
+// frame runs on the helpers again (none is left pointing at the thrown frame).
+TEST(ParallelFor, APartThatThrowsEndsTheFrameAndTheNextRunsInParallel) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: no helpers";
+    for (const bool onCaller : {true, false}) {
+        SCOPED_TRACE(onCaller ? "thrown on the calling thread" : "thrown on a helper");
+        const std::thread::id caller = std::this_thread::get_id();
+        // Which thread takes which part is not ours to choose: tried until one was taken
+        // where it throws.
+        bool thrown = false;
+        for (int attempt = 0; attempt < 100 && !thrown; ++attempt) {
+            // Every part waits until the caller has one: with more parts than helpers it
+            // gets one, and a helper that woke in time has another.
+            std::atomic<bool> callerHasOne{false};
+            try {
+                chartdesk::parallelFor(8, [&](int) {
+                    const bool here = std::this_thread::get_id() == caller;
+                    if (here) callerHasOne = true;
+                    ASSERT_TRUE(spinUntil([&] { return callerHasOne.load(); }));
+                    if (here == onCaller) throw std::runtime_error("part failed");
+                });
+            } catch (const std::runtime_error&) {
+                thrown = true;
+            }
+        }
+        ASSERT_TRUE(thrown);
+        // Two parts that meet only when they run side by side.
+        std::atomic<int> arrived{0};
+        std::atomic<int> met{0};
+        chartdesk::parallelFor(2, [&](int) {
+            ++arrived;
+            met += spinUntil([&] { return arrived.load() == 2; }) ? 1 : 0;
+        });
+        EXPECT_EQ(met, 2) << "the frame after the throw ran serially";
+    }
+}
+
+// A value far outside the range (a deep zoom of the value axis) still lands on its side
+// of the image: below stays below, above stays above.
+TEST(ColumnGraph, ValuesFarOutsideADeepZoomStayOnTheirSide) {
+    QCPGraphDataContainer data;
+    for (int k = 0; k < 8; ++k) data.add(QCPGraphData(k * 0.25, k % 2 ? 1e9 : -1e9));
+    chartdesk::ColumnGraph::Columns c;
+    c.begin = data.constBegin();
+    c.end = data.constEnd();
+    c.xScale = 1;
+    c.bottom = 300;
+    c.yScale = -1e6;  // a millionth of a unit per pixel
+    std::vector<chartdesk::ColumnGraph::Span> spans;
+    std::vector<QLine> steps;
+    chartdesk::ColumnGraph::addColumns(c, spans, steps);
+    ASSERT_FALSE(spans.empty());
+    for (const auto& s : spans) {
+        EXPECT_LT(s.top, 0) << "the greatest value lies above the image";
+        EXPECT_GT(s.bottom, 300) << "the least value lies below it";
+    }
+}
+
+// A long curve made in pieces has exactly the columns and steps of one run over it, with
+// gaps, several samples per column and columns that pieces would otherwise cut.
+TEST(ColumnGraph, PiecesMakeTheColumnsOfOneRun) {
+    QCPGraphDataContainer data;
+    std::uint32_t noise = 7;
+    for (int k = 0; k < 5000; ++k) {
+        noise = noise * 1103515245u + 12345u;
+        const bool gap = (k / 50) % 9 == 4 || k % 97 == 0;  // runs of missing values and single ones
+        data.add(QCPGraphData(k * 0.37, gap ? std::nan("") : double((noise >> 16) % 500)));
+    }
+    chartdesk::ColumnGraph::Columns c;
+    c.begin = data.constBegin();
+    c.end = data.constEnd();
+    c.xScale = 1;
+    c.bottom = 600;
+    c.yScale = -1;
+    std::vector<chartdesk::ColumnGraph::Span> wholeSpans;
+    std::vector<QLine> wholeSteps;
+    chartdesk::ColumnGraph::addColumns(c, wholeSpans, wholeSteps);
+    ASSERT_FALSE(wholeSteps.empty()) << "the gaps should give steps";
+    auto same = [](const chartdesk::ColumnGraph::Span& a, const chartdesk::ColumnGraph::Span& b) {
+        return a.x == b.x && a.top == b.top && a.bottom == b.bottom;
+    };
+    for (const std::ptrdiff_t size : {1, 2, 7, 500, 4999}) {
+        SCOPED_TRACE(size);
+        std::vector<chartdesk::ColumnGraph::Span> spans;
+        std::vector<QLine> steps;
+        const auto pieces = chartdesk::ColumnGraph::pieces(c, size);
+        EXPECT_GT(pieces.size(), size < 4999 ? 1u : 0u);
+        for (const auto& p : pieces) chartdesk::ColumnGraph::addColumns(p, spans, steps);
+        ASSERT_EQ(spans.size(), wholeSpans.size());
+        for (std::size_t i = 0; i < spans.size(); ++i) ASSERT_TRUE(same(spans[i], wholeSpans[i])) << "span " << i;
+        EXPECT_EQ(steps, wholeSteps);
+    }
+}
+
+// The statistics of a curve longer than the pieces it is summed in: the least and greatest
+// values lie in different pieces, the mean is the whole visible range's.
+TEST(ChartDeskStatistics, ALongCurveIsSummedWhole) {
+    chartdesk::Curve c;
+    c.path = QStringLiteral("archive");
+    c.name = QStringLiteral("YEAR");
+    c.decimals = 1;
+    constexpr int kSamples = 300'000;
+    for (int k = 0; k < kSamples; ++k) {
+        c.times.push_back(1'772'618'400.0 + 30.0 * k);
+        c.values.push_back(k == 70'000 ? -5.0 : k == 250'000 ? 9.0 : double(k % 2));  // mean 0.5 elsewhere
+    }
+    chartdesk::ChartWindow window;
+    window.showCurve(std::move(c));
+    const QTreeWidgetItem* item = window.curveList()->topLevelItem(0);
+    auto expectStats = [&](const char* min, const char* max, const char* mean) {
+        EXPECT_EQ(item->text(chartdesk::kColMin), min);
+        EXPECT_EQ(item->text(chartdesk::kColMax), max);
+        EXPECT_EQ(item->text(chartdesk::kColMean), mean);
+    };
+    window.showAll();
+    // (sum of the alternating 0/1 samples, less the two replaced, plus -5 and 9) / count
+    const double mean = (kSamples / 2 - 0 - 0 + (-5.0) + 9.0) / kSamples;
+    expectStats("-5.0", "9.0", qPrintable(QString::number(mean, 'f', 2)));
+    // Samples 100000 to 299999 only: the -5 is out of view.
+    window.setVisibleRange(1'772'618'400.0 + 30.0 * 100'000, 1'772'618'400.0 + 30.0 * (kSamples - 1));
+    expectStats("0.0", "9.0", qPrintable(QString::number((100'000 + 9.0) / 200'000, 'f', 2)));
 }

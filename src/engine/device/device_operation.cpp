@@ -21,9 +21,12 @@ DeviceOperation::~DeviceOperation() {
     if (!started_) return;
     connection_.serial().BaudRateSetA(connection_.baudRate());
     setBusy(false);
-    // Closing leaves the error states alone, so callers may still look at them.
-    connection_.serial().CloseComm();
-    connection_.usb().DllEndFunc_USB();
+    // Closing leaves the error states alone, so callers may still look at them. A line
+    // that still owes a reply is let settle first, up to that reply's time on the line.
+    platform::runOffThread([this] {
+        connection_.serial().CloseComm();
+        connection_.usb().DllEndFunc_USB();
+    });
 }
 
 void DeviceOperation::setBusy(bool busy) {

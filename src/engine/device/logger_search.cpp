@@ -3,6 +3,7 @@
 #include "engine/device/command_runner.h"
 #include "engine/device/connection.h"
 #include "engine/device/identification.h"
+#include "engine/platform/off_thread.h"
 
 #include <zkrcom/zkrcom.h>
 
@@ -21,7 +22,9 @@ QString SetSerialQuestion(int port) {
 bool TryPort(Connection& connection, const DeviceCommandBlock& block, int port, int speed, bool fallback,
              const SerialSearchHooks& hooks) {
     ZKRCom& com = connection.serial();
-    com.DllInitFunc(port, speed);
+    // A new port closes the last one, which a silent logger left to settle for a few
+    // characters' time: off the window thread with the question itself.
+    platform::runOffThread([&] { com.DllInitFunc(port, speed); });
     DeviceCommandBlock query = block;
     query.code = kCmdMachineCode;
     RunSerialCommand(com, query);

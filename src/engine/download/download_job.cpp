@@ -232,7 +232,9 @@ void DownloadJob::onTransferDone() {
 }
 
 void DownloadJob::finish(JobOutcome::Kind kind, JobState end, const QString& text, bool endLibrary, bool afterSave) {
-    if (endLibrary) EndDownloadLibrary(connection_, usb_, afterSave);
+    // The library's end closes a line that may still owe the reply a cancel cut off, and
+    // lets it settle: seconds at a low speed, so off the owner's thread.
+    if (endLibrary) platform::runOffThread([&] { EndDownloadLibrary(connection_, usb_, afterSave); });
     JobOutcome outcome;
     outcome.kind = kind;
     outcome.usb = usb_;

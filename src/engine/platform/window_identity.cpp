@@ -1,22 +1,18 @@
 #include "engine/platform/window_identity.h"
 
-#include <QLocalSocket>
-#include <QStandardPaths>
+#include "engine/platform/local_socket.h"
 
-#include <memory>
+#include <QStandardPaths>
 
 namespace platform {
 
 namespace {
 
-// Connected, or null when nobody listens.
-std::unique_ptr<QLocalSocket> connectTo(const QString& className) {
+// Connected, or invalid when nobody listens.
+LocalSocket connectTo(const QString& className) {
     const QString path = windowIdentityPath(className);
-    if (path.isEmpty()) return nullptr;
-    auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(path);
-    if (!socket->waitForConnected(kWindowIdentityWaitMs)) return nullptr;
-    return socket;
+    if (path.isEmpty()) return {};
+    return LocalSocket::connectTo(path, kWindowIdentityWaitMs);
 }
 
 }  // namespace
@@ -27,7 +23,7 @@ QString windowIdentityPath(const QString& className) {
     return dir.isEmpty() ? QString() : dir + u'/' + className;
 }
 
-bool findWindow(const QString& className) { return connectTo(className) != nullptr; }
+bool findWindow(const QString& className) { return connectTo(className).valid(); }
 
 bool bringToFront(const QString& className) { return handOverFiles(className, {}); }
 
@@ -42,20 +38,18 @@ QString pathOfOpenRequest(const QByteArray& line) {
 }
 
 bool handOverFiles(const QString& className, const QStringList& filePaths) {
-    auto socket = connectTo(className);
-    if (!socket) return false;
+    LocalSocket socket = connectTo(className);
+    if (!socket.valid()) return false;
+    QByteArray request;
     for (const QString& path : filePaths) {
         if (path.isEmpty()) continue;
         const QByteArray line = openRequest(path);
         if (line.size() > kMaxRequestLine) return false;  // the other side would drop it anyway
-        socket->write(line);
+        request += line;
     }
-    socket->write(kRaiseRequest);
+    request += kRaiseRequest;
     // Several paths may take more than one write; the caller may exit right after.
-    bool sent = true;
-    while (sent && socket->bytesToWrite() > 0) sent = socket->waitForBytesWritten(kWindowIdentityWaitMs);
-    socket->disconnectFromServer();
-    return sent;
+    return socket.writeAll(request, kWindowIdentityWaitMs);
 }
 
 }  // namespace platform

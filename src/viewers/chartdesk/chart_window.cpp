@@ -611,17 +611,43 @@ void ChartWindow::rebuildRecentMenu() {
 
 void ChartWindow::onRangeChanged() {
     const double from = visibleFrom(), to = visibleTo();
-    std::vector<Stats> stats(curves_.size());
+    // In pieces, so that a year's series is summed on several cores too.
+    constexpr std::size_t kPieceSamples = 65536;
+    struct Piece {
+        std::size_t curve;
+        SampleRange range;
+    };
+    std::vector<Piece> pieces;
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        const SampleRange r = samplesIn(curves_[i].data, from, to);
+        for (std::size_t first = r.first; first < r.last; first += kPieceSamples)
+            pieces.push_back({i, {first, std::min(r.last, first + kPieceSamples)}});
+    }
+    std::vector<Stats> partial(pieces.size());
+    chartdesk::parallelFor(int(pieces.size()), [&](int k) {
+        const Piece& p = pieces[std::size_t(k)];
+        partial[std::size_t(k)] = statsOf(curves_[p.curve].data, p.range);
+    });
+    // The excursions need a curve's visible run whole: one part each.
     std::vector<viewer::ExcursionSummary> outside(curves_.size());
     chartdesk::parallelFor(int(curves_.size()), [&](int i) {
         const Curve& c = curves_[std::size_t(i)].data;
-        const SampleRange range = samplesIn(c, from, to);
-        stats[std::size_t(i)] = statsOf(c, range);
-        outside[std::size_t(i)] = viewer::findExcursions(c, range, c.limits);
+        if (c.limits.any()) outside[std::size_t(i)] = viewer::findExcursions(c, samplesIn(c, from, to), c.limits);
     });
+    std::vector<Stats> stats(curves_.size());
+    std::vector<double> sums(curves_.size(), 0.0);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        Stats& s = stats[pieces[k].curve];
+        const Stats& p = partial[k];
+        s.min = s.count ? std::min(s.min, p.min) : p.min;
+        s.max = s.count ? std::max(s.max, p.max) : p.max;
+        s.count += p.count;
+        sums[pieces[k].curve] += p.mean * double(p.count);
+    }
     for (std::size_t i = 0; i < curves_.size(); ++i) {
         Entry& e = curves_[i];
-        const Stats& s = stats[i];
+        Stats& s = stats[i];
+        if (s.count) s.mean = sums[i] / double(s.count);
         const bool have = s.count > 0 && e.graph->visible();
         e.item->setText(kColMin, have ? valueText(e.data, s.min) : QString());
         e.item->setText(kColMax, have ? valueText(e.data, s.max) : QString());

@@ -16,7 +16,12 @@ constexpr double kSamplesPerColumn = 2.0;
 
 // floor() and lround() as inline arithmetic: the baseline instruction set has no rounding
 // instruction, and a library call per sample shows in a redraw.
+// Pixels far outside any image (a deep zoom of the value axis puts them beyond int) are
+// held at a bound with room for the arithmetic that follows; NaN goes to the low one.
 int floorToInt(double v) {
+    constexpr double kBound = 1 << 30;
+    if (!(v > -kBound)) return -(1 << 30);
+    if (v > kBound) return 1 << 30;
     const int i = int(v);
     return v < double(i) ? i - 1 : i;
 }
@@ -72,6 +77,24 @@ ColumnGraph::Columns ColumnGraph::columns(QPoint origin) const {
     return c;
 }
 
+std::vector<ColumnGraph::Columns> ColumnGraph::pieces(const Columns& c, std::ptrdiff_t samples) {
+    auto x = [&](QCPGraphDataContainer::const_iterator it) { return floorToInt(c.left + (it->key - c.keyLower) * c.xScale); };
+    std::vector<Columns> out;
+    for (auto from = c.begin; from != c.end;) {
+        auto to = c.end - from > 2 * samples ? from + samples : c.end;
+        // Never through a column: the next piece starts where the pixel changes.
+        while (to != c.end && x(to) == x(to - 1)) ++to;
+        Columns p = c;
+        p.begin = from;
+        p.end = to;
+        p.piece = true;
+        p.curveEnd = c.end;
+        out.push_back(p);
+        from = to;
+    }
+    return out;
+}
+
 void ColumnGraph::addColumns(const Columns& c, std::vector<Span>& spans, std::vector<QLine>& steps) {
     auto y = [&](double v) { return roundToInt(c.bottom + (v - c.valueLower) * c.yScale); };
 
@@ -107,7 +130,15 @@ void ColumnGraph::addColumns(const Columns& c, std::vector<Span>& spans, std::ve
         column = {x, v, v, v};
         have = true;
     }
-    if (have) flush(column, false, 0, 0);
+    if (!have) return;
+    // A piece's last column joins the curve's next sample, as it would in one run.
+    if (c.piece)
+        for (auto it = c.end; it != c.curveEnd; ++it)
+            if (!std::isnan(it->value)) {
+                flush(column, true, floorToInt(c.left + (it->key - c.keyLower) * c.xScale), it->value);
+                return;
+            }
+    flush(column, false, 0, 0);
 }
 
 CurveCanvas::CurveCanvas(QCustomPlot* plot) : QCPLayerable(plot, QStringLiteral("main")) {}
@@ -146,8 +177,15 @@ void CurveCanvas::draw(QCPPainter* painter) {
     const QRect area = clipRect();
     if (area.isEmpty()) return;
     if (image_.size() != area.size()) image_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    // A long curve (a year's series) in pieces, so that it too is made on several cores.
+    constexpr std::ptrdiff_t kPieceSamples = 65536;
     std::vector<ColumnGraph::Columns> columns;
-    for (const ColumnGraph* g : dense) columns.push_back(g->columns(area.topLeft()));
+    std::vector<qsizetype> curveOf;
+    for (qsizetype i = 0; i < dense.size(); ++i)
+        for (const ColumnGraph::Columns& p : ColumnGraph::pieces(dense[i]->columns(area.topLeft()), kPieceSamples)) {
+            columns.push_back(p);
+            curveOf.push_back(i);
+        }
     spans_.resize(columns.size());
     steps_.resize(columns.size());
     parallelFor(int(columns.size()), [&](int i) {
@@ -158,18 +196,19 @@ void CurveCanvas::draw(QCPPainter* painter) {
     // In the plot's order, so a later curve lies over an earlier one as with the painter.
     pending_.clear();
     bool cleared = false;
-    for (qsizetype i = 0; i < dense.size(); ++i) {
-        const auto& spans = spans_[std::size_t(i)];
-        pending_.insert(pending_.end(), spans.begin(), spans.end());
-        const auto& steps = steps_[std::size_t(i)];
-        if (steps.empty()) continue;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        pending_.insert(pending_.end(), spans_[k].begin(), spans_[k].end());
+        curveSteps_.insert(curveSteps_.end(), steps_[k].begin(), steps_[k].end());
+        const bool lastOfCurve = k + 1 == columns.size() || curveOf[k + 1] != curveOf[k];
+        if (!lastOfCurve || curveSteps_.empty()) continue;
         // Rare: drawn now, so the order among curves stays.
         fillSpans(pending_, !cleared);
         cleared = true;
         pending_.clear();
         QPainter p(&image_);
-        p.setPen(QPen(dense[i]->pen().color(), 0));
-        p.drawLines(steps.data(), int(steps.size()));
+        p.setPen(QPen(dense[curveOf[k]]->pen().color(), 0));
+        p.drawLines(curveSteps_.data(), int(curveSteps_.size()));
+        curveSteps_.clear();
     }
     fillSpans(pending_, !cleared);
     painter->drawImage(area.topLeft(), image_);

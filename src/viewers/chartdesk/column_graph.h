@@ -41,8 +41,14 @@ public:
         double left = 0, xScale = 0, keyLower = 0;
         double bottom = 0, yScale = 0, valueLower = 0;
         QRgb colour = 0;
+        // A piece of the curve ends at end; the curve itself at curveEnd (piece: true).
+        bool piece = false;
+        QCPGraphDataContainer::const_iterator curveEnd{};
     };
     Columns columns(QPoint origin) const;
+    // The curve in pieces of about `samples` samples, each starting at a pixel column of
+    // its own: their columns, made one after the other, are the curve's.
+    static std::vector<Columns> pieces(const Columns& c, std::ptrdiff_t samples);
     // The columns in the colour of the pen onto spans; a step across a gap (rare) onto
     // steps. Touches no widget: runs on any thread.
     static void addColumns(const Columns& c, std::vector<Span>& spans, std::vector<QLine>& steps);
@@ -67,8 +73,9 @@ private:
 
     QList<QPointer<ColumnGraph>> graphs_;
     QImage image_;  // kept between frames: no allocation per redraw
-    std::vector<std::vector<ColumnGraph::Span>> spans_;  // per dense curve
-    std::vector<std::vector<QLine>> steps_;
+    std::vector<std::vector<ColumnGraph::Span>> spans_;  // per piece of a dense curve
+    std::vector<std::vector<QLine>> steps_;  // per piece
+    std::vector<QLine> curveSteps_;          // of the curve being drawn
     std::vector<ColumnGraph::Span> pending_;  // in the curves' order, not yet written
 };
 

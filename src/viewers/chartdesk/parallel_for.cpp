@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -31,7 +32,7 @@ public:
     }
 
     void run(int n, const std::function<void(int)>& work) {
-        Frame frame{&work, n};
+        Frame frame{&work, n, {0}, 0, {}};
         {
             std::unique_lock lock(mutex_);
             // One frame at a time; a second caller meanwhile, or a part that asks for
@@ -45,11 +46,18 @@ public:
             ++generation_;
         }
         wake_.notify_all();
-        drain(frame);
+        // The frame is taken off and its helpers waited for also when a part throws
+        // here: it lives on this stack.
+        try {
+            drain(frame);
+        } catch (...) {
+            fail(frame, std::current_exception());
+        }
         std::unique_lock lock(mutex_);
         // A helper that wakes after this takes no part; one that took part is waited for.
         current_ = nullptr;
         finished_.wait(lock, [&] { return frame.busy == 0; });
+        if (frame.failure) std::rethrow_exception(frame.failure);
     }
 
 private:
@@ -58,7 +66,15 @@ private:
         int n;
         std::atomic<int> next{0};
         int busy = 0;  // helpers taking part, under mutex_
+        std::exception_ptr failure;  // the first part that threw, under mutex_
     };
+
+    // The frame's other parts are not started any more; the caller gets the exception.
+    void fail(Frame& f, std::exception_ptr e) {
+        f.next.store(f.n);
+        const std::lock_guard lock(mutex_);
+        if (!f.failure) f.failure = std::move(e);
+    }
 
     static void drain(Frame& f) {
         for (int i = f.next.fetch_add(1); i < f.n; i = f.next.fetch_add(1)) (*f.work)(i);
@@ -74,7 +90,11 @@ private:
             if (!f) continue;
             ++f->busy;
             lock.unlock();
-            drain(*f);
+            try {
+                drain(*f);
+            } catch (...) {
+                fail(*f, std::current_exception());
+            }
             lock.lock();
             if (--f->busy == 0) finished_.notify_all();
         }

@@ -227,26 +227,71 @@ TEST_F(GetDataPageTest, OutcomesEndWithThePageUsableAndEmpty) {
     expectIdleAndEmpty();
 }
 
-TEST_F(GetDataPageTest, CancelPartWay) {
+// Calls back on every event of one type an object receives.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject* watched, QEvent::Type type, std::function<void()> seen) : type_(type), seen_(std::move(seen)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) seen_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
+
+class GetDataPageCancel : public GetDataPageTest {
+protected:
+    // Cancel Downloading in the middle of a paced transfer: the page ends usable and empty,
+    // and the job's end (the library's, with the line settling the reply cut off) leaves
+    // the window thread handling its events.
+    void cancelPartWay(emulator::PtyEmulator& emu) {
+        emulator::Prefill p;
+        p.readings = 16000;
+        prefill(emu, p);
+        openPage();
+        click(IDC_DOWNLOAD);
+        ASSERT_TRUE(waitFor([&] { return ctl<QProgressBar>(IDC_PROGRESS)->value() > 0; }));
+        EXPECT_FALSE(ctl<QLabel>(IDC_GROUP_NAME)->text().isEmpty());  // the header is shown meanwhile
+        EXPECT_TRUE(ctl(IDC_CANCEL_DOWNLOADING)->isEnabled());
+        EXPECT_FALSE(ctl(IDC_DOWNLOAD)->isEnabled());
+        EXPECT_FALSE(app.mainFrame()->view()->closeButton()->isEnabled());
+
+        // Ticks of a timer once the cancel's message is out, counted until Download is usable again.
+        const QString cancelled = QStringLiteral("Downloading of Data Cancelled.");
+        int ticksAfterMessage = 0, ticksAtEnd = -1;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ticksAfterMessage += messages.texts().contains(cancelled); });
+        ticker.start(2);
+        QWidget* downloadButton = ctl(IDC_DOWNLOAD);
+        EventWatch enabled(downloadButton, QEvent::EnabledChange, [&] {
+            if (ticksAtEnd < 0 && downloadButton->isEnabled()) ticksAtEnd = ticksAfterMessage;
+        });
+        click(IDC_CANCEL_DOWNLOADING);
+        ASSERT_TRUE(waitFor([&] { return !page->downloading(); }));
+        EXPECT_EQ(messages.texts(), QStringList{cancelled});
+        EXPECT_GT(ticksAtEnd, 0) << "the library's end held the window thread";
+        EXPECT_LT(emu.withLogger([](emulator::Logger& l) { return l.requestCount(loggerlink::Cmd::DataBlock); }), 32u);
+        expectIdleAndEmpty();
+    }
+};
+
+TEST_F(GetDataPageCancel, OverUsb) {
     emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
     cfg.pacing = true;
     cfg.usbPacingBitRate = 9600;  // 32000 bytes take about half a minute
-    emulator::PtyEmulator& emu = usbLogger(cfg);
-    emulator::Prefill p;
-    p.readings = 16000;
-    prefill(emu, p);
-    openPage();
-    click(IDC_DOWNLOAD);
-    ASSERT_TRUE(waitFor([this] { return ctl<QProgressBar>(IDC_PROGRESS)->value() > 0; }));
-    EXPECT_FALSE(ctl<QLabel>(IDC_GROUP_NAME)->text().isEmpty());  // the header is shown meanwhile
-    EXPECT_TRUE(ctl(IDC_CANCEL_DOWNLOADING)->isEnabled());
-    EXPECT_FALSE(ctl(IDC_DOWNLOAD)->isEnabled());
-    EXPECT_FALSE(app.mainFrame()->view()->closeButton()->isEnabled());
-    click(IDC_CANCEL_DOWNLOADING);
-    ASSERT_TRUE(waitFor([this] { return !page->downloading(); }));
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Downloading of Data Cancelled.")});
-    EXPECT_LT(emu.withLogger([](emulator::Logger& l) { return l.requestCount(loggerlink::Cmd::DataBlock); }), 32u);
-    expectIdleAndEmpty();
+    cancelPartWay(usbLogger(cfg));
+}
+
+TEST_F(GetDataPageCancel, OverSerialAt4800) {
+    emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
+    cfg.pacing = true;
+    emulator::PtyEmulator& emu = serialLogger(cfg);
+    settings::write(settings::kBaudSelect, 4800);
+    cancelPartWay(emu);
 }
 
 // A close during a download keeps the window (the download must end first) and says so,

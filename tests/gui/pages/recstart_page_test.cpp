@@ -300,6 +300,25 @@ TEST_F(RecStartPageTest, AUsbLoggerThatDoesNotAnswerIsNotConnected) {
     }
 }
 
+// A serial port that opens but never answers: the close after "not connected" lets the line
+// settle for a few characters' time, and the window keeps handling its events meanwhile.
+TEST_F(RecStartPageTest, ASilentSerialPortIsNotConnectedAndItsCloseHoldsNoWindow) {
+    emulator::LoggerConfig cfg = emulator::LoggerConfig::hxl30m();
+    cfg.speeds = {1200};  // nothing the program asks at is answered
+    serialLogger(cfg);
+    settings::write(settings::kBaudSelect, 4800);
+    openPage();
+    const QString notConnected = QStringLiteral("HXL-30M is not connected.");
+    int ticksAfterMessage = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ticksAfterMessage += messages.texts().contains(notConnected); });
+    ticker.start(1);
+    click(IDC_GET_SETTINGS);  // returns once the operation, its close included, is over
+    EXPECT_EQ(messages.texts(), QStringList{notConnected});
+    EXPECT_GT(ticksAfterMessage, 0) << "the port's close held the window thread";
+    expectIdle();
+}
+
 TEST_F(RecStartPageTest, GetSettingsWithoutAnHxl30m) {
     // Over USB a logger of another model class is simply not there.
     usbLogger(emulator::LoggerConfig::forModel(0x50F0));
