@@ -264,7 +264,7 @@ TEST_P(CliArchiveOpenTest, VerifyFindsAChangedReadingAChangedEventAndChangedByte
                                            .arg(raw + 5)
                                            .arg(raw)))
         << r.out.toStdString();
-    EXPECT_TRUE(r.outText().contains(S(": 1 rows differ, 0 downloads damaged.\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.outText().contains(S(": 1 row differs, 0 downloads are damaged.\n"))) << r.out.toStdString();
     // Only the other series: nothing differs there.
     r = verify({S("--series"), QString::number(events.id)});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
@@ -297,7 +297,7 @@ TEST_P(CliArchiveOpenTest, VerifyFindsAChangedReadingAChangedEventAndChangedByte
                     .hasMatch())
         << r.out.toStdString();
     // Its readings are taken as they stand, not reported as differences of their own.
-    EXPECT_TRUE(r.outText().contains(S("(120 taken as they are): 0 rows differ, 1 downloads damaged.\n")))
+    EXPECT_TRUE(r.outText().contains(S("(120 taken as they are): 0 rows differ, 1 download is damaged.\n")))
         << r.out.toStdString();
 
     r = verify({S("--series"), S("999")});

@@ -66,9 +66,12 @@ int RunVerify(const ArchiveOptions& options, std::int64_t series) {
                           .arg(r->downloads)
                           .arg(r->rowsChecked);
     if (r->rowsTakenAsIs) summary += QStringLiteral(" (%1 taken as they are)").arg(r->rowsTakenAsIs);
-    summary += r->damaged() ? QStringLiteral(": %1 rows differ, %2 downloads damaged.")
-                                  .arg(r->differences.size())
-                                  .arg(damagedDownloads)
+    const auto count = [](std::size_t n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    summary += r->damaged() ? QStringLiteral(": %1, %2.")
+                                  .arg(count(r->differences.size(), "row differs", "rows differ"),
+                                       count(damagedDownloads, "download is damaged", "downloads are damaged"))
                             : QStringLiteral(": the archive matches its downloads.");
     std::printf("%s\n", summary.toUtf8().constData());
     std::fflush(stdout);
