@@ -305,6 +305,56 @@ TEST_P(CliArchiveOpenTest, VerifyFindsAChangedReadingAChangedEventAndChangedByte
     EXPECT_TRUE(r.errText().contains(S("holds no series 999"))) << r.err.toStdString();
 }
 
+TEST_P(CliArchiveOpenTest, AnImportedFileIsRebuiltWhileItLastsAndIsNoDamageWhenGone) {
+    download('V', 60);
+    const std::int64_t id = series().front().id;
+    const QString ovs = out_.filePath(S("kept.ovs"));
+    CliResult r = cli({S("archive"), S("export"), QString::number(id), S("-o"), ovs});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = cli({S("archive"), S("import"), ovs});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = verify();
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.outText().endsWith(S("2 downloads, 60 rows rebuilt from their bytes: the archive matches its downloads.\n")))
+        << r.out.toStdString();
+
+    // The file changed since: said, its rows taken as they stand, and no damage of the archive.
+    {
+        QFile f(ovs);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("x");
+    }
+    r = verify();
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.outText().contains(S("the imported file %1 no longer matches its SHA-256").arg(ovs))) << r.out.toStdString();
+    ASSERT_TRUE(QFile::remove(ovs));
+    r = verify();
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.outText().contains(S("the imported file %1 cannot be read").arg(ovs))) << r.out.toStdString();
+}
+
+// An archive made by the program's first schema gets the views and hashes on its next
+// write, and keeps its rows: a download archived before has no hash to check.
+TEST_P(CliArchiveOpenTest, AnArchiveOfTheFirstSchemaGetsTheViews) {
+    download('V', 40);
+    const Ran down = sql(S("DROP VIEW readings_v1; DROP VIEW events_v1; DROP VIEW series_v1; "
+                           "ALTER TABLE downloads DROP COLUMN bytes_sha256; UPDATE archive_schema SET version = 1"));
+    ASSERT_TRUE(down.ok) << down.out.toStdString();
+    clock_->advance(600);
+    downloadAgain();
+    const std::vector<QStringList> rows = view(S("count(*), min(raw)"), S("readings_v1"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], S("50"));
+    const CliResult r = verify();
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.outText().startsWith(S("Series %1, download 1: archived without a SHA-256; rebuilt, but its bytes are "
+                                         "not checked\n")
+                                           .arg(series().front().id)))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.outText().endsWith(S("50 rows rebuilt from their bytes: the archive matches its downloads.\n")))
+        << r.out.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, CliArchiveOpenTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL"; });
 
