@@ -6,5 +6,7 @@
 -- The views read the tables with their owner's rights, so SELECT on them is all it needs.
 CREATE ROLE archive_reader LOGIN;
 ALTER ROLE archive_reader SET default_transaction_read_only = on;
+-- A dashboard's queries take milliseconds; compiling them (JIT) would take longer.
+ALTER ROLE archive_reader SET jit = off;
 GRANT USAGE ON SCHEMA public TO archive_reader;
 GRANT SELECT ON series_v1, readings_v1, events_v1 TO archive_reader;

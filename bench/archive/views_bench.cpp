@@ -82,29 +82,54 @@ void runCase(const char* name, const QString& driver, const archive::Location& l
                                          "SELECT lo, %1 FROM b ORDER BY lo")
                               .arg(aggregate.arg(QStringLiteral("avg")))},
         };
-        for (const auto& [form, sql] : forms) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            check(q.prepare(sql), QStringLiteral("prepare: ") + reasonOf(q.lastError()));
-            std::vector<double> times;
-            std::size_t points = 0;
-            for (int r = 0; r <= runs; ++r) {
-                QElapsedTimer t;
-                t.start();
-                q.bindValue(QStringLiteral(":s"), QVariant::fromValue<qlonglong>(series));
-                q.bindValue(QStringLiteral(":from"), QVariant::fromValue<qlonglong>(from));
-                q.bindValue(QStringLiteral(":to"), QVariant::fromValue<qlonglong>(to));
-                q.bindValue(QStringLiteral(":w"), QVariant::fromValue<qlonglong>(width));
-                check(q.exec(), QStringLiteral("exec: ") + reasonOf(q.lastError()));
-                points = 0;
-                while (q.next()) ++points;
-                if (r > 0) times.push_back(double(t.nsecsElapsed()) / 1e6);
+        std::vector<std::pair<const char*, QString>> all = forms;
+        // The example dashboard's query (docs/grafana/archive-dashboard.json).
+        if (driver == QLatin1String("QPSQL"))
+            all.push_back({"the dashboard's, per point",
+                           QStringLiteral("SELECT to_timestamp(b.lo) AS time, v.mean AS value "
+                                          "FROM generate_series(CAST(:from AS BIGINT), CAST(:to AS BIGINT), "
+                                          "CAST(:w AS BIGINT)) AS b(lo) CROSS JOIN LATERAL (SELECT avg(value) AS mean "
+                                          "FROM readings_v1 WHERE series_id = CAST(:s AS BIGINT) AND unix_time >= b.lo "
+                                          "AND unix_time < b.lo + CAST(:w AS BIGINT)) AS v ORDER BY 1")});
+        // PostgreSQL: the statistics autovacuum makes soon after such a fill, and the server's
+        // default JIT against the reader role's jit = off (docs/archive-reader-role.sql).
+        std::vector<const char*> sessions = {""};
+        if (driver == QLatin1String("QPSQL")) {
+            QSqlQuery analyze(db);
+            check(analyze.exec(QStringLiteral("ANALYZE")), reasonOf(analyze.lastError()));
+            sessions = {"jit on", "jit off"};
+        }
+        for (const char* session : sessions) {
+            if (*session) {
+                QSqlQuery set(db);
+                check(set.exec(QStringLiteral("SET jit = %1").arg(QLatin1String(session + 4))), reasonOf(set.lastError()));
             }
-            if (points != std::size_t(kPoints)) check(false, QStringLiteral("%1 points, not %2").arg(points).arg(kPoints));
-            std::sort(times.begin(), times.end());
-            std::printf("%s %lld readings to %d points through readings_v1 (%s): %.1f ms\n", name,
-                        static_cast<long long>(kReadings), kPoints, form, times[times.size() / 2]);
-            std::fflush(stdout);
+            for (const auto& [form, sql] : all) {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                check(q.prepare(sql), QStringLiteral("prepare: ") + reasonOf(q.lastError()));
+                std::vector<double> times;
+                std::size_t points = 0;
+                for (int r = 0; r <= runs; ++r) {
+                    QElapsedTimer t;
+                    t.start();
+                    q.bindValue(QStringLiteral(":s"), QVariant::fromValue<qlonglong>(series));
+                    q.bindValue(QStringLiteral(":from"), QVariant::fromValue<qlonglong>(from));
+                    q.bindValue(QStringLiteral(":to"), QVariant::fromValue<qlonglong>(to));
+                    q.bindValue(QStringLiteral(":w"), QVariant::fromValue<qlonglong>(width));
+                    check(q.exec(), QStringLiteral("exec: ") + reasonOf(q.lastError()));
+                    points = 0;
+                    while (q.next()) ++points;
+                    if (r > 0) times.push_back(double(t.nsecsElapsed()) / 1e6);
+                }
+                if (points != std::size_t(kPoints))
+                    check(false, QStringLiteral("%1 points, not %2").arg(points).arg(kPoints));
+                std::sort(times.begin(), times.end());
+                std::printf("%s%s%s %lld readings to %d points through readings_v1 (%s): %.1f ms\n", name,
+                            *session ? ", " : "", session, static_cast<long long>(kReadings), kPoints, form,
+                            times[times.size() / 2]);
+                std::fflush(stdout);
+            }
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
