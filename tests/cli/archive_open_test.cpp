@@ -305,6 +305,18 @@ TEST_P(CliArchiveOpenTest, VerifyFindsAChangedReadingAChangedEventAndChangedByte
     EXPECT_TRUE(r.errText().contains(S("holds no series 999"))) << r.err.toStdString();
 }
 
+// The serial link's reply record holds the bytes elsewhere than the USB one's.
+TEST_P(CliArchiveOpenTest, VerifyRebuildsWhatTheSerialLinkDelivered) {
+    emulator::PtyEmulator& com = loggers_.serial();
+    EmulatedLoggers::prefill(com, prefill('V', 50));
+    downloadAgain();
+    EmulatedLoggers::prefill(com, prefill('E', 20));
+    downloadAgain();
+    const CliResult r = verify();
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(r.outText(), S("2 series, 2 downloads, 70 rows rebuilt from their bytes: the archive matches its downloads.\n"));
+}
+
 TEST_P(CliArchiveOpenTest, AnImportedFileIsRebuiltWhileItLastsAndIsNoDamageWhenGone) {
     download('V', 60);
     const std::int64_t id = series().front().id;
