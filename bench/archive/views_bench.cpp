@@ -31,9 +31,13 @@ constexpr int kPoints = 1000;
 
 QString reasonOf(const QSqlError& e) { return e.driverText() + QStringLiteral(": ") + e.databaseText(); }
 
+// The run's server, stopped also when a failure ends the run.
+PgCluster* server = nullptr;
+
 void check(bool ok, const QString& error) {
     if (ok) return;
     std::fprintf(stderr, "archive_views_bench: %s\n", error.toUtf8().constData());
+    if (server) server->stop();
     std::exit(1);
 }
 
@@ -154,6 +158,7 @@ int main(int argc, char** argv) {
             {archive::Location::Kind::SQLite, dir.filePath(QStringLiteral("archive.sqlite"))}, {}, runs);
     if (sqliteOnly) return 0;
     PgCluster pg;
+    server = &pg;
     QString error;
     std::fprintf(stderr, "starting a PostgreSQL server...\n");
     check(pg.start(&error), error);
