@@ -29,10 +29,11 @@ for set in "$@"; do
   case "$set" in
     run) packages+=(xvfb xauth) ;;
     # the archive's tests start a throw-away PostgreSQL server of their own (setpriv: as
-    # nobody when run as root); the report's tests read its PDF back (pdftotext, pdfinfo)
+    # nobody when run as root), change rows with sqlite3 and psql, and read the example
+    # dashboard's YAML with python3-yaml; the report's tests read its PDF back (pdftotext, pdfinfo)
     test | debug | asan | tsan)
-      packages+=(libgtest-dev libgmock-dev googletest python3 locales postgresql-15 util-linux poppler-utils
-        "${install_check[@]}")
+      packages+=(libgtest-dev libgmock-dev googletest python3 python3-yaml sqlite3 locales postgresql-15 util-linux
+                 poppler-utils "${install_check[@]}")
       locales=(de_DE.UTF-8 en_US.UTF-8)
       ;;
     release) ;;

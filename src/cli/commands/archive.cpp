@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// archive: the recording archive every download also goes to (import, list, export).
+// archive: the recording archive every download also goes to (import, list, export, verify).
 #include "cli/commands/archive_command.h"
 
 #include "engine/archive/archive_settings.h"
@@ -57,6 +57,7 @@ void addArchiveCommand(CLI::App& app, Context& ctx) {
     addArchiveImportCommand(*sub, ctx, options);
     addArchiveListCommand(*sub, ctx, options);
     addArchiveExportCommand(*sub, ctx, options);
+    addArchiveVerifyCommand(*sub, ctx, options);
 }
 
 }  // namespace cli

@@ -30,5 +30,6 @@ bool openArchiveStore(archive::ArchiveStore& store);
 void addArchiveImportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options);
 void addArchiveListCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options);
 void addArchiveExportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options);
+void addArchiveVerifyCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options);
 
 }  // namespace cli

@@ -1,5 +1,7 @@
 #include "engine/archive/archive_schema.h"
 
+#include "engine/archive/archive_views.h"
+
 namespace archive {
 namespace {
 
@@ -54,7 +56,11 @@ std::vector<Migration> migrations(Dialect dialect) {
         << QStringLiteral("CREATE TABLE events (series_id BIGINT NOT NULL, t BIGINT NOT NULL, kind INTEGER NOT NULL, "
                           "n INTEGER NOT NULL, download_id BIGINT NOT NULL, PRIMARY KEY (series_id, t, kind, n))%1")
                .arg(w.keyed);
-    return {first};
+    // The views other tools read, and each download's SHA-256 of its bytes as read (the
+    // header, then the data; an imported file's own bytes), for archive verify.
+    Migration second{2, viewStatements(dialect)};
+    second.statements << QStringLiteral("ALTER TABLE downloads ADD COLUMN bytes_sha256 TEXT");
+    return {first, second};
 }
 
 }  // namespace archive

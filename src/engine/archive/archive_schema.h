@@ -11,7 +11,7 @@
 
 namespace archive {
 
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 enum class Dialect { SQLite, PostgreSQL };
 

@@ -1,6 +1,7 @@
 #include "engine/archive/archive_store.h"
 
 #include "engine/archive/archive_schema.h"
+#include "engine/archive/download_hash.h"
 #include "engine/archive/postgres_copy.h"
 #include "engine/archive/series_grid.h"
 
@@ -326,6 +327,45 @@ public:
             rollback();
             throw;
         }
+
+    }
+
+    std::vector<StoredDownload> storedDownloads(std::int64_t series) {
+        QSqlQuery q = prepare(QStringLiteral("SELECT id, first_time, imported, data_file, samples, header, raw_data, "
+                                             "bytes_sha256 FROM downloads WHERE series_id = ? ORDER BY id"));
+        q.addBindValue(v64(series));
+        exec(q);
+        const auto bytes = [](const QVariant& v) {
+            const QByteArray b = v.toByteArray();
+            return std::vector<std::uint8_t>(b.begin(), b.end());
+        };
+        std::vector<StoredDownload> out;
+        while (q.next()) {
+            StoredDownload d;
+            d.id = q.value(QStringLiteral("id")).toLongLong();
+            d.first = q.value(QStringLiteral("first_time")).toLongLong();
+            d.imported = q.value(QStringLiteral("imported")).toInt() != 0;
+            d.dataFile = q.value(QStringLiteral("data_file")).toString();
+            d.samples = q.value(QStringLiteral("samples")).toInt();
+            d.header = bytes(q.value(QStringLiteral("header")));
+            d.rawData = bytes(q.value(QStringLiteral("raw_data")));
+            d.bytesSha256 = q.value(QStringLiteral("bytes_sha256")).toString();
+            out.push_back(std::move(d));
+        }
+        return out;
+    }
+
+    std::vector<StoredRow> storedRows(std::int64_t series, bool events) {
+        QSqlQuery q = prepare(events ? QStringLiteral("SELECT t, kind AS value, download_id FROM events "
+                                                      "WHERE series_id = ? ORDER BY t, kind, n")
+                                     : QStringLiteral("SELECT t, raw AS value, download_id FROM readings "
+                                                      "WHERE series_id = ? ORDER BY t"));
+        q.addBindValue(v64(series));
+        exec(q);
+        std::vector<StoredRow> out;
+        while (q.next())
+            out.push_back({q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toLongLong()});
+        return out;
     }
 
 private:
@@ -512,7 +552,7 @@ private:
                                 const WriteResult& r) {
         QSqlQuery q = prepare(QStringLiteral(
             "INSERT INTO downloads (series_id, pc_time, data_file, imported, model, header, raw_data, first_time, "
-            "last_time, samples, new_samples, disagreements) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+            "last_time, samples, new_samples, disagreements, bytes_sha256) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
             "RETURNING id"));
         const auto bytes = [](const std::vector<std::uint8_t>& b) {
             return b.empty() ? QVariant(QMetaType(QMetaType::QByteArray))
@@ -530,6 +570,7 @@ private:
         q.addBindValue(qlonglong(samples));
         q.addBindValue(qlonglong(r.newSamples));
         q.addBindValue(qlonglong(r.disagreements));
+        q.addBindValue(d.imported ? str(d.bytesSha256) : str(downloadBytesHash(d.header, d.rawData)));
         exec(q);
         if (!q.next()) throw Failed{QStringLiteral("the new download got no id")};
         return q.value(0).toLongLong();
@@ -854,6 +895,27 @@ bool ArchiveStore::deleteSeries(std::int64_t id, QString* error) {
     }
     if (error) *error = why;
     return false;
+
+}
+
+std::optional<std::vector<StoredDownload>> ArchiveStore::readDownloads(std::int64_t seriesId, QString* error) {
+    if (!db_) return std::nullopt;
+    try {
+        return db_->storedDownloads(seriesId);
+    } catch (const Failed& f) {
+        if (error) *error = archiveError(location_, QStringLiteral("could not be read"), f.reason);
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<StoredRow>> ArchiveStore::readRows(std::int64_t seriesId, bool events, QString* error) {
+    if (!db_) return std::nullopt;
+    try {
+        return db_->storedRows(seriesId, events);
+    } catch (const Failed& f) {
+        if (error) *error = archiveError(location_, QStringLiteral("could not be read"), f.reason);
+        return std::nullopt;
+    }
 }
 
 }  // namespace archive

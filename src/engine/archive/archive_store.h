@@ -85,6 +85,26 @@ struct DataFileOrigin {
     std::vector<std::uint8_t> header;  // the settings header that came over the link
 };
 
+// A download's bytes as archived, for archive verify.
+struct StoredDownload {
+    std::int64_t id = 0;
+    std::int64_t first = 0;
+    bool imported = false;
+    QString dataFile;
+    int samples = 0;
+    std::vector<std::uint8_t> header;
+    std::vector<std::uint8_t> rawData;
+    QString bytesSha256;  // empty: archived before hashes were kept
+};
+
+// A stored reading (value: the raw reading) or event (value: its kind code), with the
+// download that gave it.
+struct StoredRow {
+    std::int64_t time = 0;
+    int value = 0;
+    std::int64_t downloadId = 0;
+};
+
 struct WriteResult {
     std::int64_t seriesId = 0;
     std::int64_t downloadId = 0;
@@ -123,6 +143,10 @@ public:
     // The latest download over the link that saved dataFile (the path as it was saved);
     // nullopt with *error empty when there is none.
     std::optional<DataFileOrigin> originOf(const QString& dataFile, QString* error);
+    // A series' downloads with their bytes, in the order they were archived.
+    std::optional<std::vector<StoredDownload>> readDownloads(std::int64_t seriesId, QString* error);
+    // A series' rows as stored: readings by time, or events by time, kind and n.
+    std::optional<std::vector<StoredRow>> readRows(std::int64_t seriesId, bool events, QString* error);
 
     const Location& location() const { return location_; }
 

@@ -46,6 +46,8 @@ struct ArchivedDownload {
     // what came over the link; both empty for an imported file
     std::vector<std::uint8_t> header;
     std::vector<std::uint8_t> rawData;
+    // download_hash.h: of header and rawData, or of an imported file; empty: not known
+    QString bytesSha256;
     // the download
     std::int64_t pcTime = 0;  // the PC's time of the download (of the import)
     QString dataFile;         // the data file written (or imported)

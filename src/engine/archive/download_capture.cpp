@@ -1,5 +1,7 @@
 #include "engine/archive/download_capture.h"
 
+#include "engine/archive/download_hash.h"
+
 #include "engine/device/connection.h"
 #include "engine/device/settings_record.h"
 #include "engine/download/sample_times.h"
@@ -135,6 +137,7 @@ std::optional<ArchivedDownload> readDataFile(const QString& path, std::int64_t p
     d.dataFile = QFileInfo(path).absoluteFilePath();
     d.pcTime = pcTime;
     d.imported = true;
+    d.bytesSha256 = fileBytesHash(path).value_or(QString());
     return d;
 }
 

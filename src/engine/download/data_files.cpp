@@ -145,15 +145,6 @@ struct EventLog {
     std::size_t receivedBytes;
 };
 
-std::uint8_t kindCode(std::uint32_t entry) {
-    switch (entry >> 30) {
-    case 1: return cfileugd::kKindFirst;
-    case 2: return cfileugd::kKindSecond;
-    case 3: return cfileugd::kKindThird;
-    default: return cfileugd::kKindNone;
-    }
-}
-
 Written writeEventsAt(const QString& path, bool automatic, const EventLog& log, std::time_t base,
                       const std::vector<std::int32_t>& times, const std::vector<std::uint8_t>& kinds) {
     CFileUgd f;
@@ -196,7 +187,7 @@ int writeEventFile(const EventLog& log, int action, DataFileNames& names, std::t
         const std::uint32_t e = loggerlink::getU32(log.area.data() + 4 * k);
         const auto t = static_cast<std::int32_t>(static_cast<std::uint32_t>(base + (e & 0x3FFFFFFFu)));
         times[n - 1 - k] = std::max(t, 0);
-        kinds[n - 1 - k] = kindCode(e);
+        kinds[n - 1 - k] = EventKindCode(e);
     }
     return writeOrAskAgain(names, chooser, kUgdDialog, fallbackDirectory, cancelDirectory,
                            [&](const QString& path, bool automatic) {
@@ -205,6 +196,15 @@ int writeEventFile(const EventLog& log, int action, DataFileNames& names, std::t
 }
 
 }  // namespace
+
+std::uint8_t EventKindCode(std::uint32_t entry) {
+    switch (entry >> 30) {
+    case 1: return cfileugd::kKindFirst;
+    case 2: return cfileugd::kKindSecond;
+    case 3: return cfileugd::kKindThird;
+    default: return cfileugd::kKindNone;
+    }
+}
 
 OvsChannel OvsChannelOf(const ChannelRecord& c) {
     OvsChannel o;

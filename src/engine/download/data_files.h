@@ -54,6 +54,9 @@ struct OvsChannel {
     std::span<const std::int16_t> values;
 };
 
+// The kind code an event log's entry gives (its top two bits).
+std::uint8_t EventKindCode(std::uint32_t entry);
+
 // The document's channel as the file takes it; values refer into the channel.
 OvsChannel OvsChannelOf(const ChannelRecord& channel);
 
