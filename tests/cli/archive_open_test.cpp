@@ -81,6 +81,10 @@ emulator::Prefill prefill(char kind, std::uint32_t n) {
 class CliArchiveOpenTest : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
+        // Both links' loggers first: ThreadSanitizer cannot follow threads started after the
+        // first process (a server, the tool) was.
+        com_ = &loggers_.serial();
+        usb_ = &loggers_.usb();  // the stored connection, the last one attached
         if (GetParam() == Backend::SQLite) {
             location_ = out_.filePath(S("lab.sqlite"));
             return;
@@ -101,7 +105,7 @@ protected:
     }
     // A new recording of n readings (events), downloaded.
     void download(char kind, std::uint32_t n) {
-        EmulatedLoggers::prefill(loggers_.usb(), prefill(kind, n));
+        EmulatedLoggers::prefill(*usb_, prefill(kind, n));
         downloadAgain();
     }
     // What the logger holds now, downloaded.
@@ -167,6 +171,8 @@ protected:
     std::shared_ptr<emulator::ManualClock> clock_ =
         std::make_shared<emulator::ManualClock>(QDateTime::currentSecsSinceEpoch());
     EmulatedLoggers loggers_{clock_};
+    emulator::PtyEmulator* usb_ = nullptr;
+    emulator::PtyEmulator* com_ = nullptr;
 };
 
 QString utc(std::int64_t t) { return QDateTime::fromSecsSinceEpoch(t).toUTC().toString(Qt::ISODate); }
@@ -307,7 +313,9 @@ TEST_P(CliArchiveOpenTest, VerifyFindsAChangedReadingAChangedEventAndChangedByte
 
 // The serial link's reply record holds the bytes elsewhere than the USB one's.
 TEST_P(CliArchiveOpenTest, VerifyRebuildsWhatTheSerialLinkDelivered) {
-    emulator::PtyEmulator& com = loggers_.serial();
+    emulator::PtyEmulator& com = *com_;
+    settings::write(settings::kComKind, device::kKindRs232c);
+    settings::write(settings::kComportNumber, 1);
     EmulatedLoggers::prefill(com, prefill('V', 50));
     downloadAgain();
     EmulatedLoggers::prefill(com, prefill('E', 20));
@@ -380,16 +388,18 @@ QString expanded(QString q, std::int64_t from, std::int64_t to, std::int64_t ser
 }
 
 TEST(CliArchiveGrafanaTest, TheExampleRunsAsTheReadOnlyRole) {
+    ScopedConfig config;
+    // The logger before any process starts (ThreadSanitizer, as above).
+    auto clock = std::make_shared<emulator::ManualClock>(QDateTime::currentSecsSinceEpoch());
+    EmulatedLoggers loggers{clock};
+    emulator::PtyEmulator& usb = loggers.usb();
     PgCluster* pg = cluster();
     ASSERT_NE(pg, nullptr);
     QString error;
     ASSERT_TRUE(pg->createDatabase(S("grafana"), &error)) << error.toStdString();
-    ScopedConfig config;
     CliCopy tool;
-    auto clock = std::make_shared<emulator::ManualClock>(QDateTime::currentSecsSinceEpoch());
-    EmulatedLoggers loggers{clock};
     for (const char kind : {'V', 'E'}) {
-        EmulatedLoggers::prefill(loggers.usb(), prefill(kind, 40));
+        EmulatedLoggers::prefill(usb, prefill(kind, 40));
         const CliResult r = runCli(tool, {S("download"), S("--archive"), pg->uri(S("grafana"))});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     }

@@ -27,25 +27,29 @@ TEST(CliDoctor, ReportsOnThePortOptionsConnection) {
 }
 
 // The logger answers through a line another process serves (here: this test's emulator):
-// the report says so first and finds no problem.
-TEST(CliDoctor, AnsweringLoggerIsNoProblem) {
-    for (const bool usb : {false, true}) {
-        SCOPED_TRACE(usb ? "USB" : "COM1");
-        ScopedConfig config;
-        EmulatedLoggers loggers;
-        if (usb)
-            loggers.usb();
-        else
-            loggers.serial();
-        const CliResult r = runCli({QStringLiteral("doctor")});
-        EXPECT_EQ(r.exitCode, 0) << r.outText().toStdString();
-        const QString first = r.outText().section(QLatin1Char('\n'), 2, 2);
-        EXPECT_TRUE(first.startsWith(QStringLiteral("ok      The logger answers on %1").arg(usb ? "USB" : "COM1")))
-            << r.outText().toStdString();
-        EXPECT_TRUE(r.outText().contains(QStringLiteral("also open in process %1").arg(::getpid())))
-            << r.outText().toStdString();
-        EXPECT_FALSE(r.outText().contains(QStringLiteral("PROBLEM"))) << r.outText().toStdString();
-    }
+// the report says so first and finds no problem. One link per test: the emulator starts
+// before the tool's first run, which ThreadSanitizer needs.
+class CliDoctorAnswering : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CliDoctorAnswering, AnsweringLoggerIsNoProblem) {
+    const bool usb = GetParam();
+    ScopedConfig config;
+    EmulatedLoggers loggers;
+    if (usb)
+        loggers.usb();
+    else
+        loggers.serial();
+    const CliResult r = runCli({QStringLiteral("doctor")});
+    EXPECT_EQ(r.exitCode, 0) << r.outText().toStdString();
+    const QString first = r.outText().section(QLatin1Char('\n'), 2, 2);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("ok      The logger answers on %1").arg(usb ? "USB" : "COM1")))
+        << r.outText().toStdString();
+    EXPECT_TRUE(r.outText().contains(QStringLiteral("also open in process %1").arg(::getpid())))
+        << r.outText().toStdString();
+    EXPECT_FALSE(r.outText().contains(QStringLiteral("PROBLEM"))) << r.outText().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, CliDoctorAnswering, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("Usb") : std::string("Serial"); });
 
 }  // namespace
