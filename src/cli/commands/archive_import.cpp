@@ -3,6 +3,7 @@
 // them (no settings header or raw data, which a file does not keep).
 #include "cli/commands/archive_command.h"
 
+#include "engine/archive/archive_interrupt.h"
 #include "engine/archive/archive_store.h"
 #include "engine/archive/download_capture.h"
 #include "engine/platform/messages.h"
@@ -18,11 +19,16 @@ namespace {
 
 int RunImport(const ArchiveOptions& options, const std::vector<std::string>& files, bool quiet) {
     const archive::Location location = archiveLocationOf(options);
+    const ArchiveCtrlC ctrlC;
     archive::ArchiveStore store(location);
-    if (!openArchiveStore(store)) return kExitFailure;
+    if (!openArchiveStore(store, archive::ArchiveStore::Access::Write)) return archiveFailureStatus(store);
     QString error;
     int status = kExitOk;
     for (const std::string& f : files) {
+        if (archive::archiveWorkInterrupted()) {
+            platform::showMessage(QStringLiteral("Interrupted (Ctrl+C): the files after this point were not imported."));
+            return kExitInterrupted;
+        }
         const QString path = QString::fromStdString(f);
         const std::optional<archive::ArchivedDownload> d =
             archive::readDataFile(path, QDateTime::currentSecsSinceEpoch(), &error);
@@ -34,7 +40,7 @@ int RunImport(const ArchiveOptions& options, const std::vector<std::string>& fil
         const std::optional<archive::WriteResult> r = store.write(*d, &error);
         if (!r) {
             platform::showMessage(error);
-            return kExitFailure;
+            return archiveFailureStatus(store);
         }
         if (!quiet) {
             std::printf("%s: series %lld%s, %zu new, %zu disagreeing\n", QFile::encodeName(path).constData(),

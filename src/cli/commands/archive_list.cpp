@@ -84,13 +84,14 @@ void printText(const archive::Location& location, const archive::Listing& l) {
 
 int RunList(const ArchiveOptions& options, bool json) {
     const archive::Location location = archiveLocationOf(options);
+    const ArchiveCtrlC ctrlC;
     archive::ArchiveStore store(location);
-    if (!openArchiveStore(store)) return kExitFailure;
+    if (!openArchiveStore(store, archive::ArchiveStore::Access::Read)) return archiveFailureStatus(store);
     QString error;
     const std::optional<archive::Listing> l = store.list(&error);
     if (!l) {
         platform::showMessage(error);
-        return kExitFailure;
+        return archiveFailureStatus(store);
     }
     if (!json) {
         printText(location, *l);

@@ -89,7 +89,7 @@ void ArchiveSeriesDialog::reload() {
     QString error;
     const std::optional<std::vector<archive::SeriesInfo>> all = platform::callOffThread([&] {
         archive::ArchiveStore store(location_);
-        return store.open(&error) ? store.listSeries(&error) : std::nullopt;
+        return store.open(&error, archive::ArchiveStore::Access::Read) ? store.listSeries(&error) : std::nullopt;
     });
     series_.clear();
     if (!all) {
@@ -145,7 +145,7 @@ void ArchiveSeriesDialog::accept() {
     QString error;
     chosen_ = platform::callOffThread([&] {
         archive::ArchiveStore store(location_);
-        return store.open(&error) ? store.readSeries(id, &error) : std::nullopt;
+        return store.open(&error, archive::ArchiveStore::Access::Read) ? store.readSeries(id, &error) : std::nullopt;
     });
     if (!chosen_) {
         platform::showMessage(error);
