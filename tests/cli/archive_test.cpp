@@ -322,4 +322,48 @@ TEST_F(CliArchiveTest, CtrlCEndsArchiveCommandsOnAServerThatDoesNotAnswer) {
     QSqlDatabase::removeDatabase(S("watcher"));
 }
 
+// A file and folder this user may not write: listed and exported, and an import says why
+// it cannot write. (Under root, which may write anything, the tool runs as nobody.)
+TEST_F(CliArchiveTest, AReadOnlyArchiveIsListedAndExportedAndAWriteSaysWhy) {
+    EmulatedLoggers::prefill(loggers.usb(), readings(100, 60));
+    ASSERT_EQ(runCli(tool, {S("download")}).exitCode, 0);
+    const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                         QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions browse = readOnly | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(out.path(), all));
+    ASSERT_TRUE(QDir(out.path()).mkpath(S("ro")) && QDir(out.path()).mkpath(S("home")));
+    ASSERT_TRUE(QFile::setPermissions(out.filePath(S("home")), all));
+    const QString archive = out.filePath(S("ro/a.sqlite"));
+    ASSERT_TRUE(QFile::copy(archiveFile(), archive));
+    ASSERT_TRUE(QFile::setPermissions(archive, readOnly));
+    ASSERT_TRUE(QFile::setPermissions(out.filePath(S("ro")), browse));
+    const QString data = tool.filePath(S("HXL30-Untitled0.ovs"));
+    ASSERT_TRUE(QFile::copy(data, out.filePath(S("home/x.ovs"))));
+    const auto run = [&](const QStringList& args) {
+        QStringList argv{S("env"), S("HOME=") + out.filePath(S("home")), S("XDG_CONFIG_HOME=") + out.filePath(S("home")),
+                         S("XDG_DATA_HOME=") + out.filePath(S("home")), cliPath()};
+        argv += args;
+        if (::geteuid() == 0)
+            argv = QStringList{S("setpriv"), S("--reuid=nobody"), S("--regid=nogroup"), S("--clear-groups"), S("--")} + argv;
+        QProcess p;
+        p.start(argv.front(), argv.mid(1));
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return CliResult{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    };
+    CliResult r = run({S("archive"), S("--archive"), archive, S("list"), S("--json")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.outText().contains(S("\"samples\": 100"))) << r.out.toStdString();
+    r = run({S("archive"), S("--archive"), archive, S("export"), S("1"), S("-o"), out.filePath(S("home/a.csv"))});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(out.filePath(S("home/a.csv"))));
+    r = run({S("archive"), S("--archive"), archive, S("import"), out.filePath(S("home/x.ovs"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errText().contains(S("read-only"))) << r.err.toStdString();
+    EXPECT_EQ(QDir(out.filePath(S("ro"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{S("a.sqlite")});
+    QFile::setPermissions(out.filePath(S("ro")), all);
+}
+
 }  // namespace
