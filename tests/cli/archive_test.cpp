@@ -316,6 +316,28 @@ TEST_F(CliArchiveTest, CtrlCEndsArchiveCommandsOnAServerThatDoesNotAnswer) {
         ASSERT_TRUE(q.exec(S("SELECT COUNT(*), SUM(samples) FROM series")) && q.next());
         EXPECT_EQ(q.value(0).toInt(), 1);
         EXPECT_EQ(q.value(1).toInt(), 10);
+
+        // A download whose archive step waits for a lock, its backend then stopped: the
+        // file is saved, and Ctrl+C still ends the tool within a second.
+        EmulatedLoggers::prefill(loggers.usb(), readings(30, 60));
+        ASSERT_TRUE(q.exec(S("BEGIN")));
+        ASSERT_TRUE(q.exec(S("LOCK TABLE loggers IN ACCESS EXCLUSIVE MODE")));
+        QProcess download;
+        startCli(download, {S("download"), S("--archive"), uri}, {}, tool.path());
+        backend = 0;
+        for (int i = 0; i < 1000 && !backend; ++i) {
+            q.exec(S("SELECT pg_stat_clear_snapshot()"));  // a transaction's view of the activity is fixed
+            if (q.exec(S("SELECT pid FROM pg_stat_activity WHERE application_name = 'hxlcli' AND wait_event_type = 'Lock'")) &&
+                q.next())
+                backend = q.value(0).toLongLong();
+            else QThread::msleep(10);
+        }
+        ASSERT_NE(backend, 0);
+        ASSERT_EQ(::kill(pid_t(backend), SIGSTOP), 0);
+        interrupted(download, 300);
+        ::kill(pid_t(backend), SIGCONT);
+        ASSERT_TRUE(q.exec(S("ROLLBACK")));
+        EXPECT_TRUE(cfileovs::readOvsFile(tool.filePath(S("HXL30-Untitled0.ovs")).toStdString()));
         db.close();
     }
     db = QSqlDatabase();

@@ -15,27 +15,40 @@ namespace {
 constexpr char kGivenUp[] = "Interrupted (Ctrl+C): the archive did not answer in time; the program ends and the "
                             "database rolls back its unfinished transaction.\n";
 
-extern "C" void onArchiveSigint(int) {
-    archive::interruptArchiveWork();
-    // The last word, should the statement not stop by itself.
-    itimerval deadline{};
-    deadline.it_value.tv_usec = 800 * 1000;
-    ::setitimer(ITIMER_REAL, &deadline, nullptr);
-}
-
 extern "C" void onArchiveDeadline(int) {
     [[maybe_unused]] const ssize_t n = ::write(2, kGivenUp, sizeof kGivenUp - 1);
     ::_exit(kExitInterrupted);
 }
 
+// The last word, should the statement not stop by itself.
+void armDeadline() noexcept {
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = onArchiveDeadline;
+    ::sigaction(SIGALRM, &sa, nullptr);
+    itimerval deadline{};
+    deadline.it_value.tv_usec = 800 * 1000;
+    ::setitimer(ITIMER_REAL, &deadline, nullptr);
+}
+
+extern "C" void onArchiveSigint(int) {
+    archive::interruptArchiveWork();
+    armDeadline();
+}
+
 }  // namespace
+
+bool endArchiveWorkSoon() noexcept {
+    if (!archive::interruptArchiveWork()) return false;
+    armDeadline();
+    return true;
+}
 
 ArchiveCtrlC::ArchiveCtrlC() {
     archive::clearArchiveInterrupt();
     struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
-    sa.sa_handler = onArchiveDeadline;
-    ::sigaction(SIGALRM, &sa, &previous_[1]);
+    ::sigaction(SIGALRM, nullptr, &previous_[1]);
     sa.sa_handler = onArchiveSigint;
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &sa, &previous_[0]);

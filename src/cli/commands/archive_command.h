@@ -30,6 +30,11 @@ bool openArchiveStore(archive::ArchiveStore& store, archive::ArchiveStore::Acces
 // The exit status of the store's last failure: damaged, Ctrl+C, or any other.
 int archiveFailureStatus(const archive::ArchiveStore& store);
 
+// Ctrl+C while the archive works (safe in a signal handler): stops its statement, and
+// ends the program with status 130 within a second if the database does not answer.
+// Whether the archive was at work.
+bool endArchiveWorkSoon() noexcept;
+
 // While an archive subcommand runs, Ctrl+C stops the store's statement (its transaction
 // then rolls back) and ends the program within a second with status 130 even when the
 // database does not answer (a server whose backend stopped, a lock held elsewhere): the

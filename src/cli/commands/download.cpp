@@ -8,7 +8,6 @@
 #include "cli/interrupt_watch.h"
 #include "cli/terminal_progress.h"
 
-#include "engine/archive/archive_interrupt.h"
 #include "engine/archive/archive_settings.h"
 #include "engine/archive/archiver.h"
 #include "engine/download/data_file_names.h"
@@ -204,10 +203,8 @@ int RunDownload(Context& ctx, const DownloadOptions& opts) {
     ToolDownload tool(progress, OutputTypeOf(opts.output), QString::fromStdString(opts.output),
                       viewer::csvFormat(opts.localeSeparators));
     download::DownloadJob job(ctx.session.connection(), tool);
-    interrupts.onInterrupt([&job] {
-        job.cancel();
-        archive::interruptArchiveWork();  // the archive's step, when it is running
-    });
+    interrupts.onInterrupt([&job] { job.cancel(); });
+    interrupts.inSignalHandler(endArchiveWorkSoon);  // the archive's step holds the main thread
     download::DownloadJob::Request request;
     request.range = range;
     request.dateFormat = settings::readDateFormat();

@@ -32,18 +32,23 @@ F symbol(const char* library, const char* name) {
 
 }  // namespace
 
-void interruptArchiveWork() noexcept {
+bool interruptArchiveWork() noexcept {
     g_interrupted.store(true);
+    bool open = false;
     for (int i = 0; i < kSlots; ++i) {
-        if (void* h = g_sqlite[i].load())
+        if (void* h = g_sqlite[i].load()) {
+            open = true;
             if (const SqliteInterrupt f = g_sqliteInterrupt.load()) f(h);
+        }
         if (void* h = g_postgres[i].load()) {
+            open = true;
             if (const auto f = g_pqCancel.load()) {
                 char why[256];
                 f(static_cast<PGcancel*>(h), why, int(sizeof why));  // safe in a signal handler
             }
         }
     }
+    return open;
 }
 
 bool archiveWorkInterrupted() noexcept { return g_interrupted.load(); }

@@ -9,7 +9,8 @@
 
 namespace archive {
 
-void interruptArchiveWork() noexcept;
+// Whether a connection was open (the archive at work).
+bool interruptArchiveWork() noexcept;
 bool archiveWorkInterrupted() noexcept;
 void clearArchiveInterrupt() noexcept;
 
