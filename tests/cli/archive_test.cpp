@@ -273,6 +273,7 @@ TEST_F(CliArchiveTest, CtrlCEndsAnImportAtOnceAndKeepsNothingOfIt) {
 
 // The same against a server: a backend stopped with SIGSTOP, a lock held by another session.
 TEST_F(CliArchiveTest, CtrlCEndsArchiveCommandsOnAServerThatDoesNotAnswer) {
+    EmulatedLoggers::prefill(loggers.usb(), readings(30, 60));
     PgCluster pg;
     QString error;
     ASSERT_TRUE(pg.start(&error)) << error.toStdString();
@@ -319,7 +320,6 @@ TEST_F(CliArchiveTest, CtrlCEndsArchiveCommandsOnAServerThatDoesNotAnswer) {
 
         // A download whose archive step waits for a lock, its backend then stopped: the
         // file is saved, and Ctrl+C still ends the tool within a second.
-        EmulatedLoggers::prefill(loggers.usb(), readings(30, 60));
         ASSERT_TRUE(q.exec(S("BEGIN")));
         ASSERT_TRUE(q.exec(S("LOCK TABLE loggers IN ACCESS EXCLUSIVE MODE")));
         QProcess download;
