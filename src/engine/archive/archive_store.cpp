@@ -4,6 +4,7 @@
 #include "engine/archive/archive_schema.h"
 #include "engine/archive/postgres_copy.h"
 #include "engine/archive/series_grid.h"
+#include "engine/archive/server_watchdog.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -40,6 +41,9 @@ constexpr int kConnectTimeoutSeconds = 5;
 // time-out.
 constexpr int kStatementTimeoutMs = 120000;
 constexpr int kLockTimeoutMs = 15000;
+// A statement still waiting for its server this long after the server should have ended
+// it: the server does not answer, and the connection is given up.
+constexpr std::chrono::milliseconds kServerSilence{kStatementTimeoutMs + 30000};
 constexpr char kServerLimits[] = "keepalives=1 keepalives_idle=10 keepalives_interval=5 keepalives_count=3 "
                                  "tcp_user_timeout=30000";
 // Readings per statement (SQLite) or COPY (PostgreSQL): memory and each statement's time
@@ -143,6 +147,7 @@ public:
     }
     ~Db() {
         interrupt_.reset();
+        watchdog_.reset();
         {
             QSqlDatabase db = QSqlDatabase::database(name_, false);
             if (db.isValid()) db.close();
@@ -172,9 +177,12 @@ public:
             return false;
         }
         const QVariant handle = db.driver()->handle();
-        if (handle.isValid() && handle.typeName())
+        if (handle.isValid() && handle.typeName()) {
+            void* connection = *static_cast<void* const*>(handle.constData());
             interrupt_.emplace(dialect_ == Dialect::SQLite ? InterruptTarget::Kind::SQLite : InterruptTarget::Kind::PostgreSQL,
-                               *static_cast<void* const*>(handle.constData()));
+                               connection);
+            if (dialect_ == Dialect::PostgreSQL) watchdog_ = std::make_unique<ServerWatchdog>(connection, kServerSilence);
+        }
         // Two programs making a new SQLite archive at once: the busy wait covers the switch
         // to WAL and the migration, which SQLite's own busy handler does not always wait for.
         QElapsedTimer waited;
@@ -470,8 +478,9 @@ private:
     void checkReadable() {
         QSqlQuery q(db());
         q.setForwardOnly(true);
+        const WatchedStatement watched(watchdog_.get());
         if (!q.exec(QStringLiteral("SELECT version FROM archive_schema"))) {
-            const Failed f = failedOf(q.lastError());
+            const Failed f = statementFailure(q.lastError());
             if (f.busy || f.failure != ArchiveStore::Failure::Other) throw f;
             throw Failed{QStringLiteral("it holds no archive of this program (%1)").arg(f.reason)};
         }
@@ -492,17 +501,26 @@ private:
     QSqlQuery prepare(const QString& sql) {
         QSqlQuery q(db());
         q.setForwardOnly(true);
-        if (!q.prepare(sql)) throw failedOf(q.lastError());
+        const WatchedStatement watched(watchdog_.get());  // the driver prepares on the server
+        if (!q.prepare(sql)) throw statementFailure(q.lastError());
         return q;
     }
     void exec(QSqlQuery& q) {
         checkInterrupt();
-        if (!q.exec()) throw failedOf(q.lastError());
+        const WatchedStatement watched(watchdog_.get());
+        if (!q.exec()) throw statementFailure(q.lastError());
     }
     void run(const QString& sql) {
         checkInterrupt();
+        const WatchedStatement watched(watchdog_.get());
         QSqlQuery q(db());
-        if (!q.exec(sql)) throw failedOf(q.lastError());
+        if (!q.exec(sql)) throw statementFailure(q.lastError());
+    }
+    Failed statementFailure(const QSqlError& e) const {
+        if (watchdog_ && watchdog_->gaveUp())
+            return {QStringLiteral("the server did not answer for %1 s; the connection was given up")
+                        .arg(kServerSilence.count() / 1000)};
+        return failedOf(e);
     }
 
     // SQLite takes the file's write lock at once, so two writers never deadlock on an
@@ -510,6 +528,8 @@ private:
     void begin() { run(dialect_ == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")); }
     void commit() { run(QStringLiteral("COMMIT")); }
     void rollback() {
+        // A connection given up is gone, and the server rolls back its transaction itself.
+        if ((watchdog_ && watchdog_->gaveUp()) || !db().isOpen()) return;
         QSqlQuery q(db());
         q.exec(QStringLiteral("ROLLBACK"));
     }
@@ -803,9 +823,10 @@ private:
                 rows.int8(download);
             }
             QString why;
+            const WatchedStatement watched(watchdog_.get());
             if (!copyIn(db(), QStringLiteral("COPY readings (series_id, t, raw, download_id) FROM STDIN (FORMAT binary)"),
                         rows, &why))
-                throw archiveWorkInterrupted() ? failedOf(QSqlError()) : Failed{why};
+                throw archiveWorkInterrupted() || (watchdog_ && watchdog_->gaveUp()) ? statementFailure(QSqlError()) : Failed{why};
             return;
         }
         // SQLite: one statement for the chunk, one JSON array of plain numbers,
@@ -953,6 +974,7 @@ private:
     ArchiveStore::Failure failure_ = ArchiveStore::Failure::None;
     bool quickCheck_ = false;
     std::optional<InterruptTarget> interrupt_;
+    std::unique_ptr<ServerWatchdog> watchdog_;
     int version_ = 0;
 };
 
