@@ -53,6 +53,13 @@ QString bigOvs(const QString& path, std::size_t n) {
     return path;
 }
 
+// A tool built with ThreadSanitizer takes a second more to end its process.
+#if defined(__SANITIZE_THREAD__)
+constexpr qint64 kEndsWithinMs = 3000;
+#else
+constexpr qint64 kEndsWithinMs = 1000;
+#endif
+
 // Ctrl+C once the tool is at work: it ends within a second, with status 130.
 CliResult interrupted(QProcess& p, int afterMs) {
     QThread::msleep(afterMs);
@@ -61,7 +68,7 @@ CliResult interrupted(QProcess& p, int afterMs) {
     t.start();
     ::kill(pid_t(p.processId()), SIGINT);
     CliResult r = finishCli(p, 10000);
-    EXPECT_LT(t.elapsed(), 1000) << r.err.toStdString();
+    EXPECT_LT(t.elapsed(), kEndsWithinMs) << r.err.toStdString();
     EXPECT_EQ(r.exitCode, 130) << r.err.toStdString();
     return r;
 }

@@ -5,9 +5,9 @@
 // shuts the connection's socket, and the statement fails instead of waiting for ever.
 #pragma once
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <cstdint>
 #include <thread>
 
 namespace archive {
@@ -31,12 +31,13 @@ private:
 
     int socket_ = -1;
     std::chrono::milliseconds limit_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::chrono::steady_clock::time_point since_{};
-    bool busy_ = false;
-    bool stop_ = false;
-    bool gaveUp_ = false;
+    void wake();
+
+    int wake_ = -1;  // an eventfd the thread polls, with the time left as its time-out
+    // The statement's start (steady clock, ns), 0 while none runs.
+    std::atomic<std::int64_t> since_{0};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> gaveUp_{false};
     std::thread thread_;
 };
 
