@@ -13,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <QUrl>
 #include <QVariant>
@@ -124,6 +125,19 @@ std::vector<double> physicalValues(const SeriesInfo& s, const std::vector<std::i
     for (const std::int16_t v : raw) out.push_back(cfileovs::physicalValue(shape, v));
     return out;
 }
+
+// A query's columns by name, its record taken once: the driver makes the record anew at
+// every lookup by name.
+class Columns {
+public:
+    explicit Columns(const QSqlQuery& q) : q_(q), record_(q.record()) {}
+    int index(const char* name) const { return record_.indexOf(QLatin1String(name)); }
+    QVariant operator()(const char* name) const { return q_.value(index(name)); }
+
+private:
+    const QSqlQuery& q_;
+    QSqlRecord record_;
+};
 
 QVariant v64(std::int64_t v) { return QVariant::fromValue<qlonglong>(v); }
 // Text columns are NOT NULL: an empty text is bound as one, never as NULL.
@@ -249,7 +263,8 @@ public:
         for (const QString& table : {QStringLiteral("readings"), QStringLiteral("events")}) {
             QSqlQuery q = prepare(QStringLiteral("SELECT series_id, COUNT(*) AS n FROM %1 GROUP BY series_id").arg(table));
             exec(q);
-            while (q.next()) rows[q.value(QStringLiteral("series_id")).toLongLong()] += q.value(QStringLiteral("n")).toLongLong();
+            const Columns c(q);
+            while (q.next()) rows[c("series_id").toLongLong()] += c("n").toLongLong();
         }
         for (const SeriesInfo& s : all) {
             const auto it = rows.find(s.id);
@@ -265,7 +280,7 @@ public:
             "disagreements FROM downloads ORDER BY id"));
         exec(q);
         std::vector<DownloadInfo> out;
-        const auto v = [&q](const char* name) { return q.value(QLatin1String(name)); };
+        const Columns v(q);
         while (q.next()) {
             DownloadInfo i;
             i.id = v("id").toLongLong();
@@ -318,8 +333,11 @@ public:
             q.addBindValue(v64(id));
             exec(q);
             data.events.reserve(std::size_t(data.info.samples));
+            const Columns c(q);
+            const int t = c.index("t");
+            const int kind = c.index("kind");
             while (q.next())
-                data.events.push_back({q.value(QStringLiteral("t")).toLongLong(), std::uint8_t(q.value(QStringLiteral("kind")).toInt())});
+                data.events.push_back({q.value(t).toLongLong(), std::uint8_t(q.value(kind).toInt())});
             return data;
         }
         // Not a million rows: SQLite gives two lists of integers; PostgreSQL one byte string of
@@ -582,7 +600,7 @@ private:
     }
 
     static SeriesInfo seriesOf(const QSqlQuery& q) {
-        const auto v = [&q](const char* name) { return q.value(QLatin1String(name)); };
+        const Columns v(q);
         SeriesInfo s;
         s.id = v("id").toLongLong();
         s.loggerId = v("logger_id").toLongLong();
@@ -682,7 +700,7 @@ private:
         q.addBindValue(int(d.recordingMode));
         exec(q);
         std::vector<SeriesCandidate> out;
-        const auto v = [&q](const char* name) { return q.value(QLatin1String(name)); };
+        const Columns v(q);
         while (q.next())
             out.push_back({v("id").toLongLong(), v("anchor").toLongLong(), v("anchor_known").toInt() != 0,
                            v("first_time").toLongLong(), v("last_time").toLongLong()});
@@ -789,7 +807,10 @@ private:
                 q.addBindValue(v64(grid.front()));
                 q.addBindValue(v64(grid.back()));
                 exec(q);
-                while (q.next()) held.emplace(q.value(QStringLiteral("t")).toLongLong(), q.value(QStringLiteral("raw")).toInt());
+                const Columns c(q);
+                const int t = c.index("t");
+                const int raw = c.index("raw");
+                while (q.next()) held.emplace(q.value(t).toLongLong(), q.value(raw).toInt());
             }
             std::vector<Reading> fresh;
             fresh.reserve(grid.size());
@@ -869,12 +890,15 @@ private:
             q.addBindValue(v64(events.front().time - kSameEventSeconds));
             q.addBindValue(v64(events.back().time + kSameEventSeconds));
             exec(q);
+            const Columns c(q);
+            const int t = c.index("t");
+            const int kind = c.index("kind");
+            const int n = c.index("n");
             while (q.next()) {
-                const ArchivedEvent e{q.value(QStringLiteral("t")).toLongLong(),
-                                      std::uint8_t(q.value(QStringLiteral("kind")).toInt())};
+                const ArchivedEvent e{q.value(t).toLongLong(), std::uint8_t(q.value(kind).toInt())};
                 held.push_back(e);
                 int& next = nextN[{e.time, e.kind}];
-                next = std::max(next, q.value(QStringLiteral("n")).toInt() + 1);
+                next = std::max(next, q.value(n).toInt() + 1);
             }
         }
         n.fresh = unmatchedEvents(held, events);
