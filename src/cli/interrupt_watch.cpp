@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace cli {
@@ -14,11 +15,13 @@ namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
 volatile std::sig_atomic_t g_anyInterrupted = 0;
 int g_writeFd = -1;
+std::atomic<bool (*)() noexcept> g_hook{nullptr};
 
 extern "C" void onSigint(int) {
     const int saved = errno;
     g_interrupted = 1;
     g_anyInterrupted = 1;
+    if (const auto hook = g_hook.load()) hook();
     if (g_writeFd >= 0) {
         const char byte = 1;
         [[maybe_unused]] const ssize_t n = ::write(g_writeFd, &byte, 1);
@@ -43,8 +46,11 @@ InterruptWatch::InterruptWatch() {
     ::sigaction(SIGINT, &sa, &previous_);
 }
 
+void InterruptWatch::inSignalHandler(bool (*hook)() noexcept) { g_hook.store(hook); }
+
 InterruptWatch::~InterruptWatch() {
     ::sigaction(SIGINT, &previous_, nullptr);
+    g_hook.store(nullptr);
     g_writeFd = -1;
     delete notifier_;
     for (int fd : fds_)

@@ -22,6 +22,9 @@ public:
 
     // Runs on the main thread for every SIGINT seen while an event loop runs.
     void onInterrupt(std::function<void()> reaction) { reaction_ = std::move(reaction); }
+    // Also run inside the signal handler itself, for work that holds the main thread
+    // (the archive's step of a download): it must be safe in a signal handler.
+    void inSignalHandler(bool (*hook)() noexcept);
     // Whether SIGINT came since the object was made.
     bool interrupted() const;
     // Whether SIGINT came to any watch since the last forgetInterrupts(): how the tool

@@ -185,7 +185,6 @@ TEST_F(ReportTest, SeriesTakesTheLimitsOfItsDownloadsHeader) {
         d.firstTime = 1'799'990'000;
         d.recordingStart = d.firstTime;
         d.raw = kPulses;
-        for (const std::int16_t v : kPulses) d.values.push_back(v);
         ASSERT_TRUE(store.write(d, &error)) << error.toStdString();
     }
     const CliResult json = runCli({QStringLiteral("stats"), QStringLiteral("--series"), QStringLiteral("1"),

@@ -469,7 +469,6 @@ TEST_F(ChartDeskTest, AFileOfAnArchivedDownloadHasItsLoggersLimits) {
         d.dataFile = kept;
         d.firstTime = 1'800'000'000;
         d.raw = {100, 3000, 200};
-        d.values = {0.1, 3.0, 0.2};
         ASSERT_TRUE(store.write(d, &error)) << error.toStdString();
     }
     ASSERT_EQ(window_.openFiles({kept, other}), 2);

@@ -50,10 +50,7 @@ archive::ArchivedDownload sampled(const QString& unit, std::int64_t start, std::
     d.pulseState = 0;
     d.channelName = QStringLiteral("Lab      / ") + unit.leftJustified(8);
     d.dataFile = QStringLiteral("/x.ovs");
-    for (std::size_t k = 0; k < n; ++k) {
-        d.raw.push_back(std::int16_t(k % 1000));
-        d.values.push_back(double(k % 1000) / 1000.0);
-    }
+    for (std::size_t k = 0; k < n; ++k) d.raw.push_back(std::int16_t(k % 1000));
     return d;
 }
 

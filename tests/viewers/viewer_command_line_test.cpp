@@ -172,15 +172,11 @@ TEST_F(ViewerCommandLineTest, ChartDeskDrawsAnArchivedSeries) {
         d.interval = 60;
         d.firstTime = 1'700'000'000;
         d.recordingStart = d.firstTime;
-        for (int k = 0; k < 300; ++k) {
-            d.raw.push_back(std::int16_t(k * 10));
-            d.values.push_back(k / 100.0);
-        }
+        for (int k = 0; k < 300; ++k) d.raw.push_back(std::int16_t(k * 10));
         recording = store.write(d, &error).value_or(archive::WriteResult{}).seriesId;
         d.kind = archive::kEventKind;
         d.interval = 0;
         d.raw.clear();
-        d.values.clear();
         d.events = {{1'700'000'010, 0}};
         log = store.write(d, &error).value_or(archive::WriteResult{}).seriesId;
         ASSERT_TRUE(recording && log) << error.toStdString();

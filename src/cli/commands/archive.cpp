@@ -2,12 +2,73 @@
 // archive: the recording archive every download also goes to (import, list, export, verify).
 #include "cli/commands/archive_command.h"
 
+#include "engine/archive/archive_interrupt.h"
 #include "engine/archive/archive_settings.h"
 #include "engine/platform/messages.h"
 
 #include <QFile>
+#include <sys/time.h>
+#include <unistd.h>
 
 namespace cli {
+namespace {
+
+constexpr char kGivenUp[] = "Interrupted (Ctrl+C): the archive did not answer in time; the program ends and the "
+                            "database rolls back its unfinished transaction.\n";
+
+extern "C" void onArchiveDeadline(int) {
+    [[maybe_unused]] const ssize_t n = ::write(2, kGivenUp, sizeof kGivenUp - 1);
+    ::_exit(kExitInterrupted);
+}
+
+// The last word, should the statement not stop by itself.
+void armDeadline() noexcept {
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = onArchiveDeadline;
+    ::sigaction(SIGALRM, &sa, nullptr);
+    itimerval deadline{};
+    deadline.it_value.tv_usec = 800 * 1000;
+    ::setitimer(ITIMER_REAL, &deadline, nullptr);
+}
+
+extern "C" void onArchiveSigint(int) {
+    archive::interruptArchiveWork();
+    armDeadline();
+}
+
+}  // namespace
+
+bool endArchiveWorkSoon() noexcept {
+    if (!archive::interruptArchiveWork()) return false;
+    armDeadline();
+    return true;
+}
+
+ArchiveCtrlC::ArchiveCtrlC() {
+    archive::clearArchiveInterrupt();
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGALRM, nullptr, &previous_[1]);
+    sa.sa_handler = onArchiveSigint;
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &sa, &previous_[0]);
+}
+
+ArchiveCtrlC::~ArchiveCtrlC() {
+    ::sigaction(SIGINT, &previous_[0], nullptr);
+    const itimerval off{};
+    ::setitimer(ITIMER_REAL, &off, nullptr);
+    ::sigaction(SIGALRM, &previous_[1], nullptr);
+}
+
+int archiveFailureStatus(const archive::ArchiveStore& store) {
+    switch (store.lastFailure()) {
+    case archive::ArchiveStore::Failure::Damaged: return kExitArchiveDamaged;
+    case archive::ArchiveStore::Failure::Interrupted: return kExitInterrupted;
+    default: return kExitFailure;
+    }
+}
 
 namespace {
 
@@ -40,9 +101,9 @@ std::optional<archive::Location> archiveLocationOf(const ArchiveOptions& options
     return settings.resolved();
 }
 
-bool openArchiveStore(archive::ArchiveStore& store) {
+bool openArchiveStore(archive::ArchiveStore& store, archive::ArchiveStore::Access access) {
     QString error;
-    if (store.open(&error)) return true;
+    if (store.open(&error, access)) return true;
     platform::showMessage(error);
     return false;
 }

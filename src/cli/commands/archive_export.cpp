@@ -109,13 +109,14 @@ int RunExport(const ArchiveOptions& options, const ExportOptions& opts) {
     const QString suffix = QFileInfo(output).suffix().toLower();
     const std::optional<archive::Location> location = archiveLocationOf(options);
     if (!location) return kExitRefused;
+    const ArchiveCtrlC ctrlC;
     archive::ArchiveStore store(*location);
-    if (!openArchiveStore(store)) return kExitFailure;
+    if (!openArchiveStore(store, archive::ArchiveStore::Access::Read)) return archiveFailureStatus(store);
     QString error;
     std::optional<archive::SeriesData> d = store.readSeries(opts.series, &error);
     if (!d) {
         platform::showMessage(error);
-        return kExitFailure;
+        return archiveFailureStatus(store);
     }
     int status = kExitOk;
     if (suffix == QLatin1String("ovs")) {

@@ -4,6 +4,7 @@
 #include "cli/commands/archive_command.h"
 #include "cli/standard_output.h"
 
+#include "engine/archive/archive_interrupt.h"
 #include "engine/archive/archive_store.h"
 #include "engine/archive/download_capture.h"
 #include "engine/platform/messages.h"
@@ -23,11 +24,16 @@ namespace {
 int RunImport(const ArchiveOptions& options, const std::vector<std::string>& files, bool quiet) {
     const std::optional<archive::Location> location = archiveLocationOf(options);
     if (!location) return kExitRefused;
+    const ArchiveCtrlC ctrlC;
     archive::ArchiveStore store(*location);
-    if (!openArchiveStore(store)) return kExitFailure;
+    if (!openArchiveStore(store, archive::ArchiveStore::Access::Write)) return archiveFailureStatus(store);
     QString error;
     int status = kExitOk;
     for (const std::string& f : files) {
+        if (archive::archiveWorkInterrupted()) {
+            platform::showMessage(QStringLiteral("Interrupted (Ctrl+C): the files after this point were not imported."));
+            return kExitInterrupted;
+        }
         const QString path = PathOf(f);
         // As export: a file that cannot be read is a failure (1), one whose content the
         // reader refuses is a refused input (5).
@@ -47,7 +53,7 @@ int RunImport(const ArchiveOptions& options, const std::vector<std::string>& fil
         const std::optional<archive::WriteResult> r = store.write(*d, &error);
         if (!r) {
             platform::showMessage(error);
-            return kExitFailure;
+            return archiveFailureStatus(store);
         }
         if (!quiet) {
             std::printf("%s: series %lld%s, %zu new, %zu disagreeing\n", QFile::encodeName(path).constData(),

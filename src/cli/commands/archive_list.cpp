@@ -98,13 +98,14 @@ int RunList(const ArchiveOptions& options, bool json, bool completion) {
     const std::optional<archive::Location> named = archiveLocationOf(options);
     if (!named) return kExitRefused;
     const archive::Location& location = *named;
+    const ArchiveCtrlC ctrlC;
     archive::ArchiveStore store(location);
-    if (!openArchiveStore(store)) return kExitFailure;
+    if (!openArchiveStore(store, archive::ArchiveStore::Access::Read)) return archiveFailureStatus(store);
     QString error;
     const std::optional<archive::Listing> l = store.list(&error);
     if (!l) {
         platform::showMessage(error);
-        return kExitFailure;
+        return archiveFailureStatus(store);
     }
     if (completion) {
         printCompletion(*l);

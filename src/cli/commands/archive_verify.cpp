@@ -50,8 +50,9 @@ QString downloadText(const archive::DownloadCheck& c) {
 int RunVerify(const ArchiveOptions& options, std::int64_t series) {
     const std::optional<archive::Location> location = archiveLocationOf(options);
     if (!location) return kExitRefused;
+    const ArchiveCtrlC ctrlC;
     archive::ArchiveStore store(*location);
-    if (!openArchiveStore(store)) return kExitFailure;
+    if (!openArchiveStore(store, archive::ArchiveStore::Access::Read)) return archiveFailureStatus(store);
     QString error;
     const std::optional<archive::VerifyReport> r =
         archive::verifyArchive(store, series > 0 ? std::optional<std::int64_t>(series) : std::nullopt, &error);

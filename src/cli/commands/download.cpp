@@ -225,6 +225,7 @@ int RunDownload(Context& ctx, const DownloadOptions& opts) {
                       viewer::csvFormat(opts.localeSeparators));
     download::DownloadJob job(ctx.session.connection(), tool);
     interrupts.onInterrupt([&job] { job.cancel(); });
+    interrupts.inSignalHandler(endArchiveWorkSoon);  // the archive's step holds the main thread
     download::DownloadJob::Request request;
     request.range = range;
     request.dateFormat = settings::readDateFormat();

@@ -103,7 +103,7 @@ std::optional<viewer::Report> gatherReport(const ReportInputs& in, int* status) 
             return std::nullopt;
         }
         archive::ArchiveStore store(*location);
-        if (!openArchiveStore(store)) {
+        if (!openArchiveStore(store, archive::ArchiveStore::Access::Read)) {
             *status = kExitFailure;
             return std::nullopt;
         }

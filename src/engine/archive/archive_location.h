@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 namespace archive {
 
 struct Location {
@@ -34,8 +37,17 @@ bool hasPassword(const QString& text);
 QString describeLocation(const Location& location);
 QString redactPassword(const QString& text);
 
-// The libpq connection string of a server location: a URI's parts as keyword='value'
-// pairs (percent escapes decoded), a connection string as it stands.
+// A server location's libpq keywords in their order: a URI's parts (percent escapes
+// decoded), or a connection string's pairs read by libpq's rules (quotes, backslashes).
+// nullopt and *error (never quoting the text, which may hold a password) when it does not
+// parse.
+struct ConnectionParameter {
+    QString key;
+    QString value;
+};
+std::optional<std::vector<ConnectionParameter>> connectionParameters(const Location& location, QString* error);
+
+// The parameters as one libpq connection string, each value quoted: keyword='value'.
 QString connectionString(const Location& location);
 
 }  // namespace archive

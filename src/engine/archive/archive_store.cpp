@@ -1,15 +1,22 @@
 #include "engine/archive/archive_store.h"
 
+#include "engine/archive/archive_interrupt.h"
 #include "engine/archive/archive_schema.h"
 #include "engine/archive/download_hash.h"
 #include "engine/archive/postgres_copy.h"
 #include "engine/archive/series_grid.h"
+#include "engine/archive/server_watchdog.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QUrl>
 #include <QVariant>
 
 #include <cfileovs/ovs_file.h>
@@ -31,6 +38,21 @@ constexpr std::size_t kRowsPerInsert = 400;
 // milliseconds); an unreachable server is given up after the connect time-out.
 constexpr int kBusyTimeoutMs = 15000;
 constexpr int kConnectTimeoutSeconds = 5;
+// A server's statement may run this long, and wait this long for another session's lock;
+// a connection whose server stops answering is given up after the keepalives or the TCP
+// time-out.
+constexpr int kStatementTimeoutMs = 120000;
+constexpr int kLockTimeoutMs = 15000;
+// A statement still waiting for its server this long after the server should have ended
+// it: the server does not answer, and the connection is given up.
+constexpr std::chrono::milliseconds kServerSilence{kStatementTimeoutMs + 30000};
+constexpr char kServerLimits[] = "keepalives=1 keepalives_idle=10 keepalives_interval=5 keepalives_count=3 "
+                                 "tcp_user_timeout=30000";
+// Readings per statement (SQLite) or COPY (PostgreSQL): memory and each statement's time
+// stay bounded whatever the file's size.
+constexpr std::size_t kReadingsPerChunk = 200000;
+// A SQLite file up to this size is checked with quick_check at every read.
+constexpr qint64 kQuickCheckBytes = 64 * 1024 * 1024;
 
 QString nextConnectionName() {
     static std::atomic<int> n{0};
@@ -47,7 +69,36 @@ QString reasonOf(const QSqlError& e) {
 // A statement that failed, with its reason, as an exception inside one transaction.
 struct Failed {
     QString reason;
+    ArchiveStore::Failure failure = ArchiveStore::Failure::Other;
+    bool busy = false;  // SQLite: another connection holds the file
 };
+
+Failed damaged(const QString& why) {
+    return {QStringLiteral("it is damaged: %1").arg(why), ArchiveStore::Failure::Damaged};
+}
+
+Failed failedOf(const QSqlError& e) {
+    if (archiveWorkInterrupted())
+        return {QStringLiteral("interrupted (Ctrl+C); the transaction was rolled back"), ArchiveStore::Failure::Interrupted};
+    const int code = e.nativeErrorCode().toInt();
+    Failed f{reasonOf(e)};
+    f.busy = (code & 0xff) == 5 || (code & 0xff) == 6;  // SQLITE_BUSY, SQLITE_LOCKED
+    if ((code & 0xff) == 11) f.failure = ArchiveStore::Failure::Damaged;  // SQLITE_CORRUPT
+    return f;
+}
+
+void checkInterrupt() {
+    if (archiveWorkInterrupted())
+        throw Failed{QStringLiteral("interrupted (Ctrl+C); the transaction was rolled back"),
+                     ArchiveStore::Failure::Interrupted};
+}
+
+// Treated as one data kind: moisture arrives as "W" or "w" in a header, and a file's pulse
+// state gives "W" for both.
+QStringList kindsOf(char kind) {
+    if (kind == 'W' || kind == 'w') return {QStringLiteral("W"), QStringLiteral("w")};
+    return {kind ? QString(QChar::fromLatin1(kind)) : QStringLiteral("")};
+}
 
 template <class Take>
 void parseIntegers(const QByteArray& text, Take take) {
@@ -56,7 +107,7 @@ void parseIntegers(const QByteArray& text, Take take) {
     while (p < end) {
         long long v = 0;
         const auto [next, ec] = std::from_chars(p, end, v);
-        if (ec != std::errc()) throw Failed{QStringLiteral("a reading that is no number")};
+        if (ec != std::errc()) throw damaged(QStringLiteral("a reading that is no number"));
         take(v);
         p = next < end && *next == ',' ? next + 1 : next;
     }
@@ -76,6 +127,19 @@ std::vector<double> physicalValues(const SeriesInfo& s, const std::vector<std::i
     return out;
 }
 
+// A query's columns by name, its record taken once: the driver makes the record anew at
+// every lookup by name.
+class Columns {
+public:
+    explicit Columns(const QSqlQuery& q) : q_(q), record_(q.record()) {}
+    int index(const char* name) const { return record_.indexOf(QLatin1String(name)); }
+    QVariant operator()(const char* name) const { return q_.value(index(name)); }
+
+private:
+    const QSqlQuery& q_;
+    QSqlRecord record_;
+};
+
 QVariant v64(std::int64_t v) { return QVariant::fromValue<qlonglong>(v); }
 // Text columns are NOT NULL: an empty text is bound as one, never as NULL.
 QVariant str(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
@@ -83,8 +147,12 @@ QVariant str(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")
 }  // namespace
 
 QString archiveError(const Location& location, const QString& what, const QString& reason) {
-    return QStringLiteral("The archive %1 %2: %3")
-        .arg(describeLocation(location), what, redactPassword(reason));
+    QString why = redactPassword(reason);
+    // A server's own message may quote a password's value or a piece of one.
+    if (location.kind == Location::Kind::PostgreSQL)
+        for (const ConnectionParameter& p : connectionParameters(location, nullptr).value_or(std::vector<ConnectionParameter>{}))
+            if (p.key == QLatin1String("password") && !p.value.isEmpty()) why.replace(p.value, QStringLiteral("***"));
+    return QStringLiteral("The archive %1 %2: %3").arg(describeLocation(location), what, why);
 }
 
 class ArchiveStore::Db {
@@ -93,6 +161,8 @@ public:
         dialect_ = location.kind == Location::Kind::SQLite ? Dialect::SQLite : Dialect::PostgreSQL;
     }
     ~Db() {
+        interrupt_.reset();
+        watchdog_.reset();
         {
             QSqlDatabase db = QSqlDatabase::database(name_, false);
             if (db.isValid()) db.close();
@@ -100,7 +170,8 @@ public:
         QSqlDatabase::removeDatabase(name_);
     }
 
-    bool open(QString* error) {
+    bool open(QString* error, ArchiveStore::Access access) {
+        access_ = access;
         const char* driver = dialect_ == Dialect::SQLite ? kSQLiteDriver : kPostgresDriver;
         if (!QSqlDatabase::isDriverAvailable(QLatin1String(driver))) {
             *error = archiveError(location_, QStringLiteral("cannot be opened"),
@@ -111,43 +182,47 @@ public:
             return false;
         }
         QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(driver), name_);
-        if (dialect_ == Dialect::SQLite) {
-            const QFileInfo file(location_.target);
-            if (!QDir().mkpath(file.absolutePath())) {
-                *error = archiveError(location_, QStringLiteral("cannot be opened"),
-                                      QStringLiteral("its folder cannot be made"));
-                return false;
-            }
-            db.setDatabaseName(location_.target);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-        } else {
-            // Everything goes through the options, so libpq reads the URI's parts, the
-            // service file, ~/.pgpass and PGPASSWORD itself.
-            db.setConnectOptions(connectionString(location_) +
-                                 QStringLiteral(" connect_timeout=%1").arg(kConnectTimeoutSeconds));
+        QString why;
+        if (!(dialect_ == Dialect::SQLite ? setUpSQLite(db, &why) : setUpPostgres(db, &why))) {
+            *error = archiveError(location_, QStringLiteral("cannot be opened"), why);
+            return false;
         }
         if (!db.open()) {
             *error = archiveError(location_, QStringLiteral("cannot be opened"), reasonOf(db.lastError()));
             return false;
         }
-        try {
-            if (dialect_ == Dialect::SQLite) {
-                run(QStringLiteral("PRAGMA journal_mode=WAL"));
-                // In WAL mode a crash of the program loses nothing committed; only a power
-                // loss may lose the last transactions, never the file's consistency.
-                run(QStringLiteral("PRAGMA synchronous=NORMAL"));
-            }
-            migrate();
-        } catch (const Failed& f) {
-            rollback();
-            *error = archiveError(location_, QStringLiteral("cannot be opened"), f.reason);
-            return false;
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && handle.typeName()) {
+            void* connection = *static_cast<void* const*>(handle.constData());
+            interrupt_.emplace(dialect_ == Dialect::SQLite ? InterruptTarget::Kind::SQLite : InterruptTarget::Kind::PostgreSQL,
+                               connection);
+            if (dialect_ == Dialect::PostgreSQL) watchdog_ = std::make_unique<ServerWatchdog>(connection, kServerSilence);
         }
-        return true;
+        // Two programs making a new SQLite archive at once: the busy wait covers the switch
+        // to WAL and the migration, which SQLite's own busy handler does not always wait for.
+        QElapsedTimer waited;
+        waited.start();
+        while (true) {
+            try {
+                if (access == ArchiveStore::Access::Read) checkReadable();
+                else prepareForWrites();
+                return true;
+            } catch (const Failed& f) {
+                rollback();
+                if (f.busy && waited.elapsed() < kBusyTimeoutMs && !archiveWorkInterrupted()) {
+                    QThread::msleep(20);
+                    continue;
+                }
+                failure_ = f.failure;
+                *error = archiveError(location_, QStringLiteral("cannot be opened"), f.reason);
+                return false;
+            }
+        }
     }
 
+    ArchiveStore::Failure failure() const { return failure_; }
     int version() const { return version_; }
-    bool writable() const { return version_ <= kSchemaVersion; }
+    bool writable() const { return access_ == ArchiveStore::Access::Write && version_ <= kSchemaVersion; }
 
     std::optional<WriteResult> write(const ArchivedDownload& d, QString* error) {
         try {
@@ -157,22 +232,47 @@ public:
             return r;
         } catch (const Failed& f) {
             rollback();
+            failure_ = f.failure;
             *error = archiveError(location_, QStringLiteral("could not be written"), f.reason);
             return std::nullopt;
         }
     }
 
+    static QString seriesSelect() {
+        return QStringLiteral(
+            "SELECT s.id AS id, s.logger_id AS logger_id, l.model AS model, l.series_code AS series_code, "
+            "l.group_name AS group_name, l.unit_name AS unit_name, s.kind AS kind, s.interval_s AS interval_s, "
+            "s.recording_mode AS recording_mode, s.start_method AS start_method, s.anchor AS anchor, "
+            "s.anchor_known AS anchor_known, s.channel_name AS channel_name, s.unit_text AS unit_text, "
+            "s.factor AS factor, s.decimals AS decimals, s.value_offset AS value_offset, "
+            "s.conversion_flag AS conversion_flag, s.pulse_state AS pulse_state, s.first_time AS first_time, "
+            "s.last_time AS last_time, s.samples AS samples, s.downloads AS downloads, "
+            "s.disagreements AS disagreements FROM series s JOIN loggers l ON l.id = s.logger_id");
+    }
+
     std::vector<SeriesInfo> series() {
-        QSqlQuery q = prepare(QStringLiteral(
-            "SELECT s.id, s.logger_id, l.model, l.series_code, l.group_name, l.unit_name, s.kind, s.interval_s, "
-            "s.recording_mode, s.start_method, s.anchor, s.anchor_known, s.channel_name, s.unit_text, s.factor, "
-            "s.decimals, s.value_offset, s.conversion_flag, s.pulse_state, s.first_time, s.last_time, s.samples, "
-            "s.downloads, s.disagreements FROM series s JOIN loggers l ON l.id = s.logger_id "
-            "ORDER BY l.group_name, l.unit_name, l.id, s.anchor, s.id"));
+        QSqlQuery q = prepare(seriesSelect() + QStringLiteral(" ORDER BY l.group_name, l.unit_name, l.id, s.anchor, s.id"));
         exec(q);
         std::vector<SeriesInfo> out;
         while (q.next()) out.push_back(seriesOf(q));
         return out;
+    }
+
+    // The series' stored counts against the rows they stand for.
+    void checkCounts(const std::vector<SeriesInfo>& all) {
+        std::map<std::int64_t, std::int64_t> rows;
+        for (const QString& table : {QStringLiteral("readings"), QStringLiteral("events")}) {
+            QSqlQuery q = prepare(QStringLiteral("SELECT series_id, COUNT(*) AS n FROM %1 GROUP BY series_id").arg(table));
+            exec(q);
+            const Columns c(q);
+            while (q.next()) rows[c("series_id").toLongLong()] += c("n").toLongLong();
+        }
+        for (const SeriesInfo& s : all) {
+            const auto it = rows.find(s.id);
+            const std::int64_t n = it == rows.end() ? 0 : it->second;
+            if (n != s.samples)
+                throw damaged(QStringLiteral("series %1 counts %2 samples but holds %3").arg(s.id).arg(s.samples).arg(n));
+        }
     }
 
     std::vector<DownloadInfo> downloads() {
@@ -181,18 +281,19 @@ public:
             "disagreements FROM downloads ORDER BY id"));
         exec(q);
         std::vector<DownloadInfo> out;
+        const Columns v(q);
         while (q.next()) {
             DownloadInfo i;
-            i.id = q.value(0).toLongLong();
-            i.seriesId = q.value(1).toLongLong();
-            i.pcTime = q.value(2).toLongLong();
-            i.dataFile = q.value(3).toString();
-            i.imported = q.value(4).toInt() != 0;
-            i.first = q.value(5).toLongLong();
-            i.last = q.value(6).toLongLong();
-            i.samples = q.value(7).toInt();
-            i.newSamples = q.value(8).toInt();
-            i.disagreements = q.value(9).toInt();
+            i.id = v("id").toLongLong();
+            i.seriesId = v("series_id").toLongLong();
+            i.pcTime = v("pc_time").toLongLong();
+            i.dataFile = v("data_file").toString();
+            i.imported = v("imported").toInt() != 0;
+            i.first = v("first_time").toLongLong();
+            i.last = v("last_time").toLongLong();
+            i.samples = v("samples").toInt();
+            i.newSamples = v("new_samples").toInt();
+            i.disagreements = v("disagreements").toInt();
             out.push_back(std::move(i));
         }
         return out;
@@ -216,14 +317,13 @@ public:
 
     std::optional<SeriesData> readSeries(std::int64_t id) {
         SeriesData data;
-        bool found = false;
-        for (const SeriesInfo& s : series()) {
-            if (s.id == id) {
-                data.info = s;
-                found = true;
-            }
+        {
+            QSqlQuery q = prepare(seriesSelect() + QStringLiteral(" WHERE s.id = ?"));
+            q.addBindValue(v64(id));
+            exec(q);
+            if (!q.next()) return std::nullopt;
+            data.info = seriesOf(q);
         }
-        if (!found) return std::nullopt;
         {
             QSqlQuery h = prepare(QStringLiteral(
                 "SELECT header FROM downloads WHERE series_id = ? AND header IS NOT NULL ORDER BY id DESC"));
@@ -234,12 +334,37 @@ public:
                 data.header.assign(b.begin(), b.end());
             }
         }
+        data = readRows(id, std::move(data));
+        checkRead(data);
+        return data;
+    }
+
+    // What a read got against what the series says of itself.
+    static void checkRead(const SeriesData& d) {
+        const SeriesInfo& s = d.info;
+        const std::size_t n = s.isEventSeries() ? d.events.size() : d.times.size();
+        if (std::int64_t(n) != s.samples)
+            throw damaged(QStringLiteral("series %1 counts %2 samples but %3 were read").arg(s.id).arg(s.samples).arg(n));
+        const auto outside = [&](std::int64_t t) { return t < s.first || t > s.last; };
+        for (const ArchivedEvent& e : d.events)
+            if (outside(e.time)) throw damaged(QStringLiteral("series %1 holds an event outside its time range").arg(s.id));
+        for (const std::int64_t t : d.times) {
+            if (outside(t) || (s.interval && (t - s.anchor) % std::int64_t(s.interval) != 0))
+                throw damaged(QStringLiteral("series %1 holds a reading off its time grid").arg(s.id));
+        }
+    }
+
+    SeriesData readRows(std::int64_t id, SeriesData data) {
         if (data.info.isEventSeries()) {
             QSqlQuery q = prepare(QStringLiteral("SELECT t, kind FROM events WHERE series_id = ? ORDER BY t, kind, n"));
             q.addBindValue(v64(id));
             exec(q);
             data.events.reserve(std::size_t(data.info.samples));
-            while (q.next()) data.events.push_back({q.value(0).toLongLong(), std::uint8_t(q.value(1).toInt())});
+            const Columns c(q);
+            const int t = c.index("t");
+            const int kind = c.index("kind");
+            while (q.next())
+                data.events.push_back({q.value(t).toLongLong(), std::uint8_t(q.value(kind).toInt())});
             return data;
         }
         // Not a million rows: SQLite gives two lists of integers; PostgreSQL one byte string of
@@ -248,10 +373,10 @@ public:
         // values follow from the raw ones by the series' conversion, exactly as they were made.
         QSqlQuery q = prepare(
             dialect_ == Dialect::SQLite
-                ? QStringLiteral("SELECT group_concat(t), group_concat(raw) FROM "
+                ? QStringLiteral("SELECT group_concat(t) AS ts, group_concat(raw) AS raws FROM "
                                  "(SELECT t, raw FROM readings WHERE series_id = ? ORDER BY t)")
-                : QStringLiteral("SELECT string_agg(int8send(t * 65536 + raw + 32768), ''::bytea) FROM readings "
-                                 "WHERE series_id = ?"));
+                : QStringLiteral("SELECT string_agg(int8send(t * 65536 + raw + 32768), ''::bytea) AS packed "
+                                 "FROM readings WHERE series_id = ?"));
         q.addBindValue(v64(id));
         exec(q);
         if (!q.next()) return data;
@@ -259,13 +384,13 @@ public:
         data.times.reserve(n);
         data.raw.reserve(n);
         if (dialect_ == Dialect::SQLite) {
-            const QByteArray ts = q.value(0).toString().toLatin1();
-            const QByteArray raws = q.value(1).toString().toLatin1();
+            const QByteArray ts = q.value(QStringLiteral("ts")).toString().toLatin1();
+            const QByteArray raws = q.value(QStringLiteral("raws")).toString().toLatin1();
             parseIntegers(ts, [&](long long v) { data.times.push_back(v); });
             parseIntegers(raws, [&](long long v) { data.raw.push_back(std::int16_t(v)); });
         } else {
-            const QByteArray packed = q.value(0).toByteArray();
-            if (packed.size() % 8) throw Failed{QStringLiteral("the series' readings do not add up")};
+            const QByteArray packed = q.value(QStringLiteral("packed")).toByteArray();
+            if (packed.size() % 8) throw damaged(QStringLiteral("the series' readings do not add up"));
             const auto* p = reinterpret_cast<const unsigned char*>(packed.constData());
             for (qsizetype at = 0; at < packed.size(); at += 8) {
                 std::uint64_t u = 0;
@@ -275,7 +400,7 @@ public:
                 data.raw.push_back(std::int16_t(int(v & 0xffff) - 32768));
             }
         }
-        if (data.raw.size() != data.times.size()) throw Failed{QStringLiteral("the series' readings do not add up")};
+        if (data.raw.size() != data.times.size()) throw damaged(QStringLiteral("the series' readings do not add up"));
         // SQLite keeps the sorted subquery's order in the aggregate; PostgreSQL's rows come in
         // the table's order, put in time order here when they are not.
         if (!std::is_sorted(data.times.begin(), data.times.end())) {
@@ -369,20 +494,151 @@ public:
     }
 
 private:
+    // A file that must exist for a read, opened read-only (immutable when nobody may write
+    // it: then SQLite needs no -shm or -wal beside it); for a write, a regular file we may
+    // write, or a new one in a folder made for it.
+    bool setUpSQLite(QSqlDatabase& db, QString* why) {
+        const QFileInfo file(location_.target);
+        const QString path = file.absoluteFilePath();
+        if (access_ == ArchiveStore::Access::Read) {
+            if (!file.exists()) {
+                *why = QStringLiteral("there is no such file (only a download or an import creates an archive)");
+                return false;
+            }
+            if (!file.isFile()) {
+                *why = QStringLiteral("it is not a regular file");
+                return false;
+            }
+            const bool nobodyWrites = !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
+            QUrl url = QUrl::fromLocalFile(path);
+            url.setQuery(nobodyWrites ? QStringLiteral("mode=ro&immutable=1") : QStringLiteral("mode=ro"));
+            db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+            quickCheck_ = file.size() <= kQuickCheckBytes;
+            return true;
+        }
+        if (file.exists() && !file.isFile()) {
+            *why = QStringLiteral("it is not a regular file");
+            return false;
+        }
+        if (file.exists() && !file.isWritable()) {
+            *why = QStringLiteral("the file is read-only for this user (no write permission): nothing is written");
+            return false;
+        }
+        if (QFileInfo(file.absolutePath()).exists() && !QFileInfo(file.absolutePath()).isWritable()) {
+            *why = QStringLiteral("its folder %1 is read-only for this user (SQLite writes its journal there): "
+                                  "nothing is written")
+                       .arg(file.absolutePath());
+            return false;
+        }
+        if (!QDir().mkpath(file.absolutePath())) {
+            *why = QStringLiteral("its folder cannot be made");
+            return false;
+        }
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        return true;
+    }
+
+    // The location's parts go to the driver as they are: host, port, database, user and
+    // password through its own setters (which quote them), the other keywords as options,
+    // where the driver turns every ";" into a space.
+    bool setUpPostgres(QSqlDatabase& db, QString* why) {
+        const std::optional<std::vector<ConnectionParameter>> params = connectionParameters(location_, why);
+        if (!params) return false;
+        QStringList options{QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds), QLatin1String(kServerLimits)};
+        // Ours first: a -c of the location's own options comes later and wins.
+        QString serverOptions = QStringLiteral("-c statement_timeout=%1 -c lock_timeout=%2")
+                                    .arg(kStatementTimeoutMs)
+                                    .arg(kLockTimeoutMs);
+        const auto quoted = [](QString v) {
+            v.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+            v.replace(QLatin1Char('\''), QLatin1String("\\'"));
+            return QLatin1Char('\'') + v + QLatin1Char('\'');
+        };
+        for (const ConnectionParameter& p : *params) {
+            bool portNumber = false;
+            const int port = p.key == QLatin1String("port") ? p.value.toInt(&portNumber) : 0;
+            if (p.key == QLatin1String("host")) db.setHostName(p.value);
+            else if (p.key == QLatin1String("dbname")) db.setDatabaseName(p.value);
+            else if (p.key == QLatin1String("user")) db.setUserName(p.value);
+            else if (p.key == QLatin1String("password")) db.setPassword(p.value);
+            else if (portNumber) db.setPort(port);
+            else if (p.key == QLatin1String("options")) serverOptions += QLatin1Char(' ') + p.value;
+            else if (p.value.contains(QLatin1Char(';'))) {
+                *why = QStringLiteral("the value of %1 holds a \";\", which the Qt SQL driver cannot pass on "
+                                      "(put it in a service file and name the service)")
+                           .arg(p.key);
+                return false;
+            } else options << p.key + QLatin1Char('=') + quoted(p.value);
+        }
+        if (serverOptions.contains(QLatin1Char(';'))) {
+            *why = QStringLiteral("the value of options holds a \";\", which the Qt SQL driver cannot pass on "
+                                  "(put it in a service file and name the service)");
+            return false;
+        }
+        options << QStringLiteral("options=") + quoted(serverOptions);
+        db.setConnectOptions(options.join(QLatin1Char(' ')));
+        return true;
+    }
+
+    void prepareForWrites() {
+        if (dialect_ == Dialect::SQLite) {
+            run(QStringLiteral("PRAGMA journal_mode=WAL"));
+            // In WAL mode a crash of the program loses nothing committed; only a power
+            // loss may lose the last transactions, never the file's consistency.
+            run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
+        migrate();
+    }
+
+    // A read changes nothing: the archive must hold the schema already.
+    void checkReadable() {
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        const WatchedStatement watched(watchdog_.get());
+        if (!q.exec(QStringLiteral("SELECT version FROM archive_schema"))) {
+            const Failed f = statementFailure(q.lastError());
+            if (f.busy || f.failure != ArchiveStore::Failure::Other) throw f;
+            throw Failed{QStringLiteral("it holds no archive of this program (%1)").arg(f.reason)};
+        }
+        if (!q.next()) throw Failed{QStringLiteral("it holds no archive of this program (no schema version)")};
+        version_ = q.value(QStringLiteral("version")).toInt();
+        q.finish();
+        if (quickCheck_) {
+            QSqlQuery check(db());
+            check.setForwardOnly(true);
+            if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")) || !check.next()) throw failedOf(check.lastError());
+            const QString result = check.value(0).toString();
+            if (result != QLatin1String("ok")) throw damaged(result);
+        }
+    }
+
     QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
 
     QSqlQuery prepare(const QString& sql) {
         QSqlQuery q(db());
         q.setForwardOnly(true);
-        if (!q.prepare(sql)) throw Failed{reasonOf(q.lastError())};
+        const WatchedStatement watched(watchdog_.get());  // the driver prepares on the server
+        if (!q.prepare(sql)) throw statementFailure(q.lastError());
         return q;
     }
     void exec(QSqlQuery& q) {
-        if (!q.exec()) throw Failed{reasonOf(q.lastError())};
+        checkInterrupt();
+        const WatchedStatement watched(watchdog_.get());
+        if (!q.exec()) throw statementFailure(q.lastError());
     }
     void run(const QString& sql) {
+        checkInterrupt();
+        const WatchedStatement watched(watchdog_.get());
         QSqlQuery q(db());
-        if (!q.exec(sql)) throw Failed{reasonOf(q.lastError())};
+        if (!q.exec(sql)) throw statementFailure(q.lastError());
+    }
+    Failed statementFailure(const QSqlError& e) const {
+        if (watchdog_ && watchdog_->gaveUp())
+            return {QStringLiteral("the server did not answer for %1 s; the connection was given up")
+                        .arg(kServerSilence.count() / 1000)};
+        return failedOf(e);
     }
 
     // SQLite takes the file's write lock at once, so two writers never deadlock on an
@@ -390,6 +646,8 @@ private:
     void begin() { run(dialect_ == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")); }
     void commit() { run(QStringLiteral("COMMIT")); }
     void rollback() {
+        // A connection given up is gone, and the server rolls back its transaction itself.
+        if ((watchdog_ && watchdog_->gaveUp()) || !db().isOpen()) return;
         QSqlQuery q(db());
         q.exec(QStringLiteral("ROLLBACK"));
     }
@@ -400,7 +658,7 @@ private:
         QSqlQuery q(db());
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("SELECT version FROM archive_schema")) || !q.next()) return std::nullopt;
-        return q.value(0).toInt();
+        return q.value(QStringLiteral("version")).toInt();
     }
 
     void migrate() {
@@ -420,7 +678,7 @@ private:
         QSqlQuery q = prepare(QStringLiteral("SELECT version FROM archive_schema"));
         exec(q);
         if (q.next()) {
-            version_ = q.value(0).toInt();
+            version_ = q.value(QStringLiteral("version")).toInt();
         } else {
             version_ = 0;
             run(QStringLiteral("INSERT INTO archive_schema (version) VALUES (0)"));
@@ -442,82 +700,110 @@ private:
     }
 
     static SeriesInfo seriesOf(const QSqlQuery& q) {
+        const Columns v(q);
         SeriesInfo s;
-        s.id = q.value(0).toLongLong();
-        s.loggerId = q.value(1).toLongLong();
-        s.model = q.value(2).toInt();
-        s.seriesCode = q.value(3).toString();
-        s.group = q.value(4).toString();
-        s.unit = q.value(5).toString();
-        const QString kind = q.value(6).toString();
+        s.id = v("id").toLongLong();
+        s.loggerId = v("logger_id").toLongLong();
+        s.model = v("model").toInt();
+        s.seriesCode = v("series_code").toString();
+        s.group = v("group_name").toString();
+        s.unit = v("unit_name").toString();
+        const QString kind = v("kind").toString();
         s.kind = kind.isEmpty() ? '?' : char(kind.at(0).toLatin1());
-        s.interval = q.value(7).toUInt();
-        s.recordingMode = q.value(8).toInt();
-        s.startMethod = q.value(9).toInt();
-        s.anchor = q.value(10).toLongLong();
-        s.anchorKnown = q.value(11).toInt() != 0;
-        s.channelName = q.value(12).toString();
-        s.unitText = q.value(13).toString();
-        s.factor = q.value(14).toInt();
-        s.decimals = q.value(15).toInt();
-        s.offset = q.value(16).toInt();
-        s.conversionFlag = q.value(17).toInt();
-        s.pulseState = q.value(18).toInt();
-        s.first = q.value(19).toLongLong();
-        s.last = q.value(20).toLongLong();
-        s.samples = q.value(21).toLongLong();
-        s.downloads = q.value(22).toInt();
-        s.disagreements = q.value(23).toLongLong();
+        s.interval = v("interval_s").toUInt();
+        s.recordingMode = v("recording_mode").toInt();
+        s.startMethod = v("start_method").toInt();
+        s.anchor = v("anchor").toLongLong();
+        s.anchorKnown = v("anchor_known").toInt() != 0;
+        s.channelName = v("channel_name").toString();
+        s.unitText = v("unit_text").toString();
+        s.factor = v("factor").toInt();
+        s.decimals = v("decimals").toInt();
+        s.offset = v("value_offset").toInt();
+        s.conversionFlag = v("conversion_flag").toInt();
+        s.pulseState = v("pulse_state").toInt();
+        s.first = v("first_time").toLongLong();
+        s.last = v("last_time").toLongLong();
+        s.samples = v("samples").toLongLong();
+        s.downloads = v("downloads").toInt();
+        s.disagreements = v("disagreements").toLongLong();
         return s;
     }
 
     static QString codeText(char c) { return c ? QString(QChar::fromLatin1(c)) : QStringLiteral(""); }
 
     // The logger's row, locked for this transaction. An imported file knows no model: it
-    // joins the logger of its names that the archive knows, when there is one.
+    // joins the logger of its names that the archive knows, when there is one. A download
+    // of a logger known only from imports gives that logger its model, so that its series
+    // are the download's too, whatever came first.
     std::int64_t lockLogger(const ArchivedDownload& d) {
-        if (d.model == 0) {
-            QSqlQuery q = prepare(QStringLiteral("SELECT id FROM loggers WHERE group_name = ? AND unit_name = ? "
-                                                 "ORDER BY model DESC, id") +
-                                  (dialect_ == Dialect::PostgreSQL ? QStringLiteral(" LIMIT 1 FOR UPDATE")
-                                                                   : QStringLiteral(" LIMIT 1")));
+        const QString names = QStringLiteral("group_name = ? AND unit_name = ?");
+        const auto bindNames = [&](QSqlQuery& q) {
             q.addBindValue(str(d.group));
             q.addBindValue(str(d.unit));
+        };
+        const auto idOf = [](QSqlQuery& q) { return q.value(QStringLiteral("id")).toLongLong(); };
+        if (d.model == 0) {
+            QSqlQuery q = prepare(QStringLiteral("SELECT id FROM loggers WHERE ") + names +
+                                  QStringLiteral(" ORDER BY model DESC, id LIMIT 1") + forUpdate());
+            bindNames(q);
             exec(q);
-            if (q.next()) return q.value(0).toLongLong();
+            if (q.next()) return idOf(q);
+        } else {
+            QSqlQuery known = prepare(QStringLiteral("SELECT id FROM loggers WHERE model = ? AND series_code = ? AND ") +
+                                      names + forUpdate());
+            known.addBindValue(int(d.model));
+            known.addBindValue(codeText(d.seriesCode));
+            bindNames(known);
+            exec(known);
+            if (known.next()) return idOf(known);
+            QSqlQuery imported = prepare(QStringLiteral("SELECT id FROM loggers WHERE model = 0 AND ") + names +
+                                         QStringLiteral(" ORDER BY id LIMIT 1") + forUpdate());
+            bindNames(imported);
+            exec(imported);
+            if (imported.next()) {
+                const std::int64_t id = idOf(imported);
+                imported.finish();
+                QSqlQuery up = prepare(QStringLiteral("UPDATE loggers SET model = ?, series_code = ? WHERE id = ?"));
+                up.addBindValue(int(d.model));
+                up.addBindValue(codeText(d.seriesCode));
+                up.addBindValue(v64(id));
+                exec(up);
+                return id;
+            }
         }
         QSqlQuery ins = prepare(QStringLiteral("INSERT INTO loggers (model, series_code, group_name, unit_name) "
                                                "VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING"));
         ins.addBindValue(int(d.model));
         ins.addBindValue(codeText(d.seriesCode));
-        ins.addBindValue(str(d.group));
-        ins.addBindValue(str(d.unit));
+        bindNames(ins);
         exec(ins);
-        QSqlQuery q = prepare(QStringLiteral("SELECT id FROM loggers WHERE model = ? AND series_code = ? AND "
-                                             "group_name = ? AND unit_name = ?") +
+        QSqlQuery q = prepare(QStringLiteral("SELECT id FROM loggers WHERE model = ? AND series_code = ? AND ") + names +
                               forUpdate());
         q.addBindValue(int(d.model));
         q.addBindValue(codeText(d.seriesCode));
-        q.addBindValue(str(d.group));
-        q.addBindValue(str(d.unit));
+        bindNames(q);
         exec(q);
         if (!q.next()) throw Failed{QStringLiteral("the logger's row was not found after it was added")};
-        return q.value(0).toLongLong();
+        return idOf(q);
     }
 
     std::vector<SeriesCandidate> candidates(std::int64_t logger, const ArchivedDownload& d) {
+        const QStringList kinds = kindsOf(d.kind);
         QSqlQuery q = prepare(QStringLiteral("SELECT id, anchor, anchor_known, first_time, last_time FROM series "
-                                             "WHERE logger_id = ? AND kind = ? AND interval_s = ? AND "
-                                             "recording_mode = ?"));
+                                             "WHERE logger_id = ? AND kind IN (?%1) AND interval_s = ? AND "
+                                             "recording_mode = ?")
+                                  .arg(QStringLiteral(", ?").repeated(kinds.size() - 1)));
         q.addBindValue(v64(logger));
-        q.addBindValue(codeText(d.kind));
+        for (const QString& k : kinds) q.addBindValue(k);
         q.addBindValue(qlonglong(d.interval));
         q.addBindValue(int(d.recordingMode));
         exec(q);
         std::vector<SeriesCandidate> out;
+        const Columns v(q);
         while (q.next())
-            out.push_back({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toInt() != 0,
-                           q.value(3).toLongLong(), q.value(4).toLongLong()});
+            out.push_back({v("id").toLongLong(), v("anchor").toLongLong(), v("anchor_known").toInt() != 0,
+                           v("first_time").toLongLong(), v("last_time").toLongLong()});
         return out;
     }
 
@@ -545,7 +831,7 @@ private:
         q.addBindValue(v64(d.lastTime()));
         exec(q);
         if (!q.next()) throw Failed{QStringLiteral("the new series got no id")};
-        return q.value(0).toLongLong();
+        return q.value(QStringLiteral("id")).toLongLong();
     }
 
     std::int64_t insertDownload(std::int64_t series, const ArchivedDownload& d, std::size_t samples,
@@ -573,7 +859,7 @@ private:
         q.addBindValue(d.imported ? str(d.bytesSha256) : str(downloadBytesHash(d.header, d.rawData)));
         exec(q);
         if (!q.next()) throw Failed{QStringLiteral("the new download got no id")};
-        return q.value(0).toLongLong();
+        return q.value(QStringLiteral("id")).toLongLong();
     }
 
     // Rows in statements of kRowsPerInsert, each row `columns` values from fill(row, query).
@@ -599,73 +885,81 @@ private:
         }
     }
 
-    // The readings a download puts on its series' grid, and the grid points they go to.
-    struct NewReadings {
-        std::vector<std::int64_t> grid;  // per reading of the download
-        std::vector<std::size_t> fresh;  // the readings the series does not hold yet
-    };
+    // A reading the series does not hold yet: its grid point and raw value.
+    using Reading = std::pair<std::int64_t, std::int16_t>;
 
-    // A grid point held keeps its value, and another value for it is a disagreement. A
-    // series made in this transaction holds nothing yet.
-    NewReadings newReadings(std::int64_t series, std::int64_t anchor, bool newSeries, const ArchivedDownload& d,
-                            WriteResult& r, std::int64_t& first, std::int64_t& last) {
-        NewReadings n;
-        n.grid.resize(d.raw.size());
-        for (std::size_t k = 0; k < d.raw.size(); ++k)
-            n.grid[k] = gridTime(anchor, d.interval, d.firstTime + std::int64_t(k) * std::int64_t(d.interval));
-        if (n.grid.empty()) return n;
-        std::map<std::int64_t, int> held;
-        if (!newSeries) {
-            QSqlQuery q = prepare(QStringLiteral("SELECT t, raw FROM readings WHERE series_id = ? AND t >= ? AND t <= ?"));
-            q.addBindValue(v64(series));
-            q.addBindValue(v64(n.grid.front()));
-            q.addBindValue(v64(n.grid.back()));
-            exec(q);
-            while (q.next()) held.emplace(q.value(0).toLongLong(), q.value(1).toInt());
-        }
+    // The download's readings on the series' grid, a chunk at a time: a grid point held
+    // keeps its value, and another value for it is a disagreement. A series made in this
+    // transaction holds nothing yet.
+    void writeReadings(std::int64_t series, std::int64_t download, std::int64_t anchor, bool newSeries,
+                       const ArchivedDownload& d, WriteResult& r, std::int64_t& first, std::int64_t& last) {
         std::int64_t previous = 0;
-        for (std::size_t k = 0; k < n.grid.size(); ++k) {
-            if (k && n.grid[k] == previous) continue;  // never two values for one point
-            previous = n.grid[k];
-            const auto it = held.find(n.grid[k]);
-            if (it == held.end()) n.fresh.push_back(k);
-            else if (it->second != d.raw[k]) ++r.disagreements;
+        bool any = false;
+        for (std::size_t from = 0; from < d.raw.size(); from += kReadingsPerChunk) {
+            checkInterrupt();
+            const std::size_t to = std::min(d.raw.size(), from + kReadingsPerChunk);
+            std::vector<std::int64_t> grid(to - from);
+            for (std::size_t k = from; k < to; ++k)
+                grid[k - from] = gridTime(anchor, d.interval, d.firstTime + std::int64_t(k) * std::int64_t(d.interval));
+            std::map<std::int64_t, int> held;
+            if (!newSeries) {
+                QSqlQuery q = prepare(QStringLiteral("SELECT t, raw FROM readings WHERE series_id = ? AND t >= ? AND t <= ?"));
+                q.addBindValue(v64(series));
+                q.addBindValue(v64(grid.front()));
+                q.addBindValue(v64(grid.back()));
+                exec(q);
+                const Columns c(q);
+                const int t = c.index("t");
+                const int raw = c.index("raw");
+                while (q.next()) held.emplace(q.value(t).toLongLong(), q.value(raw).toInt());
+            }
+            std::vector<Reading> fresh;
+            fresh.reserve(grid.size());
+            for (std::size_t k = from; k < to; ++k) {
+                const std::int64_t t = grid[k - from];
+                if (any && t == previous) continue;  // never two values for one point
+                previous = t;
+                any = true;
+                const auto it = held.find(t);
+                if (it == held.end()) fresh.emplace_back(t, d.raw[k]);
+                else if (it->second != d.raw[k]) ++r.disagreements;
+            }
+            r.newSamples += fresh.size();
+            first = std::min(first, grid.front());
+            last = std::max(last, grid.back());
+            insertReadings(series, download, fresh);
         }
-        r.newSamples = n.fresh.size();
-        first = std::min(first, n.grid.front());
-        last = std::max(last, n.grid.back());
-        return n;
     }
 
-    void insertReadings(std::int64_t series, std::int64_t download, const ArchivedDownload& d, const NewReadings& n) {
-        if (n.fresh.empty()) return;
+    void insertReadings(std::int64_t series, std::int64_t download, const std::vector<Reading>& fresh) {
+        if (fresh.empty()) return;
         // No other writer adds to this series while the logger's row is locked, so the rows
         // are known to be new: they go in plainly, and the key still refuses a duplicate.
         if (dialect_ == Dialect::PostgreSQL) {
-            CopyRows rows(4, n.fresh.size());
-            for (const std::size_t k : n.fresh) {
+            CopyRows rows(4, fresh.size());
+            for (const auto& [t, raw] : fresh) {
                 rows.startRow();
                 rows.int8(series);
-                rows.int8(n.grid[k]);
-                rows.int4(d.raw[k]);
+                rows.int8(t);
+                rows.int4(raw);
                 rows.int8(download);
             }
             QString why;
+            const WatchedStatement watched(watchdog_.get());
             if (!copyIn(db(), QStringLiteral("COPY readings (series_id, t, raw, download_id) FROM STDIN (FORMAT binary)"),
                         rows, &why))
-                throw Failed{why};
+                throw archiveWorkInterrupted() || (watchdog_ && watchdog_->gaveUp()) ? statementFailure(QSqlError()) : Failed{why};
             return;
         }
-        // SQLite: one statement for the whole download, one JSON array of plain numbers,
+        // SQLite: one statement for the chunk, one JSON array of plain numbers,
         // t * 65536 + raw + 32768 each, which json_each hands over as integers without
         // parsing a row: far quicker than thousands of bound values.
         QString packed;
-        packed.reserve(qsizetype(n.fresh.size()) * 20);
+        packed.reserve(qsizetype(fresh.size()) * 20);
         packed += QLatin1Char('[');
-        for (std::size_t i = 0; i < n.fresh.size(); ++i) {
-            const std::size_t k = n.fresh[i];
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
             if (i) packed += QLatin1Char(',');
-            packed += QString::number(n.grid[k] * 65536 + (std::int64_t(d.raw[k]) + 32768));
+            packed += QString::number(fresh[i].first * 65536 + (std::int64_t(fresh[i].second) + 32768));
         }
         packed += QLatin1Char(']');
         QSqlQuery q = prepare(QStringLiteral("INSERT INTO readings (series_id, t, raw, download_id) "
@@ -697,11 +991,15 @@ private:
             q.addBindValue(v64(events.front().time - kSameEventSeconds));
             q.addBindValue(v64(events.back().time + kSameEventSeconds));
             exec(q);
+            const Columns c(q);
+            const int t = c.index("t");
+            const int kind = c.index("kind");
+            const int n = c.index("n");
             while (q.next()) {
-                const ArchivedEvent e{q.value(0).toLongLong(), std::uint8_t(q.value(1).toInt())};
+                const ArchivedEvent e{q.value(t).toLongLong(), std::uint8_t(q.value(kind).toInt())};
                 held.push_back(e);
                 int& next = nextN[{e.time, e.kind}];
-                next = std::max(next, q.value(2).toInt() + 1);
+                next = std::max(next, q.value(n).toInt() + 1);
             }
         }
         n.fresh = unmatchedEvents(held, events);
@@ -757,8 +1055,7 @@ private:
             last = d.lastTime();
         }
         const std::size_t samples = d.isEventLog() ? d.events.size() : d.raw.size();
-        // What is new is known before the download's row, which is written once with its
-        // counts; its id goes with each new row.
+        // The download's id goes with each new row.
         if (d.isEventLog()) {
             // A log's events are the logger's own seconds after its base. The base each
             // download works out from the PC's clock moves by a second or two between
@@ -770,9 +1067,14 @@ private:
             r.downloadId = insertDownload(r.seriesId, d, samples, r);
             insertEvents(r.seriesId, r.downloadId, events, fresh);
         } else {
-            const NewReadings fresh = newReadings(r.seriesId, anchor, r.newSeries, d, r, first, last);
+            // Its counts are known once every chunk is in.
             r.downloadId = insertDownload(r.seriesId, d, samples, r);
-            insertReadings(r.seriesId, r.downloadId, d, fresh);
+            writeReadings(r.seriesId, r.downloadId, anchor, r.newSeries, d, r, first, last);
+            QSqlQuery counts = prepare(QStringLiteral("UPDATE downloads SET new_samples = ?, disagreements = ? WHERE id = ?"));
+            counts.addBindValue(qlonglong(r.newSamples));
+            counts.addBindValue(qlonglong(r.disagreements));
+            counts.addBindValue(v64(r.downloadId));
+            exec(counts);
         }
         // A series first known from its samples learns the recording's start on its grid.
         const bool learnsStart = !anchorKnown && d.recordingStart;
@@ -793,16 +1095,23 @@ private:
     Location location_;
     QString name_;
     Dialect dialect_;
+    ArchiveStore::Access access_ = ArchiveStore::Access::Write;
+    ArchiveStore::Failure failure_ = ArchiveStore::Failure::None;
+    bool quickCheck_ = false;
+    std::optional<InterruptTarget> interrupt_;
+    std::unique_ptr<ServerWatchdog> watchdog_;
     int version_ = 0;
 };
 
 ArchiveStore::ArchiveStore(Location location) : location_(std::move(location)) {}
 ArchiveStore::~ArchiveStore() = default;
 
-bool ArchiveStore::open(QString* error) {
+bool ArchiveStore::open(QString* error, Access access) {
+    failure_ = Failure::None;
     db_ = std::make_unique<Db>(location_);
     QString why;
-    if (db_->open(&why)) return true;
+    if (db_->open(&why, access)) return true;
+    failure_ = db_->failure() == Failure::None ? Failure::Other : db_->failure();
     db_.reset();
     if (error) *error = why;
     return false;
@@ -815,6 +1124,8 @@ int ArchiveStore::schemaVersion() const { return db_ ? db_->version() : 0; }
 QString ArchiveStore::writeRefusal() const {
     if (!db_) return archiveError(location_, QStringLiteral("is not open"), QStringLiteral("nothing is written"));
     if (db_->writable()) return {};
+    if (db_->version() <= kSchemaVersion)
+        return archiveError(location_, QStringLiteral("is open for reading only"), QStringLiteral("nothing is written"));
     return QStringLiteral("The archive %1 has schema version %2, newer than this program knows (%3): it is not "
                           "written to. Use a newer version of the program.")
         .arg(describeLocation(location_))
@@ -824,37 +1135,51 @@ QString ArchiveStore::writeRefusal() const {
 
 std::optional<WriteResult> ArchiveStore::write(const ArchivedDownload& download, QString* error) {
     QString why;
+    failure_ = Failure::None;
     if (!writable()) {
+        failure_ = Failure::Other;
         why = writeRefusal();
         if (error) *error = why;
         return std::nullopt;
     }
     std::optional<WriteResult> r = db_->write(download, &why);
-    if (!r && error) *error = why;
+    if (!r) {
+        failure_ = db_->failure() == Failure::None ? Failure::Other : db_->failure();
+        if (error) *error = why;
+    }
     return r;
 }
 
-std::optional<Listing> ArchiveStore::list(QString* error) {
-    if (!db_) return std::nullopt;
+template <class Work>
+auto ArchiveStore::guarded(const QString& what, QString* error, Work work) -> decltype(work()) {
+    failure_ = Failure::None;
+    if (!db_) {
+        failure_ = Failure::Other;
+        if (error) *error = writeRefusal();
+        return std::nullopt;
+    }
     try {
-        Listing l;
-        l.series = db_->series();
-        l.downloads = db_->downloads();
-        return l;
+        return work();
     } catch (const Failed& f) {
-        if (error) *error = archiveError(location_, QStringLiteral("could not be read"), f.reason);
+        failure_ = f.failure;
+        if (error) *error = archiveError(location_, what, f.reason);
         return std::nullopt;
     }
 }
 
+std::optional<Listing> ArchiveStore::list(QString* error) {
+    return guarded(QStringLiteral("could not be read"), error, [this]() -> std::optional<Listing> {
+        Listing l;
+        l.series = db_->series();
+        db_->checkCounts(l.series);
+        l.downloads = db_->downloads();
+        return l;
+    });
+}
+
 std::optional<std::vector<SeriesInfo>> ArchiveStore::listSeries(QString* error) {
-    if (!db_) return std::nullopt;
-    try {
-        return db_->series();
-    } catch (const Failed& f) {
-        if (error) *error = archiveError(location_, QStringLiteral("could not be read"), f.reason);
-        return std::nullopt;
-    }
+    return guarded(QStringLiteral("could not be read"), error,
+                   [this]() -> std::optional<std::vector<SeriesInfo>> { return db_->series(); });
 }
 
 std::optional<DataFileOrigin> ArchiveStore::originOf(const QString& dataFile, QString* error) {
@@ -869,16 +1194,14 @@ std::optional<DataFileOrigin> ArchiveStore::originOf(const QString& dataFile, QS
 }
 
 std::optional<SeriesData> ArchiveStore::readSeries(std::int64_t id, QString* error) {
-    if (!db_) return std::nullopt;
-    try {
-        std::optional<SeriesData> d = db_->readSeries(id);
-        if (!d && error)
+    std::optional<SeriesData> d = guarded(QStringLiteral("could not be read"), error,
+                                          [&]() -> std::optional<SeriesData> { return db_->readSeries(id); });
+    if (!d && failure_ == Failure::None) {
+        failure_ = Failure::Other;
+        if (error)
             *error = archiveError(location_, QStringLiteral("holds no series %1").arg(id), QStringLiteral("see archive list"));
-        return d;
-    } catch (const Failed& f) {
-        if (error) *error = archiveError(location_, QStringLiteral("could not be read"), f.reason);
-        return std::nullopt;
     }
+    return d;
 }
 
 bool ArchiveStore::deleteSeries(std::int64_t id, QString* error) {

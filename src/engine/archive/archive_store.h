@@ -115,6 +115,14 @@ struct WriteResult {
 
 class ArchiveStore {
 public:
+    // Write: a download or an import, which may create the archive (its folder, its file,
+    // its schema). Read: an archive that exists, opened read-only and never changed (a
+    // SQLite file must be a regular file; a server's database must hold the schema).
+    enum class Access { Write, Read };
+    // Why the last call failed: a read that found the archive damaged, Ctrl+C
+    // (interruptArchiveWork()), or anything else.
+    enum class Failure { None, Other, Damaged, Interrupted };
+
     explicit ArchiveStore(Location location);
     ~ArchiveStore();
     ArchiveStore(const ArchiveStore&) = delete;
@@ -123,17 +131,20 @@ public:
     // Connects and brings the schema up to date (creating it in an empty database). An
     // archive of a newer schema opens for reading only. false and *error (the location,
     // never a password, and the database's reason) when it cannot be used at all.
-    bool open(QString* error);
+    bool open(QString* error, Access access = Access::Write);
     // Whether writes are allowed: false for a newer schema (writeRefusal() says why).
     bool writable() const;
     QString writeRefusal() const;
     int schemaVersion() const;
+    Failure lastFailure() const { return failure_; }
 
     // Adds a download to its series (a new one when it starts a recording), in one
     // transaction: all of it or nothing.
     std::optional<WriteResult> write(const ArchivedDownload& download, QString* error);
 
     std::optional<Listing> list(QString* error);
+    // A read checks what it got against the series' stored counts and times: a damaged
+    // archive fails with Failure::Damaged.
     // Only the series (for a chooser), without the downloads.
     std::optional<std::vector<SeriesInfo>> listSeries(QString* error);
     std::optional<SeriesData> readSeries(std::int64_t id, QString* error);
@@ -152,8 +163,11 @@ public:
 
 private:
     class Db;
+    template <class Work>
+    auto guarded(const QString& what, QString* error, Work work) -> decltype(work());
     Location location_;
     std::unique_ptr<Db> db_;
+    Failure failure_ = Failure::None;
 };
 
 // "The archive <where> ...: <reason>", the reason cleared of anything like a password.

@@ -55,7 +55,6 @@ struct ArchivedDownload {
     // sampled data: value k at firstTime + k * interval (UTC)
     std::int64_t firstTime = 0;
     std::vector<std::int16_t> raw;
-    std::vector<double> values;
     // event logs, oldest first
     std::vector<ArchivedEvent> events;
 

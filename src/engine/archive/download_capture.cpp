@@ -66,8 +66,6 @@ bool readOvs(const QString& path, ArchivedDownload& d, QString* error) {
     d.pulseState = f.pulseState;
     d.firstTime = *first;
     d.raw = f.values;
-    d.values.reserve(f.values.size());
-    for (const std::int16_t v : f.values) d.values.push_back(cfileovs::physicalValue(f, v));
     return true;
 }
 
@@ -103,8 +101,9 @@ std::vector<std::uint8_t> bytesAt(const std::uint8_t* record, std::size_t record
 // an endless recording that filled the memory: the field was computed from the PC clock.
 void takeHeader(device::HeaderView h, ArchivedDownload& d) {
     d.header.assign(h.bytes().begin(), h.bytes().end());
-    d.group = QString::fromLatin1(h.groupName()).trimmed();
-    d.unit = QString::fromLatin1(h.unitName()).trimmed();
+    // As the data file and info take the name bytes: UTF-8.
+    d.group = QString::fromStdString(h.groupName()).trimmed();
+    d.unit = QString::fromStdString(h.unitName()).trimmed();
     d.kind = char(h.dataKind());
     d.seriesCode = char(h.seriesCode());
     d.recordingMode = h.recordingMode();

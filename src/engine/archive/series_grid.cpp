@@ -47,8 +47,10 @@ std::optional<std::int64_t> matchSeries(std::span<const SeriesCandidate> candida
         // A known start on both sides that differs is another recording.
         if (d.recordingStart && c.anchorKnown) continue;
         if (d.recordingStart && *d.recordingStart > c.last + step + phaseTolerance(d.interval)) continue;
-        // The download overlaps the series or goes on right after it...
-        if (first < c.first - step - kEventStartTolerance || first > c.last + step + phaseTolerance(d.interval)) continue;
+        // The download overlaps the series or goes on right after it (or, when the series
+        // knows its recording's start, holds earlier readings of it: an older file)...
+        const std::int64_t from = c.anchorKnown ? std::min(c.anchor, c.first) : c.first;
+        if (first < from - step - kEventStartTolerance || first > c.last + step + phaseTolerance(d.interval)) continue;
         // ...on its grid.
         if (!d.isEventLog() && std::llabs(gridTime(c.anchor, d.interval, first) - first) > phaseTolerance(d.interval))
             continue;

@@ -42,8 +42,9 @@ struct SeriesCandidate {
 // - a known recording start joins the series with that start (within half an interval,
 //   events within kEventStartTolerance);
 // - otherwise (or when no series has that start) a series whose samples the download
-//   continues or overlaps, on its grid (kPhaseTolerance), and whose start, when known,
-//   does not contradict the download's. The latest such series wins.
+//   continues or overlaps (or, its start known, precedes from that start on), on its grid
+//   (kPhaseTolerance), and whose start, when known, does not contradict the download's.
+//   The latest such series wins.
 std::optional<std::int64_t> matchSeries(std::span<const SeriesCandidate> candidates, const ArchivedDownload& d);
 
 // The anchor of a new series for the download.

@@ -1,5 +1,7 @@
 #include "viewers/common/archive_series_dialog.h"
 
+#include "viewers/core/table_file.h"
+
 #include "engine/archive/archive_settings.h"
 #include "engine/archive/download_capture.h"
 #include "engine/platform/messages.h"
@@ -31,6 +33,7 @@ enum Column { kId, kGroup, kUnit, kKind, kInterval, kFirst, kLast, kSamples, kDo
 
 constexpr SeriesExportFormat kExportFormats[] = {
     {SeriesExport::Csv, "as &CSV...", "csv", "CSV files (*.csv)"},
+    {SeriesExport::Xlsx, "as &XLSX...", "xlsx", "Workbooks (*.xlsx)"},
     {SeriesExport::Png, "as &PNG...", "png", "PNG images (*.png)"},
 };
 
@@ -152,7 +155,8 @@ void ArchiveSeriesDialog::setImageWriter(SeriesImageWriter writer) {
 
 QString ArchiveSeriesDialog::statusText() const { return status_->text(); }
 
-bool ArchiveSeriesDialog::storeCall(const std::function<bool(archive::ArchiveStore&, QString*)>& work, QString* error) {
+bool ArchiveSeriesDialog::storeCall(const std::function<bool(archive::ArchiveStore&, QString*)>& work, QString* error,
+                                    archive::ArchiveStore::Access access) {
     // The dialog's own busy state: what would start another call is off, and Cancel stays
     // on to end the dialog once this call is back.
     busy_ = true;
@@ -163,7 +167,7 @@ bool ArchiveSeriesDialog::storeCall(const std::function<bool(archive::ArchiveSto
     emit storeCallStarted();
     const bool ok = platform::callOffThread([&] {
         archive::ArchiveStore store(location_);
-        return store.open(error) && work(store, error);
+        return store.open(error, access) && work(store, error);
     });
     busy_ = false;
     status_->setText(before);
@@ -197,7 +201,7 @@ void ArchiveSeriesDialog::reload() {
             if (s) all = std::move(*s);
             return s.has_value();
         },
-        &error);
+        &error, archive::ArchiveStore::Access::Read);
     if (endIfCancelled()) return;
     series_.clear();
     if (!ok) {
@@ -334,14 +338,14 @@ bool ArchiveSeriesDialog::exportSeries(std::int64_t id, SeriesExport format, con
         [&](archive::ArchiveStore& store, QString* why) {
             data = store.readSeries(id, why);
             if (!data) return false;
-            if (format != SeriesExport::Csv) return true;
-            // The CSV is written here too, off the window thread: a year of readings is large.
+            if (format == SeriesExport::Png) return true;
+            // The table is written here too, off the window thread: a year of readings is large.
             const CsvFormat csv = csvFormat(false);
             const CsvTable table =
                 seriesCsvTable(std::move(*data), QStringLiteral("archive series %1").arg(id), storedDateOrder(), csv);
-            return writeCsvTable(path, table, csv, why);
+            return writeTableFile(path, table, csv, QStringLiteral("Series %1").arg(id), why);
         },
-        &error);
+        &error, archive::ArchiveStore::Access::Read);
     if (endIfCancelled()) return false;
     if (ok && format == SeriesExport::Png) {
         // The writer may wait for another program: busy meanwhile, as during a store call.
@@ -403,7 +407,7 @@ void ArchiveSeriesDialog::accept() {
             read = store.readSeries(id, why);
             return read.has_value();
         },
-        &error);
+        &error, archive::ArchiveStore::Access::Read);
     // A Cancel pressed during the read wins: its result is dropped.
     if (endIfCancelled()) return;
     if (!ok) {

@@ -32,7 +32,7 @@ enum class SeriesSort { Sampled, Events, All };
 
 // What a series is exported as. A new format is one more entry here, in exportFormats()
 // and in the dialog's writer for it.
-enum class SeriesExport { Csv, Png };
+enum class SeriesExport { Csv, Xlsx, Png };
 struct SeriesExportFormat {
     SeriesExport format;
     const char* menuText;
@@ -104,7 +104,10 @@ private:
     // Runs work(store) off the window thread on an opened store; false and *error when
     // the store did not open or work failed. After it, cancelled() says whether the
     // dialog was ended meanwhile.
-    bool storeCall(const std::function<bool(archive::ArchiveStore&, QString*)>& work, QString* error);
+    // access: Read for what only reads (an archive that is not there is not made), Write
+    // for an import or a delete.
+    bool storeCall(const std::function<bool(archive::ArchiveStore&, QString*)>& work, QString* error,
+                   archive::ArchiveStore::Access access = archive::ArchiveStore::Access::Write);
     bool endIfCancelled();
 
     SeriesSort sort_;

@@ -39,7 +39,6 @@ inline archive::ArchivedDownload sampled(std::int64_t first, std::size_t count, 
     for (std::size_t k = 0; k < count; ++k) {
         const std::int16_t v = valueAt(first + std::int64_t(k));
         d.raw.push_back(v);
-        d.values.push_back(v / 1000.0);
         d.rawData.push_back(std::uint8_t(v));
         d.rawData.push_back(std::uint8_t(std::uint16_t(v) >> 8));
     }

@@ -13,6 +13,8 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlError>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -25,6 +27,7 @@
 #include <memory>
 
 using archive::ArchiveStore;
+using archive::describeLocation;
 using archive_samples::kInterval;
 using archive_samples::kStart;
 using archive_samples::sampled;
@@ -58,6 +61,20 @@ protected:
         QString error;
         ASSERT_TRUE(pg->createDatabase(db_, &error)) << error.toStdString();
         location_ = archive::parseLocation(pg->uri(db_));
+    }
+
+    // Another empty archive of the same kind, for one case of a table.
+    void fresh() {
+        static int n = 0;
+        ++n;
+        if (GetParam() == Backend::SQLite) {
+            location_.target = dir_.filePath(QStringLiteral("case%1.sqlite").arg(n));
+            return;
+        }
+        db_ = QStringLiteral("case%1").arg(n);
+        QString error;
+        ASSERT_TRUE(cluster()->createDatabase(db_, &error)) << error.toStdString();
+        location_ = archive::parseLocation(cluster()->uri(db_));
     }
 
     std::unique_ptr<ArchiveStore> open() {
@@ -331,6 +348,102 @@ TEST_P(ArchiveStoreTest, ADeletedSeriesTakesItsRowsAndDownloadsAndNothingElse) {
     EXPECT_EQ(series().size(), 2u);
 }
 
+// An earlier data file imported knows no model, no recording start and, for moisture, no
+// "w" (its pulse state says "W"): the download of the same recording still joins its
+// series, whichever came first.
+TEST_P(ArchiveStoreTest, AnImportAndADownloadOfOneRecordingAreOneSeriesInEitherOrder) {
+    struct Case {
+        char fileKind;
+        char headerKind;
+        bool importFirst;
+    };
+    for (const Case c : {Case{'V', 'V', true}, Case{'W', 'w', true}, Case{'W', 'w', false}, Case{'W', 'W', true}}) {
+        SCOPED_TRACE(std::string(1, c.headerKind) + (c.importFirst ? " imported first" : " downloaded first"));
+        fresh();
+        archive::ArchivedDownload file = sampled(0, 100, 1, false);
+        file.model = 0;
+        file.seriesCode = 0;
+        file.kind = c.fileKind;
+        file.header.clear();
+        file.rawData.clear();
+        file.imported = true;
+        archive::ArchivedDownload download = sampled(50, 100);
+        download.kind = c.headerKind;
+        if (c.importFirst) {
+            EXPECT_TRUE(write(file).newSeries);
+            EXPECT_FALSE(write(download).newSeries);
+        } else {
+            EXPECT_TRUE(write(download).newSeries);
+            EXPECT_FALSE(write(file).newSeries);
+        }
+        const std::vector<archive::SeriesInfo> s = series();
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_EQ(s[0].model, 0x4604);
+        EXPECT_EQ(s[0].samples, 150);
+        EXPECT_EQ(s[0].disagreements, 0);
+        expectWholeGrid(read(s[0].id), 0, 149);
+    }
+}
+
+// Rows that do not fit the series' own counts and grid: the read fails as damaged.
+TEST_P(ArchiveStoreTest, AReadThatDoesNotAddUpReportsTheArchiveDamaged) {
+    const QString t = QString::number(kStart + 10 * std::int64_t(kInterval));
+    for (const QString& change : {QStringLiteral("UPDATE series SET samples = samples + 1"),
+                                  QStringLiteral("DELETE FROM readings WHERE t = %1").arg(t),
+                                  QStringLiteral("UPDATE readings SET t = t + 7 WHERE t = %1").arg(t),
+                                  QStringLiteral("UPDATE readings SET t = t + 86400000 WHERE t = %1").arg(t)}) {
+        SCOPED_TRACE(change.toStdString());
+        fresh();
+        const std::int64_t id = write(sampled(0, 100)).seriesId;
+        sql(change);
+        ArchiveStore store(location_);
+        QString error;
+        ASSERT_TRUE(store.open(&error, ArchiveStore::Access::Read)) << error.toStdString();
+        EXPECT_FALSE(store.readSeries(id, &error));
+        EXPECT_EQ(store.lastFailure(), ArchiveStore::Failure::Damaged);
+        EXPECT_NE(error.indexOf(QStringLiteral("damaged")), -1) << error.toStdString();
+        if (change.contains(QStringLiteral("samples")) || change.startsWith(QStringLiteral("DELETE"))) {
+            EXPECT_FALSE(store.list(&error));
+            EXPECT_EQ(store.lastFailure(), ArchiveStore::Failure::Damaged);
+        }
+    }
+}
+
+// A read opens what exists and changes nothing; a read-only archive is read, and a write
+// says why it cannot be done.
+TEST_P(ArchiveStoreTest, AReadNeedsAnArchiveThatExistsAndAReaderWithoutWriteRightsReadsIt) {
+    QString error;
+    ArchiveStore missing(location_);
+    EXPECT_FALSE(missing.open(&error, ArchiveStore::Access::Read));
+    EXPECT_NE(error.indexOf(describeLocation(location_)), -1) << error.toStdString();
+    if (GetParam() == Backend::SQLite) {
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(location_.target).absolutePath()));
+    } else {
+        sql(QStringLiteral("SELECT 1"));
+    }
+    const std::int64_t id = write(sampled(0, 100)).seriesId;
+    archive::Location reader = location_;
+    if (GetParam() == Backend::PostgreSQL) {
+        sql(QStringLiteral("CREATE ROLE reader LOGIN; GRANT SELECT ON ALL TABLES IN SCHEMA public TO reader"));
+        reader.target = location_.target + QStringLiteral("&user=reader");
+    }
+    ArchiveStore store(reader);
+    ASSERT_TRUE(store.open(&error, ArchiveStore::Access::Read)) << error.toStdString();
+    EXPECT_TRUE(store.list(&error)) << error.toStdString();
+    const std::optional<archive::SeriesData> d = store.readSeries(id, &error);
+    ASSERT_TRUE(d) << error.toStdString();
+    EXPECT_EQ(d->times.size(), 100u);
+    EXPECT_FALSE(store.write(sampled(100, 10), &error));
+    EXPECT_NE(error.indexOf(QStringLiteral("reading only")), -1) << error.toStdString();
+    if (GetParam() == Backend::PostgreSQL) {
+        ArchiveStore writer(reader);
+        ASSERT_TRUE(writer.open(&error)) << error.toStdString();
+        EXPECT_FALSE(writer.write(sampled(100, 10), &error));
+        EXPECT_NE(error.indexOf(QStringLiteral("permission denied")), -1) << error.toStdString();
+        sql(QStringLiteral("DROP OWNED BY reader; DROP ROLE reader"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ArchiveStoreTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) {
                              return info.param == Backend::SQLite ? std::string("SQLite") : std::string("PostgreSQL");
@@ -395,6 +508,112 @@ TEST(ArchiveServerTest, APasswordNeverReachesTheStore) {
         EXPECT_FALSE(QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData()), text.size() / 2)
                          .contains(QStringLiteral("hunter22")));
     }
+}
+
+TEST(ArchiveFileTest, AReadOpensOnlyARegularFileThatExistsAndLeavesNothingBehind) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("null.sqlite"))));
+    const QStringList journals{QStringLiteral("/dev/null-journal"), QStringLiteral("/dev/zero-journal"),
+                               QStringLiteral("/dev/null-wal"), QStringLiteral("/dev/zero-wal")};
+    for (const QString& j : journals) ASSERT_FALSE(QFile::exists(j)) << j.toStdString();
+    const QString missingFolder = dir.filePath(QStringLiteral("no/such/folder/a.sqlite"));
+    for (const QString& path : {missingFolder, dir.filePath(QStringLiteral("new.sqlite")),
+                                dir.filePath(QStringLiteral("null.sqlite")), QStringLiteral("/dev/zero"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        ArchiveStore store(archive::parseLocation(QStringLiteral("sqlite:") + path));
+        QString error;
+        EXPECT_FALSE(store.open(&error, ArchiveStore::Access::Read));
+        EXPECT_NE(error.indexOf(path), -1) << error.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("null.sqlite")});
+    for (const QString& j : journals) EXPECT_FALSE(QFile::exists(j)) << j.toStdString();
+}
+
+// Bytes flipped in the middle of a SQLite file: quick_check or the counts find it.
+TEST(ArchiveFileTest, FlippedBytesInTheFileAreReportedAsDamage) {
+    QTemporaryDir dir;
+    const archive::Location location{archive::Location::Kind::SQLite, dir.filePath(QStringLiteral("a.sqlite"))};
+    {
+        ArchiveStore store(location);
+        QString error;
+        ASSERT_TRUE(store.open(&error)) << error.toStdString();
+        ASSERT_TRUE(store.write(sampled(0, 16000), &error)) << error.toStdString();
+    }
+    QFile f(location.target);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    ASSERT_GT(size, 100000);
+    ASSERT_TRUE(f.seek(size / 2 + 100));
+    ASSERT_EQ(f.write(QByteArray(30, '\x5a')), 30);
+    f.close();
+    ArchiveStore store(location);
+    QString error;
+    bool read = store.open(&error, ArchiveStore::Access::Read);
+    if (read) read = store.list(&error) && store.readSeries(1, &error);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(store.lastFailure(), ArchiveStore::Failure::Damaged) << error.toStdString();
+}
+
+// Two programs making one new SQLite archive at once: the second waits, also while the
+// first switches to WAL and creates the tables.
+TEST(ArchiveFileTest, TwoWritersCreatingOneNewFileBothSucceed) {
+    QTemporaryDir dir;
+    for (int pair = 0; pair < 20; ++pair) {
+        const QString file = dir.filePath(QStringLiteral("a%1.sqlite").arg(pair));
+        QProcess one;
+        QProcess two;
+        one.start(QStringLiteral(ARCHIVE_WRITER), {file, QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("50"),
+                                                   QStringLiteral("10")});
+        two.start(QStringLiteral(ARCHIVE_WRITER), {file, QStringLiteral("20"), QStringLiteral("1"), QStringLiteral("50"),
+                                                   QStringLiteral("10")});
+        ASSERT_TRUE(one.waitForFinished(60000) && two.waitForFinished(60000));
+        ASSERT_EQ(one.exitCode(), 0) << pair << ": " << one.readAllStandardError().toStdString();
+        ASSERT_EQ(two.exitCode(), 0) << pair << ": " << two.readAllStandardError().toStdString();
+    }
+}
+
+// A database whose name holds ";", named as a URI and as a connection string; another
+// session's lock ends a wait at the lock time-out, the location's own options taking
+// precedence over the program's.
+TEST(ArchiveServerTest, ADatabaseNameWithASemicolonAndALockWaitThatEnds) {
+    PgCluster* pg = cluster();
+    ASSERT_NE(pg, nullptr);
+    QString error;
+    ASSERT_TRUE(pg->createDatabase(QStringLiteral("lab;x"), &error)) << error.toStdString();
+    const QString uri = QStringLiteral("postgresql://%1@/lab%3Bx?host=%2").arg(PgCluster::user(), pg->socketDir());
+    const QString keywords = QStringLiteral("host='%1' dbname='lab;x' user=%2").arg(pg->socketDir(), PgCluster::user());
+    for (const QString& text : {uri, keywords}) {
+        ArchiveStore store(archive::parseLocation(text));
+        ASSERT_TRUE(store.open(&error)) << error.toStdString();
+        ASSERT_TRUE(store.write(sampled(0, 10), &error)) << error.toStdString();
+    }
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("locker"));
+        other.setHostName(pg->socketDir());
+        other.setUserName(PgCluster::user());
+        other.setDatabaseName(QStringLiteral("lab;x"));
+        ASSERT_TRUE(other.open()) << other.lastError().text().toStdString();
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(q.exec(QStringLiteral("LOCK TABLE series IN ACCESS EXCLUSIVE MODE")));
+        ArchiveStore store(archive::parseLocation(uri + QStringLiteral("&options=-c%20lock_timeout%3D300")));
+        ASSERT_TRUE(store.open(&error, ArchiveStore::Access::Read)) << error.toStdString();
+        QElapsedTimer t;
+        t.start();
+        EXPECT_FALSE(store.list(&error));
+        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_NE(error.indexOf(QStringLiteral("lock timeout")), -1) << error.toStdString();
+        q.exec(QStringLiteral("ROLLBACK"));
+        ArchiveStore again(archive::parseLocation(keywords));
+        ASSERT_TRUE(again.open(&error, ArchiveStore::Access::Read)) << error.toStdString();
+        const std::optional<archive::Listing> l = again.list(&error);
+        ASSERT_TRUE(l) << error.toStdString();
+        ASSERT_EQ(l->series.size(), 1u);
+        EXPECT_EQ(l->series[0].samples, 10);
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
 }
 
 }  // namespace

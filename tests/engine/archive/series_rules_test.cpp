@@ -100,10 +100,46 @@ TEST(ArchiveLocationTest, PasswordsAreFoundAndNeverShown) {
          QStringLiteral("postgresql://host/db?user=a&password=***")},
         {QStringLiteral("host=h password='p w' dbname=d"), true, QStringLiteral("host=h password=*** dbname=d")},
         {QStringLiteral("service=lab"), false, QStringLiteral("service=lab")},
+        // Every form libpq reads: a quote doubled or text after the closing quote, an
+        // unescaped "@" in the user information, backslash escapes, spaces around "=".
+        {QStringLiteral("host=h password='Lab;Pw''x#1' dbname=d"), true, QStringLiteral("host=h password=*** dbname=d")},
+        {QStringLiteral("postgresql://lab:Pass@Word89@/db"), true, QStringLiteral("postgresql://lab:***@/db")},
+        {QStringLiteral("host=h password = a\\ b\\'c dbname=d"), true, QStringLiteral("host=h password = *** dbname=d")},
+        {QStringLiteral("host=h PASSWORD='it\\'s x'"), true, QStringLiteral("host=h PASSWORD=***")},
+        {QStringLiteral("postgresql://h/db?sslmode=require&password=a%20b&user=u"), true,
+         QStringLiteral("postgresql://h/db?sslmode=require&password=***&user=u")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(archive::hasPassword(c.text), c.password) << c.text.toStdString();
         EXPECT_EQ(archive::describeLocation(archive::parseLocation(c.text)), c.shown) << c.text.toStdString();
+    }
+}
+
+TEST(ArchiveLocationTest, AConnectionStringIsReadByLibpqRulesAndABadOneIsNotQuoted) {
+    using P = std::vector<std::pair<QString, QString>>;
+    const auto params = [](const QString& text, QString* error) -> std::optional<P> {
+        const auto p = archive::connectionParameters(archive::parseLocation(text), error);
+        if (!p) return std::nullopt;
+        P out;
+        for (const archive::ConnectionParameter& c : *p) out.emplace_back(c.key, c.value);
+        return out;
+    };
+    QString error;
+    EXPECT_EQ(params(QStringLiteral("host = /tmp/s dbname='lab;x y' user=a\\ b options='-c x=\\'1\\''"), &error),
+              (P{{QStringLiteral("host"), QStringLiteral("/tmp/s")},
+                 {QStringLiteral("dbname"), QStringLiteral("lab;x y")},
+                 {QStringLiteral("user"), QStringLiteral("a b")},
+                 {QStringLiteral("options"), QStringLiteral("-c x='1'")}}));
+    EXPECT_EQ(params(QStringLiteral("postgresql://u@/lab%3Bx?host=/tmp/s"), &error),
+              (P{{QStringLiteral("user"), QStringLiteral("u")},
+                 {QStringLiteral("dbname"), QStringLiteral("lab;x")},
+                 {QStringLiteral("host"), QStringLiteral("/tmp/s")}}));
+    for (const QString& bad : {QStringLiteral("host=h password='Lab;Pw''x#1'"), QStringLiteral("host=h password='Lab;Pw"),
+                               QStringLiteral("host=h Lab;Pw''x#1")}) {
+        error.clear();
+        EXPECT_FALSE(params(bad, &error)) << bad.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(error.contains(QStringLiteral("Pw")) || error.contains(QStringLiteral("x#1"))) << error.toStdString();
     }
 }
 
@@ -115,7 +151,7 @@ TEST(ArchiveLocationTest, AUriBecomesLibpqKeywords) {
               QStringLiteral("user='lab' host='db.example' port='5433' dbname='arch ive' sslmode='require'"));
     EXPECT_EQ(conn("postgresql:///archive?host=/tmp/s"), QStringLiteral("dbname='archive' host='/tmp/s'"));
     EXPECT_EQ(conn("postgresql://[::1]:5432,h2/d"), QStringLiteral("host='::1,h2' port='5432,' dbname='d'"));
-    EXPECT_EQ(conn("service=lab"), QStringLiteral("service=lab"));
+    EXPECT_EQ(conn("service=lab"), QStringLiteral("service='lab'"));
 }
 
 }  // namespace

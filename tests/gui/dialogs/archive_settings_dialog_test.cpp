@@ -114,12 +114,10 @@ TEST(ArchiveSettingsDialogTest, TheSettingsMenuOpensTheArchiveWindowAndBothHaveH
         d.firstTime = 1'700'000'000;
         d.recordingStart = d.firstTime;
         d.raw = {1, 2, 3};
-        d.values = {0.001, 0.002, 0.003};
         ASSERT_TRUE(store.write(d, &error)) << error.toStdString();
         d.kind = archive::kEventKind;
         d.interval = 0;
         d.raw.clear();
-        d.values.clear();
         d.events = {{1'700'000'010, 0}};
         ASSERT_TRUE(store.write(d, &error)) << error.toStdString();
         archive::ArchiveSettings s;
@@ -177,12 +175,10 @@ TEST(ArchiveSettingsDialogTest, TheArchiveWindowsPngIsDrawnByTheGraphProgram) {
         d.firstTime = 1'700'000'000;
         d.recordingStart = d.firstTime;
         d.raw = {1, 5, 3, 8};
-        d.values = {0.001, 0.005, 0.003, 0.008};
         recording = store.write(d, &error).value_or(archive::WriteResult{}).seriesId;
         d.kind = archive::kEventKind;
         d.interval = 0;
         d.raw.clear();
-        d.values.clear();
         d.events = {{1'700'000'010, 0}};
         log = store.write(d, &error).value_or(archive::WriteResult{}).seriesId;
         ASSERT_TRUE(recording && log) << error.toStdString();
