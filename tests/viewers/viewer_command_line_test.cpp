@@ -4,6 +4,7 @@
 #include "cfileovs/ovs_file.h"
 #include "cfileugd/cfileugd.h"
 #include "support/door_event_file.h"
+#include "support/lab_archive.h"
 #include "support/scoped_config.h"
 
 #include "engine/archive/archive_settings.h"
@@ -160,30 +161,11 @@ TEST_F(ViewerCommandLineTest, ChartDeskExportsPngAndPdfWithoutADisplay) {
 // or a series the archive lacks is refused with the reason.
 TEST_F(ViewerCommandLineTest, ChartDeskDrawsAnArchivedSeries) {
     const archive::Location location{archive::Location::Kind::SQLite, path("a.sqlite")};
-    std::int64_t recording = 0, log = 0;
-    {
-        archive::ArchiveStore store(location);
-        QString error;
-        ASSERT_TRUE(store.open(&error)) << error.toStdString();
-        archive::ArchivedDownload d;
-        d.group = S("Lab");
-        d.unit = S("North");
-        d.kind = 'V';
-        d.interval = 60;
-        d.firstTime = 1'700'000'000;
-        d.recordingStart = d.firstTime;
-        for (int k = 0; k < 300; ++k) d.raw.push_back(std::int16_t(k * 10));
-        recording = store.write(d, &error).value_or(archive::WriteResult{}).seriesId;
-        d.kind = archive::kEventKind;
-        d.interval = 0;
-        d.raw.clear();
-        d.events = {{1'700'000'010, 0}};
-        log = store.write(d, &error).value_or(archive::WriteResult{}).seriesId;
-        ASSERT_TRUE(recording && log) << error.toStdString();
-        archive::ArchiveSettings s;
-        s.location = location.target;
-        ASSERT_TRUE(archive::writeArchiveSettings(s, &error)) << error.toStdString();
-    }
+    std::vector<std::int16_t> raw;
+    for (int k = 0; k < 300; ++k) raw.push_back(std::int16_t(k * 10));
+    const LabArchive lab = writeLabArchive(location.target, raw);
+    ASSERT_TRUE(lab.error.isEmpty()) << lab.error.toStdString();
+    const std::int64_t recording = lab.recording, log = lab.log;
     const ViewerRun png =
         run(CHARTDESK_PROGRAM, {S("--export-png"), path("s.png"), S("--size"), S("500x300"), S("--series"),
                                 QString::number(recording)});

@@ -16,6 +16,7 @@
 #include "gui/res/resource.h"
 #include "support/accessibility.h"
 #include "support/help_pages.h"
+#include "support/lab_archive.h"
 #include "support/scoped_config.h"
 
 #include <gtest/gtest.h>
@@ -162,30 +163,9 @@ TEST(ArchiveSettingsDialogTest, TheSettingsMenuOpensTheArchiveWindowAndBothHaveH
 TEST(ArchiveSettingsDialogTest, TheArchiveWindowsPngIsDrawnByTheGraphProgram) {
     ScopedConfig config;
     const archive::Location location{archive::Location::Kind::SQLite, config.dataDir() + QStringLiteral("/a.sqlite")};
-    std::int64_t recording = 0, log = 0;
-    {
-        archive::ArchiveStore store(location);
-        QString error;
-        ASSERT_TRUE(store.open(&error)) << error.toStdString();
-        archive::ArchivedDownload d;
-        d.group = QStringLiteral("Lab");
-        d.unit = QStringLiteral("North");
-        d.kind = 'V';
-        d.interval = 60;
-        d.firstTime = 1'700'000'000;
-        d.recordingStart = d.firstTime;
-        d.raw = {1, 5, 3, 8};
-        recording = store.write(d, &error).value_or(archive::WriteResult{}).seriesId;
-        d.kind = archive::kEventKind;
-        d.interval = 0;
-        d.raw.clear();
-        d.events = {{1'700'000'010, 0}};
-        log = store.write(d, &error).value_or(archive::WriteResult{}).seriesId;
-        ASSERT_TRUE(recording && log) << error.toStdString();
-        archive::ArchiveSettings s;
-        s.location = location.target;
-        ASSERT_TRUE(archive::writeArchiveSettings(s, &error));
-    }
+    const LabArchive lab = writeLabArchive(location.target, {1, 5, 3, 8});
+    ASSERT_TRUE(lab.error.isEmpty()) << lab.error.toStdString();
+    const std::int64_t recording = lab.recording, log = lab.log;
     const QString previous = platform::setModuleDirectoryOverride(QFileInfo(QStringLiteral(CHARTDESK_PROGRAM)).absolutePath());
     const QString png = config.dataDir() + QStringLiteral("/north.png");
     EXPECT_EQ(drawSeriesWithGraphProgram(recording, png), QString());
