@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,12 +66,33 @@ void ArchiveSettingsDialog::testConnection() {
     const archive::Location location = archive::parseLocation(location_->text());
     test_->setEnabled(false);
     const QString text = platform::callOffThread([&location] {
+        // A test makes nothing: only a download or an import creates an archive.
+        if (location.kind == archive::Location::Kind::SQLite && !QFileInfo::exists(location.target)) {
+            const QFileInfo folder(QFileInfo(location.target).absolutePath());
+            if (folder.isDir() && folder.isWritable())
+                return QStringLiteral("The archive %1 does not exist yet: the first download creates it.")
+                    .arg(archive::describeLocation(location));
+            return QStringLiteral("The archive %1 does not exist, and the folder %2 cannot take it.")
+                .arg(archive::describeLocation(location), folder.absoluteFilePath());
+        }
         archive::ArchiveStore store(location);
         QString error;
-        if (!store.open(&error)) return error;
+        if (!store.open(&error, archive::ArchiveStore::Access::Read)) return error;
         const auto series = store.listSeries(&error);
         if (!series) return error;
-        if (!store.writable()) return store.writeRefusal();
+        // Whether the downloads can go in: a file and its folder open to this user, or a
+        // server that takes this role's writes (its schema is there: nothing is made).
+        if (location.kind == archive::Location::Kind::SQLite) {
+            const QFileInfo file(location.target);
+            if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
+                return QStringLiteral("The archive %1 can be read, but not written: the file or its folder is "
+                                      "read-only for you.")
+                    .arg(archive::describeLocation(location));
+        } else {
+            archive::ArchiveStore writer(location);
+            if (!writer.open(&error)) return error;
+            if (!writer.writable()) return writer.writeRefusal();
+        }
         return QStringLiteral("The archive %1 is ready: %2 series.")
             .arg(archive::describeLocation(location))
             .arg(series->size());

@@ -73,7 +73,23 @@ TEST(ArchiveSettingsDialogTest, StoresTheChoiceAndRefusesAPassword) {
 TEST(ArchiveSettingsDialogTest, TestConnectionSaysWhatItFound) {
     ScopedConfig config;
     ArchiveSettingsDialog dialog;
-    dialog.locationEdit()->setText(config.dataDir() + QStringLiteral("/lab.sqlite"));
+    // A mistyped name makes no archive: only a download or an import does.
+    const QString lab = config.dataDir() + QStringLiteral("/lab.sqlite");
+    dialog.locationEdit()->setText(lab);
+    dialog.testButton()->click();
+    EXPECT_TRUE(dialog.testResult().endsWith(QStringLiteral("does not exist yet: the first download creates it.")))
+        << dialog.testResult().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lab));
+    dialog.locationEdit()->setText(config.dataDir() + QStringLiteral("/no/such/folder/lab.sqlite"));
+    dialog.testButton()->click();
+    EXPECT_TRUE(dialog.testResult().contains(QStringLiteral("cannot take it"))) << dialog.testResult().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(config.dataDir() + QStringLiteral("/no")));
+    {
+        archive::ArchiveStore store(archive::parseLocation(lab));
+        QString error;
+        ASSERT_TRUE(store.open(&error)) << error.toStdString();
+    }
+    dialog.locationEdit()->setText(lab);
     dialog.testButton()->click();
     EXPECT_TRUE(dialog.testResult().endsWith(QStringLiteral("is ready: 0 series."))) << dialog.testResult().toStdString();
     dialog.locationEdit()->setText(QStringLiteral("postgresql://u:hunter22@/a?host=/nonexistent-hxl-socket"));
