@@ -652,9 +652,13 @@ TEST_F(CliArchiveTest, AReadOnlyArchiveIsListedAndExportedAndAWriteSaysWhy) {
     ASSERT_TRUE(QFile::setPermissions(out.filePath(S("ro")), browse));
     const QString data = tool.filePath(S("HXL30-Untitled0.ovs"));
     ASSERT_TRUE(QFile::copy(data, out.filePath(S("home/x.ovs"))));
+    // The tool where nobody may run it: the build tree may lie in a folder of root's alone.
+    const QString cli = out.filePath(S("hxl30-cli"));
+    ASSERT_TRUE(QFile::copy(cliPath(), cli));
+    ASSERT_TRUE(QFile::setPermissions(cli, browse));
     const auto run = [&](const QStringList& args) {
         QStringList argv{S("env"), S("HOME=") + out.filePath(S("home")), S("XDG_CONFIG_HOME=") + out.filePath(S("home")),
-                         S("XDG_DATA_HOME=") + out.filePath(S("home")), cliPath()};
+                         S("XDG_DATA_HOME=") + out.filePath(S("home")), cli};
         argv += args;
         if (::geteuid() == 0)
             argv = QStringList{S("setpriv"), S("--reuid=nobody"), S("--regid=nogroup"), S("--clear-groups"), S("--")} + argv;
