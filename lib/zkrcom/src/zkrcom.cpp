@@ -17,8 +17,8 @@ constexpr RecordLayout kLayout{Rec::kHeader, Rec::kDataRef,    Rec::kDataArea,  
 }  // namespace
 
 struct ZKRCom::Impl {
-    explicit Impl(PortMap p) : session(Session::Line::Serial, std::move(p), {rec.data(), rec.size()}, kLayout) {}
-    Rec rec;
+    explicit Impl(PortMap p) : session(Session::Line::Serial, std::move(p), {rec->data(), rec->size()}, kLayout) {}
+    RecordPtr<Rec> rec = allocateZeroedRecord<Rec>();
     Session session;
 };
 
@@ -86,4 +86,4 @@ int ZKRCom::ZkDataSetStart(u16 interval, const char* group, const char* unit, co
 
 int ZKRCom::ZkRecStop() { return d_->session.stop(); }
 
-SerialReplyRecord* ZKRCom::GetRecvAllData() { return &d_->rec; }
+SerialReplyRecord* ZKRCom::GetRecvAllData() { return d_->rec.get(); }

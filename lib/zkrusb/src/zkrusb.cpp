@@ -19,8 +19,8 @@ constexpr RecordLayout kLayout{Rec::kHeader,     Rec::kDataRef, Rec::kDataArea, 
 }  // namespace
 
 struct ZKRUSB::Impl {
-    explicit Impl(PortMap p) : session(Session::Line::Usb, std::move(p), {rec.data(), rec.size()}, kLayout) {}
-    Rec rec;
+    explicit Impl(PortMap p) : session(Session::Line::Usb, std::move(p), {rec->data(), rec->size()}, kLayout) {}
+    RecordPtr<Rec> rec = allocateZeroedRecord<Rec>();
     Session session;
 };
 
@@ -62,4 +62,4 @@ int ZKRUSB::DllEndFunc_USB() {
     return 1;
 }
 
-PC_GET_DATA_ALL_USB* ZKRUSB::GetRecvAllData_USB() { return &d_->rec; }
+PC_GET_DATA_ALL_USB* ZKRUSB::GetRecvAllData_USB() { return d_->rec.get(); }

@@ -1,5 +1,7 @@
+#include "engine/platform/registry_file.h"
 #include "engine/platform/runtime_dir.h"
 #include "gui/app/application.h"
+#include "desktop/font_preload.h"
 #include "desktop/message_box.h"
 #include "desktop/program_options.h"
 
@@ -12,11 +14,15 @@ int main(int argc, char** argv) {
         QStringLiteral("Set up an HXL-30M or HXL-30 data logger, start and stop its recordings and download them.\n"
                        "Without options the program's window opens; hxl30-cli does the same from a terminal."));
     if (const std::optional<int> status = options.parse(argc, argv)) return *status;
+    // The fonts and the settings store load on threads of their own while Qt starts.
+    desktop::FontPreload fonts;
+    const auto storeLoad = platform::preloadUserRegistry();
     platform::ensureRuntimeDirectory();  // before Qt first looks it up
     QApplication qapp(argc, argv);
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30"));
     platform::installMessageBoxes();
+    fonts.wait();
     Application app;
     if (!app.InitInstance()) return 1;
     return qapp.exec();

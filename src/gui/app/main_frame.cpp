@@ -18,8 +18,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
+
+constexpr int kStartupFallbackMs = 1000;
 
 // The commands of "&Graph", "&Communication" and "&Settings", which the lock covers.
 bool inLockedMenu(int id) {
@@ -34,7 +37,6 @@ bool inLockedMenu(int id) {
 
 MainWindow::MainWindow(CHXL30Doc* doc, QWidget* parent) : QMainWindow(parent) {
     setObjectName(QString::fromUtf8(res::kWindowClassName));
-    setWindowIcon(res::appIcon());
 
     QSize desktop(600, 563);
     if (QScreen* screen = QGuiApplication::primaryScreen()) desktop = screen->geometry().size();
@@ -47,10 +49,27 @@ MainWindow::MainWindow(CHXL30Doc* doc, QWidget* parent) : QMainWindow(parent) {
     app::buildMainMenu(menuBar(), [this](int id) { onCommand(id); });
 
     identity_ = new platform::WindowIdentity(QString::fromUtf8(res::kWindowClassName), this, this);
-    identity_->listen();  // a second running copy simply stays unlisted
 
     inputHold_ = new app::InputHold(this);
     connect(inputHold_, &app::InputHold::waitFinished, this, &MainWindow::closeIfDeferred);
+    // A window that is never painted (started minimised, no display yet) still finishes.
+    QTimer::singleShot(kStartupFallbackMs, this, &MainWindow::finishStartup);
+}
+
+void MainWindow::finishStartup() {
+    if (startupFinished_) return;
+    startupFinished_ = true;
+    setWindowIcon(res::appIcon());
+    identity_->listen();  // a second running copy simply stays unlisted
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::Paint && !startupQueued_) {
+        // Posted: it runs once the whole first frame has been painted and flushed.
+        startupQueued_ = true;
+        QMetaObject::invokeMethod(this, &MainWindow::finishStartup, Qt::QueuedConnection);
+    }
+    return QMainWindow::event(event);
 }
 
 MainWindow::~MainWindow() = default;

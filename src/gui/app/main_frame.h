@@ -34,10 +34,16 @@ public:
     // the download); null when none is shown.
     QMessageBox* closeRefusedNote() const { return closeNote_; }
 
+    // What the first paint does not need (the window icon, the identity other programs
+    // find the window by): done right after that paint, or now if asked first. Runs once.
+    void finishStartup();
+    bool startupFinished() const { return startupFinished_; }
+
 signals:
     void aboutRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -51,5 +57,7 @@ private:
     app::InputHold* inputHold_ = nullptr;
     bool menusLocked_ = false;
     bool closeDeferred_ = false;
+    bool startupQueued_ = false;
+    bool startupFinished_ = false;
     QPointer<QMessageBox> closeNote_;
 };

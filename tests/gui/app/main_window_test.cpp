@@ -11,6 +11,8 @@
 #include "desktop/help.h"
 #include "desktop/message_box.h"
 #include "gui/res/resource.h"
+#include "gui/res/strings.h"
+#include "engine/platform/window_identity.h"
 #include "support/accessibility.h"
 #include "support/help_pages.h"
 #include "support/qt_printers.h"
@@ -26,6 +28,7 @@
 #include <QTimer>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -266,6 +269,22 @@ TEST_F(MainWindowTest, StartUpReadsTheDateFormatPreference) {
     Application app;
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(app::dateFormatPreference(), 1);
+}
+
+TEST_F(MainWindowTest, IconAndIdentityFollowTheFirstPaint) {
+    Application app;
+    ASSERT_TRUE(app.InitInstance());
+    MainWindow* frame = app.mainFrame();
+    const QString name = QString::fromUtf8(res::kWindowClassName);
+    // Left for after the first frame: not yet there when the start-up returns.
+    EXPECT_FALSE(frame->startupFinished());
+    EXPECT_FALSE(platform::findWindow(name));
+
+    QDeadlineTimer deadline(5000);
+    while (!frame->startupFinished() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(frame->startupFinished());
+    EXPECT_FALSE(frame->windowIcon().isNull());
+    EXPECT_TRUE(platform::findWindow(name));
 }
 
 }  // namespace

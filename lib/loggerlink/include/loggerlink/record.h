@@ -7,8 +7,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <span>
+#include <type_traits>
 
 namespace loggerlink {
 
@@ -59,6 +63,24 @@ private:
     static constexpr bool fits(std::size_t off, std::size_t n) { return off <= N && n <= N - off; }
     std::array<std::uint8_t, N> bytes_{};
 };
+
+// A library's own record, zero as a new one is. It comes zeroed from calloc, which takes a
+// large block as fresh pages from the system: the 640 KB serial record costs nothing at a
+// program's start, only the pages a transfer writes.
+struct FreeRecord {
+    void operator()(void* record) const { std::free(record); }
+};
+template <class Record>
+using RecordPtr = std::unique_ptr<Record, FreeRecord>;
+
+template <class Record>
+RecordPtr<Record> allocateZeroedRecord() {
+    // A byte array with trivial copy and destruction: calloc's zero bytes are the object.
+    static_assert(std::is_trivially_copyable_v<Record> && std::is_trivially_destructible_v<Record>);
+    void* block = std::calloc(1, sizeof(Record));
+    if (!block) throw std::bad_alloc();
+    return RecordPtr<Record>(static_cast<Record*>(block));
+}
 
 // Offsets inside the 70-byte settings header (same in both records).
 namespace hdr {
