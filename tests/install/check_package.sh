@@ -32,9 +32,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
 depend_names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for lib in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6network6 libqcustomplot2.1-qt6; do
+for lib in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6sql6 libqt6dbus6 libxlsxwriter4 libqcustomplot2.1-qt6; do
   grep -qxF "$lib" <<<"$depend_names" || fail "Depends lacks $lib: $depends"
 done
+# and no Qt Network: no program links it, so a start loads none of its libraries
+if grep -qxF libqt6network6 <<<"$depend_names"; then fail "Depends names libqt6network6: $depends"; fi
 dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read the package"
 
 # every entry root's, under /usr
