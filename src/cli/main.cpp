@@ -4,6 +4,7 @@
 #include "cli/standard_output.h"
 #include "engine/platform/runtime_dir.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/translations.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     } else {
         qapp = std::make_unique<QCoreApplication>(argc, argv);
     }
+    platform::installTranslations();
     // The same settings profile as the desktop program's.
     QCoreApplication::setOrganizationName(QString::fromUtf8(settings::kCompanyKey));
     cli::RouteQtMessages();

@@ -2,6 +2,7 @@
 #include "gui/app/application.h"
 #include "desktop/message_box.h"
 #include "desktop/program_options.h"
+#include "engine/platform/translations.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = options.parse(argc, argv)) return *status;
     platform::ensureRuntimeDirectory();  // before Qt first looks it up
     QApplication qapp(argc, argv);
+    platform::installTranslations();
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30"));
     platform::installMessageBoxes();

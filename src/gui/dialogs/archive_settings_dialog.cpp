@@ -17,33 +17,33 @@
 
 ArchiveSettingsDialog::ArchiveSettingsDialog(QWidget* parent) : QDialog(parent) {
     setProperty(res::kControlIdProperty, res::IDD_ARCHIVE_SETTINGS);
-    setWindowTitle(QStringLiteral("Archive Settings"));
+    setWindowTitle(tr("Archive Settings"));
     const archive::ArchiveSettings stored = archive::readArchiveSettings();
 
-    enabled_ = new QCheckBox(QStringLiteral("&Keep every download in the archive"), this);
+    enabled_ = new QCheckBox(tr("&Keep every download in the archive"), this);
     enabled_->setChecked(stored.enabled);
-    enabled_->setAccessibleName(QStringLiteral("Keep every download in the archive"));
+    enabled_->setAccessibleName(tr("Keep every download in the archive"));
     location_ = new QLineEdit(stored.location, this);
     location_->setPlaceholderText(archive::defaultArchivePath());
-    location_->setAccessibleName(QStringLiteral("Archive location"));
-    auto* hint = new QLabel(QStringLiteral("Empty: the archive file on this computer. A lab's server: "
+    location_->setAccessibleName(tr("Archive location"));
+    auto* hint = new QLabel(tr("Empty: the archive file on this computer. A lab's server: "
                                            "postgresql://host/database or service=NAME. Its password stays in "
                                            "~/.pgpass, the service file or PGPASSWORD, never here."),
                             this);
     hint->setWordWrap(true);
-    test_ = new QPushButton(QStringLiteral("&Test Connection"), this);
-    test_->setAccessibleName(QStringLiteral("Test Connection"));
+    test_ = new QPushButton(tr("&Test Connection"), this);
+    test_->setAccessibleName(tr("Test Connection"));
     result_ = new QLabel(this);
     result_->setWordWrap(true);
-    result_->setAccessibleName(QStringLiteral("Connection test result"));
+    result_->setAccessibleName(tr("Connection test result"));
 
     auto* form = new QFormLayout;
-    auto* label = new QLabel(QStringLiteral("&Location:"), this);
+    auto* label = new QLabel(tr("&Location:"), this);
     label->setBuddy(location_);
     form->addRow(label, location_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     help_ = buttons->button(QDialogButtonBox::Help);
-    help_->setAccessibleName(QStringLiteral("Help"));
+    help_->setAccessibleName(tr("Help"));
     connect(help_, &QPushButton::clicked, this, [] { platform::ShowHelp(platform::kArchiveTopic, 1); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(enabled_);
@@ -71,7 +71,7 @@ void ArchiveSettingsDialog::testConnection() {
         const auto series = store.listSeries(&error);
         if (!series) return error;
         if (!store.writable()) return store.writeRefusal();
-        return QStringLiteral("The archive %1 is ready: %2 series.")
+        return tr("The archive %1 is ready: %2 series.")
             .arg(archive::describeLocation(location))
             .arg(series->size());
     });

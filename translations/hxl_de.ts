@@ -1,0 +1,1110 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+  <context>
+    <name>AboutDialog</name>
+    <message>
+      <source>Program icon</source>
+      <translation>Programmsymbol</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+  </context>
+  <context>
+    <name>ArchiveSettingsDialog</name>
+    <message>
+      <source>Archive Settings</source>
+      <translation>Archiveinstellungen</translation>
+    </message>
+    <message>
+      <source>&amp;Keep every download in the archive</source>
+      <translation>&amp;Jeden Download im Archiv aufbewahren</translation>
+    </message>
+    <message>
+      <source>Keep every download in the archive</source>
+      <translation>Jeden Download im Archiv aufbewahren</translation>
+    </message>
+    <message>
+      <source>Archive location</source>
+      <translation>Speicherort des Archivs</translation>
+    </message>
+    <message>
+      <source>Empty: the archive file on this computer. A lab's server: postgresql://host/database or service=NAME. Its password stays in ~/.pgpass, the service file or PGPASSWORD, never here.</source>
+      <translation>Leer: die Archivdatei auf diesem Computer. Ein Server des Labors: postgresql://host/database oder service=NAME. Sein Passwort bleibt in ~/.pgpass, der Service-Datei oder PGPASSWORD, nie hier.</translation>
+    </message>
+    <message>
+      <source>&amp;Test Connection</source>
+      <translation>Verbindung &amp;testen</translation>
+    </message>
+    <message>
+      <source>Test Connection</source>
+      <translation>Verbindung testen</translation>
+    </message>
+    <message>
+      <source>Connection test result</source>
+      <translation>Ergebnis des Verbindungstests</translation>
+    </message>
+    <message>
+      <source>&amp;Location:</source>
+      <translation>&amp;Speicherort:</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>Hilfe</translation>
+    </message>
+    <message>
+      <source>The archive %1 is ready: %2 series.</source>
+      <translation>Das Archiv %1 ist bereit: %2 Messreihen.</translation>
+    </message>
+  </context>
+  <context>
+    <name>ConnectionDoctorDialog</name>
+    <message>
+      <source>Connection Troubleshooting</source>
+      <translation>Verbindungsprobleme beheben</translation>
+    </message>
+    <message>
+      <source>Connection report</source>
+      <translation>Verbindungsbericht</translation>
+    </message>
+    <message>
+      <source>&amp;Run Again</source>
+      <translation>&amp;Erneut ausführen</translation>
+    </message>
+    <message>
+      <source>&amp;Copy</source>
+      <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+      <source>Close</source>
+      <translation>Schließen</translation>
+    </message>
+    <message>
+      <source>&amp;Help</source>
+      <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>Hilfe</translation>
+    </message>
+    <message>
+      <source>Run Again</source>
+      <translation>Erneut ausführen</translation>
+    </message>
+    <message>
+      <source>Copy</source>
+      <translation>Kopieren</translation>
+    </message>
+  </context>
+  <context>
+    <name>DownloadDetailDialog</name>
+    <message>
+      <source>Download Recorded Data Detailed Settings</source>
+      <translation>Detaileinstellungen für den Download</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>Cancel</source>
+      <translation>Abbrechen</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>Hilfe</translation>
+    </message>
+  </context>
+  <context>
+    <name>DownloadPage</name>
+    <message>
+      <source>Download Recorded Data</source>
+      <translation>Aufzeichnung herunterladen</translation>
+    </message>
+    <message>
+      <source>Downloading Range</source>
+      <translation>Download-Bereich</translation>
+    </message>
+    <message>
+      <source>&amp;All Data</source>
+      <translation>&amp;Alle Daten</translation>
+    </message>
+    <message>
+      <source>Se&amp;lect Download</source>
+      <translation>Aus&amp;wahl</translation>
+    </message>
+    <message>
+      <source>Number of hours or days</source>
+      <translation>Anzahl Stunden oder Tage</translation>
+    </message>
+    <message>
+      <source>Unit of the number</source>
+      <translation>Einheit der Anzahl</translation>
+    </message>
+    <message>
+      <source>hour</source>
+      <translation>Stunden</translation>
+    </message>
+    <message>
+      <source>day</source>
+      <translation>Tage</translation>
+    </message>
+    <message>
+      <source>before</source>
+      <translation>zurück</translation>
+    </message>
+    <message>
+      <source>&amp;Download</source>
+      <translation>&amp;Herunterladen</translation>
+    </message>
+    <message>
+      <source>Ca&amp;ncel Downloading</source>
+      <translation>Download a&amp;bbrechen</translation>
+    </message>
+    <message>
+      <source>D&amp;etailed Settings</source>
+      <translation>D&amp;etaileinstellungen</translation>
+    </message>
+    <message>
+      <source>Hel&amp;p</source>
+      <translation>Hil&amp;fe</translation>
+    </message>
+    <message>
+      <source>Downloading Status</source>
+      <translation>Download-Status</translation>
+    </message>
+    <message>
+      <source>Download progress</source>
+      <translation>Download-Fortschritt</translation>
+    </message>
+    <message>
+      <source>Pulse total label</source>
+      <translation>Beschriftung der Impulssumme</translation>
+    </message>
+    <message>
+      <source>Total Number of Pulses</source>
+      <translation>Gesamtzahl der Impulse</translation>
+    </message>
+    <message>
+      <source>Data count</source>
+      <translation>Anzahl der Daten</translation>
+    </message>
+  </context>
+  <context>
+    <name>MainView</name>
+    <message>
+      <source>Close</source>
+      <translation>Schließen</translation>
+    </message>
+  </context>
+  <context>
+    <name>MainWindow</name>
+    <message>
+      <source>The window closes when the download has ended.
+Press "Cancel Downloading" to end the download now.</source>
+      <translation>Das Fenster wird geschlossen, wenn der Download beendet ist.
+Mit „Download abbrechen“ beenden Sie den Download sofort.</translation>
+    </message>
+  </context>
+  <context>
+    <name>MoistureProbeDialog</name>
+    <message>
+      <source>Moisture Probe Settings</source>
+      <translation>Einstellungen des Feuchtefühlers</translation>
+    </message>
+    <message>
+      <source>Probe Settings</source>
+      <translation>Fühlereinstellungen</translation>
+    </message>
+    <message>
+      <source>EC-10 Default Values</source>
+      <translation>Standardwerte EC-10</translation>
+    </message>
+    <message>
+      <source>EC-20 Default Values</source>
+      <translation>Standardwerte EC-20</translation>
+    </message>
+    <message>
+      <source>Calculation Equation</source>
+      <translation>Berechnungsformel</translation>
+    </message>
+    <message>
+      <source>Get Settings</source>
+      <translation>Einstellungen lesen</translation>
+    </message>
+    <message>
+      <source>Send Settings</source>
+      <translation>Einstellungen senden</translation>
+    </message>
+    <message>
+      <source>Close</source>
+      <translation>Schließen</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>Hilfe</translation>
+    </message>
+    <message>
+      <source>Moisture Adjustment</source>
+      <translation>Feuchteabgleich</translation>
+    </message>
+    <message>
+      <source>Make Adjustments</source>
+      <translation>Abgleich vornehmen</translation>
+    </message>
+    <message>
+      <source>1-Point Adjustment</source>
+      <translation>1-Punkt-Abgleich</translation>
+    </message>
+    <message>
+      <source>2-Point Adjustment</source>
+      <translation>2-Punkt-Abgleich</translation>
+    </message>
+    <message>
+      <source>Current Reading</source>
+      <translation>Aktueller Messwert</translation>
+    </message>
+    <message>
+      <source>Post-adjusted Reading</source>
+      <translation>Abgeglichener Messwert</translation>
+    </message>
+    <message>
+      <source>Point 1 current reading</source>
+      <translation>Punkt 1, aktueller Messwert</translation>
+    </message>
+    <message>
+      <source>Point 1 post-adjusted reading</source>
+      <translation>Punkt 1, abgeglichener Messwert</translation>
+    </message>
+    <message>
+      <source>Point 2 current reading</source>
+      <translation>Punkt 2, aktueller Messwert</translation>
+    </message>
+    <message>
+      <source>Point 2 post-adjusted reading</source>
+      <translation>Punkt 2, abgeglichener Messwert</translation>
+    </message>
+    <message>
+      <source>Use Adjustment in Equation</source>
+      <translation>Abgleich in Formel übernehmen</translation>
+    </message>
+  </context>
+  <context>
+    <name>PageSheet</name>
+    <message>
+      <source>Pages</source>
+      <translation>Seiten</translation>
+    </message>
+  </context>
+  <context>
+    <name>PortSettingsPage</name>
+    <message>
+      <source>Communication Port Settings</source>
+      <translation>Schnittstelleneinstellungen</translation>
+    </message>
+    <message>
+      <source>Detection Results :</source>
+      <translation>Suchergebnis :</translation>
+    </message>
+    <message>
+      <source>Detection Results</source>
+      <translation>Suchergebnis</translation>
+    </message>
+    <message>
+      <source>Auto Detect</source>
+      <translation>Automatisch suchen</translation>
+    </message>
+    <message>
+      <source>Set USB Port for All Types</source>
+      <translation>USB-Port für alle Typen festlegen</translation>
+    </message>
+    <message>
+      <source>Current Communication Method</source>
+      <translation>Aktuelle Verbindungsart</translation>
+    </message>
+    <message>
+      <source>Possible COM Ports</source>
+      <translation>Verfügbare COM-Ports</translation>
+    </message>
+    <message>
+      <source>Use COM Port 9 or above</source>
+      <translation>COM-Port 9 oder höher verwenden</translation>
+    </message>
+    <message>
+      <source>Com Port No.</source>
+      <translation>COM-Port Nr.</translation>
+    </message>
+    <message>
+      <source>Set Common COM Port for All Types</source>
+      <translation>Gemeinsamen COM-Port für alle Typen festlegen</translation>
+    </message>
+    <message>
+      <source>Set</source>
+      <translation>Übernehmen</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>Hilfe</translation>
+    </message>
+    <message>
+      <source>Select BaudRate</source>
+      <translation>Baudrate wählen</translation>
+    </message>
+  </context>
+  <context>
+    <name>RecordingDetailDialog</name>
+    <message>
+      <source>Detailed Settings</source>
+      <translation>Detaileinstellungen</translation>
+    </message>
+    <message>
+      <source>Start Wireless Communication</source>
+      <translation>Start per Funk</translation>
+    </message>
+    <message>
+      <source>Forbid</source>
+      <translation>Verbieten</translation>
+    </message>
+    <message>
+      <source>Permit</source>
+      <translation>Erlauben</translation>
+    </message>
+    <message>
+      <source>Upper and Lower Limits</source>
+      <translation>Ober- und Untergrenze</translation>
+    </message>
+    <message>
+      <source>Set Limits</source>
+      <translation>Grenzen festlegen</translation>
+    </message>
+    <message>
+      <source>Upper Limits :</source>
+      <translation>Obergrenze :</translation>
+    </message>
+    <message>
+      <source>Upper Limits</source>
+      <translation>Obergrenze</translation>
+    </message>
+    <message>
+      <source>Upper limit unit</source>
+      <translation>Einheit der Obergrenze</translation>
+    </message>
+    <message>
+      <source>Lower Limits :</source>
+      <translation>Untergrenze :</translation>
+    </message>
+    <message>
+      <source>Lower Limits</source>
+      <translation>Untergrenze</translation>
+    </message>
+    <message>
+      <source>Lower limit unit</source>
+      <translation>Einheit der Untergrenze</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>Cancel</source>
+      <translation>Abbrechen</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>Hilfe</translation>
+    </message>
+  </context>
+  <context>
+    <name>RecordingPage</name>
+    <message>
+      <source>Start Recording</source>
+      <translation>Aufzeichnung starten</translation>
+    </message>
+    <message>
+      <source>Registration</source>
+      <translation>Registrierung</translation>
+    </message>
+    <message>
+      <source>GroupName :</source>
+      <translation>Gruppenname :</translation>
+    </message>
+    <message>
+      <source>Unit Name :</source>
+      <translation>Gerätename :</translation>
+    </message>
+    <message>
+      <source>*Registration Contents is only displayed
+after pressing "Get Settings".</source>
+      <translation>*Die Registrierung wird erst nach
+„Einstellungen lesen“ angezeigt.</translation>
+    </message>
+    <message>
+      <source>GroupName</source>
+      <translation>Gruppenname</translation>
+    </message>
+    <message>
+      <source>Unit Name</source>
+      <translation>Gerätename</translation>
+    </message>
+    <message>
+      <source>Start &amp;Recording</source>
+      <translation>Aufzeichnung &amp;starten</translation>
+    </message>
+    <message>
+      <source>Ge&amp;t Settings</source>
+      <translation>Einstellungen &amp;lesen</translation>
+    </message>
+    <message>
+      <source>Sto&amp;p Recording</source>
+      <translation>Aufzeichnung &amp;beenden</translation>
+    </message>
+    <message>
+      <source>&amp;Detailed Settings</source>
+      <translation>&amp;Detaileinstellungen</translation>
+    </message>
+    <message>
+      <source>He&amp;lp</source>
+      <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+      <source>Recording Start Date/Time</source>
+      <translation>Startdatum/-zeit der Aufzeichnung</translation>
+    </message>
+    <message>
+      <source>Progr&amp;ammed Start</source>
+      <translation>&amp;Programmierter Start</translation>
+    </message>
+    <message>
+      <source>&amp;Immediate Start</source>
+      <translation>S&amp;ofortstart</translation>
+    </message>
+    <message>
+      <source>Date order</source>
+      <translation>Datumsreihenfolge</translation>
+    </message>
+    <message>
+      <source>Recording Mode</source>
+      <translation>Aufzeichnungsart</translation>
+    </message>
+    <message>
+      <source>&amp;One Time</source>
+      <translation>&amp;Einmalig</translation>
+    </message>
+    <message>
+      <source>&amp;Endless</source>
+      <translation>E&amp;ndlos</translation>
+    </message>
+    <message>
+      <source>Recording Interval</source>
+      <translation>Aufzeichnungsintervall</translation>
+    </message>
+    <message>
+      <source>Measuring Mode</source>
+      <translation>Messart</translation>
+    </message>
+    <message>
+      <source>Cha&amp;nge</source>
+      <translation>Än&amp;dern</translation>
+    </message>
+    <message>
+      <source>Voltage</source>
+      <translation>Spannung</translation>
+    </message>
+    <message>
+      <source>Pulse</source>
+      <translation>Impuls</translation>
+    </message>
+    <message>
+      <source>Preheat Time</source>
+      <translation>Vorheizzeit</translation>
+    </message>
+    <message>
+      <source>Battery Life</source>
+      <translation>Batterielebensdauer</translation>
+    </message>
+  </context>
+  <context>
+    <name>ScheduledDownloadsDialog</name>
+    <message>
+      <source>Scheduled Downloads</source>
+      <translation>Geplante Downloads</translation>
+    </message>
+    <message>
+      <source>Schedule state</source>
+      <translation>Zustand des Zeitplans</translation>
+    </message>
+    <message>
+      <source>&amp;Download the loggers every day at</source>
+      <translation>Die Logger täglich &amp;herunterladen um</translation>
+    </message>
+    <message>
+      <source>Download the loggers every day</source>
+      <translation>Die Logger täglich herunterladen</translation>
+    </message>
+    <message>
+      <source>Time of day</source>
+      <translation>Uhrzeit</translation>
+    </message>
+    <message>
+      <source>Loggers read</source>
+      <translation>Gelesene Logger</translation>
+    </message>
+    <message>
+      <source>Result of Apply</source>
+      <translation>Ergebnis von Anwenden</translation>
+    </message>
+    <message>
+      <source>What the commands do</source>
+      <translation>Was die Befehle tun</translation>
+    </message>
+    <message>
+      <source>Commands to run</source>
+      <translation>Auszuführende Befehle</translation>
+    </message>
+    <message>
+      <source>Last collections</source>
+      <translation>Letzte Abrufe</translation>
+    </message>
+    <message>
+      <source>Time</source>
+      <translation>Zeit</translation>
+    </message>
+    <message>
+      <source>Outcome</source>
+      <translation>Ergebnis</translation>
+    </message>
+    <message>
+      <source>New readings</source>
+      <translation>Neue Messwerte</translation>
+    </message>
+    <message>
+      <source>Logger</source>
+      <translation>Logger</translation>
+    </message>
+    <message>
+      <source>No collection has run yet.</source>
+      <translation>Es hat noch kein Abruf stattgefunden.</translation>
+    </message>
+    <message>
+      <source>Loggers read:</source>
+      <translation>Gelesene Logger:</translation>
+    </message>
+    <message>
+      <source>&amp;Last collections:</source>
+      <translation>&amp;Letzte Abrufe:</translation>
+    </message>
+    <message>
+      <source>&amp;Refresh</source>
+      <translation>A&amp;ktualisieren</translation>
+    </message>
+    <message>
+      <source>Refresh</source>
+      <translation>Aktualisieren</translation>
+    </message>
+    <message>
+      <source>&amp;Apply</source>
+      <translation>&amp;Anwenden</translation>
+    </message>
+    <message>
+      <source>Apply</source>
+      <translation>Anwenden</translation>
+    </message>
+    <message>
+      <source>Close</source>
+      <translation>Schließen</translation>
+    </message>
+    <message>
+      <source>&amp;Help</source>
+      <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>Hilfe</translation>
+    </message>
+    <message>
+      <source>To switch it on in a desktop session, run:</source>
+      <translation>Zum Einschalten in einer Desktop-Sitzung ausführen:</translation>
+    </message>
+    <message>
+      <source>To switch it off in a desktop session, run:</source>
+      <translation>Zum Ausschalten in einer Desktop-Sitzung ausführen:</translation>
+    </message>
+  </context>
+  <context>
+    <name>StartCheckDialog</name>
+    <message>
+      <source>Check Recording Start</source>
+      <translation>Aufzeichnungsstart bestätigen</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>Cancel</source>
+      <translation>Abbrechen</translation>
+    </message>
+  </context>
+  <context>
+    <name>VoltageAdjustDialog</name>
+    <message>
+      <source>Voltage Adjustment</source>
+      <translation>Spannungsabgleich</translation>
+    </message>
+    <message>
+      <source>Adjustment</source>
+      <translation>Abgleich</translation>
+    </message>
+    <message>
+      <source>1-Point Adjustment</source>
+      <translation>1-Punkt-Abgleich</translation>
+    </message>
+    <message>
+      <source>2-Point Adjustment</source>
+      <translation>2-Punkt-Abgleich</translation>
+    </message>
+    <message>
+      <source>Current Reading</source>
+      <translation>Aktueller Messwert</translation>
+    </message>
+    <message>
+      <source>Post-adjusted Reading</source>
+      <translation>Abgeglichener Messwert</translation>
+    </message>
+    <message>
+      <source>Current Reading, point 1</source>
+      <translation>Aktueller Messwert, Punkt 1</translation>
+    </message>
+    <message>
+      <source>Post-adjusted Reading, point 1</source>
+      <translation>Abgeglichener Messwert, Punkt 1</translation>
+    </message>
+    <message>
+      <source>Current Reading, point 2</source>
+      <translation>Aktueller Messwert, Punkt 2</translation>
+    </message>
+    <message>
+      <source>Post-adjusted Reading, point 2</source>
+      <translation>Abgeglichener Messwert, Punkt 2</translation>
+    </message>
+    <message>
+      <source>Initialize</source>
+      <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+      <source>Send Settings</source>
+      <translation>Einstellungen senden</translation>
+    </message>
+    <message>
+      <source>Close</source>
+      <translation>Schließen</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>Hilfe</translation>
+    </message>
+  </context>
+  <context>
+    <name>hxl</name>
+    <message>
+      <source>No web browser could be started for the help page
+%1</source>
+      <translation>Für die Hilfeseite konnte kein Webbrowser gestartet werden
+%1</translation>
+    </message>
+    <message>
+      <source>The help was not found. It was looked for in:
+%1</source>
+      <translation>Die Hilfe wurde nicht gefunden. Gesucht wurde in:
+%1</translation>
+    </message>
+    <message>
+      <source>Details</source>
+      <translation>Details</translation>
+    </message>
+    <message>
+      <source>Before making adjustments, either get settings or send the initial settings. </source>
+      <translation>Lesen Sie vor dem Abgleich die Einstellungen oder senden Sie die Anfangseinstellungen. </translation>
+    </message>
+    <message>
+      <source>Before sending the settings, either get settings or send the initial settings.</source>
+      <translation>Lesen Sie vor dem Senden die Einstellungen oder senden Sie die Anfangseinstellungen.</translation>
+    </message>
+    <message>
+      <source>Please enter a number.</source>
+      <translation>Bitte geben Sie eine Zahl ein.</translation>
+    </message>
+    <message>
+      <source> 1 sec.</source>
+      <translation> 1 Sek.</translation>
+    </message>
+    <message>
+      <source> 2 sec.</source>
+      <translation> 2 Sek.</translation>
+    </message>
+    <message>
+      <source> 5 sec.</source>
+      <translation> 5 Sek.</translation>
+    </message>
+    <message>
+      <source>10 sec.</source>
+      <translation>10 Sek.</translation>
+    </message>
+    <message>
+      <source>15 sec.</source>
+      <translation>15 Sek.</translation>
+    </message>
+    <message>
+      <source>20 sec.</source>
+      <translation>20 Sek.</translation>
+    </message>
+    <message>
+      <source>30 sec.</source>
+      <translation>30 Sek.</translation>
+    </message>
+    <message>
+      <source> 1 min.</source>
+      <translation> 1 Min.</translation>
+    </message>
+    <message>
+      <source> 2 min.</source>
+      <translation> 2 Min.</translation>
+    </message>
+    <message>
+      <source> 5 min.</source>
+      <translation> 5 Min.</translation>
+    </message>
+    <message>
+      <source>10 min.</source>
+      <translation>10 Min.</translation>
+    </message>
+    <message>
+      <source>15 min.</source>
+      <translation>15 Min.</translation>
+    </message>
+    <message>
+      <source>20 min.</source>
+      <translation>20 Min.</translation>
+    </message>
+    <message>
+      <source>30 min.</source>
+      <translation>30 Min.</translation>
+    </message>
+    <message>
+      <source>60 min.</source>
+      <translation>60 Min.</translation>
+    </message>
+    <message>
+      <source>50 msec.</source>
+      <translation>50 ms</translation>
+    </message>
+    <message>
+      <source>1 sec.</source>
+      <translation>1 Sek.</translation>
+    </message>
+    <message>
+      <source>2 sec.</source>
+      <translation>2 Sek.</translation>
+    </message>
+    <message>
+      <source>3 sec.</source>
+      <translation>3 Sek.</translation>
+    </message>
+    <message>
+      <source>5 sec.</source>
+      <translation>5 Sek.</translation>
+    </message>
+    <message>
+      <source>50 sec.</source>
+      <translation>50 Sek.</translation>
+    </message>
+    <message>
+      <source>100 sec.</source>
+      <translation>100 Sek.</translation>
+    </message>
+    <message>
+      <source>200 sec.</source>
+      <translation>200 Sek.</translation>
+    </message>
+    <message>
+      <source>deactivate</source>
+      <translation>aus</translation>
+    </message>
+    <message>
+      <source>HXL-30M is not connected.</source>
+      <translation>HXL-30M ist nicht angeschlossen.</translation>
+    </message>
+    <message>
+      <source>Found HXL-30M Unit.</source>
+      <translation>HXL-30M gefunden.</translation>
+    </message>
+    <message>
+      <source>Set to USB Communication?</source>
+      <translation>Auf USB-Verbindung umstellen?</translation>
+    </message>
+    <message>
+      <source>Invalid setting: Enter again</source>
+      <translation>Ungültige Einstellung: Bitte erneut eingeben</translation>
+    </message>
+    <message>
+      <source>Warning!
+
+By starting a new recording session,
+all currently recorded data will be erased.</source>
+      <translation>Achtung!
+
+Mit dem Start einer neuen Aufzeichnung
+werden alle bisher aufgezeichneten Daten gelöscht.</translation>
+    </message>
+    <message>
+      <source>Open &amp;Multi-scale Graph...</source>
+      <translation>&amp;Mehrskalengrafik öffnen...</translation>
+    </message>
+    <message>
+      <source>Open &amp;Event Vewer...</source>
+      <translation>&amp;Ereignisanzeige öffnen...</translation>
+    </message>
+    <message>
+      <source>Q&amp;uit</source>
+      <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+      <source>&amp;Remote Unit Registration...</source>
+      <translation>&amp;Registrierung der Geräte...</translation>
+    </message>
+    <message>
+      <source>&amp;Download Recorded Data</source>
+      <translation>Aufzeichnung &amp;herunterladen</translation>
+    </message>
+    <message>
+      <source>&amp;Start Recording</source>
+      <translation>Aufzeichnung &amp;starten</translation>
+    </message>
+    <message>
+      <source>Commnunication &amp;Port Settings</source>
+      <translation>Schnitt&amp;stelleneinstellungen</translation>
+    </message>
+    <message>
+      <source>&amp;Adjustment Settings (Voltage)...</source>
+      <translation>&amp;Abgleich (Spannung)...</translation>
+    </message>
+    <message>
+      <source>&amp;Moisture Probe Settings...</source>
+      <translation>&amp;Feuchtefühler...</translation>
+    </message>
+    <message>
+      <source>A&amp;rchive Settings...</source>
+      <translation>A&amp;rchiveinstellungen...</translation>
+    </message>
+    <message>
+      <source>Scheduled &amp;Downloads...</source>
+      <translation>Geplante &amp;Downloads...</translation>
+    </message>
+    <message>
+      <source>Recording Arc&amp;hive...</source>
+      <translation>Aufzeichnungs&amp;archiv...</translation>
+    </message>
+    <message>
+      <source>Search by &amp;Topic...</source>
+      <translation>Nach &amp;Thema suchen...</translation>
+    </message>
+    <message>
+      <source>Connection &amp;Troubleshooting...</source>
+      <translation>&amp;Verbindungsprobleme beheben...</translation>
+    </message>
+    <message>
+      <source>HXL-30M &amp;Version Info...</source>
+      <translation>HXL-30M-&amp;Versionsinfo...</translation>
+    </message>
+    <message>
+      <source>&amp;Graph</source>
+      <translation>&amp;Grafik</translation>
+    </message>
+    <message>
+      <source>&amp;Communication</source>
+      <translation>&amp;Kommunikation</translation>
+    </message>
+    <message>
+      <source>&amp;Settings</source>
+      <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+      <source>&amp;Help</source>
+      <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+      <source>The graph program %1 could not be started: %2</source>
+      <translation>Das Grafikprogramm %1 konnte nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+      <source>The graph program did not finish drawing series %1 within %2 s.</source>
+      <translation>Das Grafikprogramm hat Messreihe %1 nicht innerhalb von %2 s gezeichnet.</translation>
+    </message>
+    <message>
+      <source>The graph program could not draw series %1 (status %2).</source>
+      <translation>Das Grafikprogramm konnte Messreihe %1 nicht zeichnen (Status %2).</translation>
+    </message>
+    <message>
+      <source>After downloading, automatically show graph.</source>
+      <translation>Nach dem Download automatisch die Grafik zeigen.</translation>
+    </message>
+    <message>
+      <source>After downloading, specify file in which to save data.</source>
+      <translation>Nach dem Download die Datei zum Speichern angeben.</translation>
+    </message>
+    <message>
+      <source>After downloading,
+ specify file name and automatically show graph.</source>
+      <translation>Nach dem Download den Dateinamen angeben
+ und automatisch die Grafik zeigen.</translation>
+    </message>
+    <message>
+      <source>Do not show this message
+the next time a recording session is started.</source>
+      <translation>Diese Meldung beim nächsten
+Aufzeichnungsstart nicht mehr zeigen.</translation>
+    </message>
+    <message>
+      <source>Restrict permmision to start recording or make changes by wireless communication.</source>
+      <translation>Erlaubnis einschränken, per Funk Aufzeichnungen zu starten oder Änderungen vorzunehmen.</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>Warning</source>
+      <translation>Warnung</translation>
+    </message>
+    <message>
+      <source>Failed</source>
+      <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+      <source>No COM port can be used.
+Connect the logger, or choose a port of COM9 or above, then press Set again.</source>
+      <translation>Kein COM-Port ist verwendbar.
+Schließen Sie den Logger an oder wählen Sie einen Port ab COM9 und drücken Sie dann erneut „Übernehmen“.</translation>
+    </message>
+    <message>
+      <source>Communicate via USB</source>
+      <translation>Verbindung über USB</translation>
+    </message>
+    <message>
+      <source>Communicate via RS-232C</source>
+      <translation>Verbindung über RS-232C</translation>
+    </message>
+    <message>
+      <source>Please enter an integer.</source>
+      <translation>Bitte geben Sie eine ganze Zahl ein.</translation>
+    </message>
+    <message>
+      <source>Group Name</source>
+      <translation>Gruppenname</translation>
+    </message>
+    <message>
+      <source>Remote Unit Name</source>
+      <translation>Gerätename</translation>
+    </message>
+    <message>
+      <source>Starting Method :</source>
+      <translation>Startart :</translation>
+    </message>
+    <message>
+      <source>Rec. Mode</source>
+      <translation>Aufz.-Art</translation>
+    </message>
+    <message>
+      <source>Start Date/Time</source>
+      <translation>Startdatum/-zeit</translation>
+    </message>
+    <message>
+      <source>Rec. Interval</source>
+      <translation>Aufz.-Intervall</translation>
+    </message>
+    <message>
+      <source>Measuring Mode</source>
+      <translation>Messart</translation>
+    </message>
+    <message>
+      <source>Battery Life</source>
+      <translation>Batterielebensdauer</translation>
+    </message>
+    <message>
+      <source>Total Number of Pulses</source>
+      <translation>Gesamtzahl der Impulse</translation>
+    </message>
+    <message>
+      <source>16000 / 16000 Data</source>
+      <translation>16000 / 16000 Daten</translation>
+    </message>
+    <message>
+      <source>Start year</source>
+      <translation>Startjahr</translation>
+    </message>
+    <message>
+      <source>Start month</source>
+      <translation>Startmonat</translation>
+    </message>
+    <message>
+      <source>Start day</source>
+      <translation>Starttag</translation>
+    </message>
+    <message>
+      <source>Start hour</source>
+      <translation>Startstunde</translation>
+    </message>
+    <message>
+      <source>Start minute</source>
+      <translation>Startminute</translation>
+    </message>
+    <message>
+      <source>Start second</source>
+      <translation>Startsekunde</translation>
+    </message>
+    <message>
+      <source>Present Date/Time</source>
+      <translation>Aktuelles Datum/Uhrzeit</translation>
+    </message>
+    <message>
+      <source>Est. Finish Date/Time</source>
+      <translation>Voraussichtliches Ende</translation>
+    </message>
+    <message>
+      <source>instantaneo&amp;us value</source>
+      <translation>&amp;Momentanwert</translation>
+    </message>
+    <message>
+      <source>a&amp;verage value</source>
+      <translation>Mi&amp;ttelwert</translation>
+    </message>
+    <message>
+      <source>&amp;moisture</source>
+      <translation>&amp;Feuchte</translation>
+    </message>
+    <message>
+      <source>R&amp;ising</source>
+      <translation>&amp;Steigend</translation>
+    </message>
+    <message>
+      <source>&amp;Falling</source>
+      <translation>F&amp;allend</translation>
+    </message>
+    <message>
+      <source>E&amp;vent</source>
+      <translation>E&amp;reignis</translation>
+    </message>
+    <message>
+      <source>Before carrying out a moisture recording session,<byte value="xd" />
+ set up [Moisture Probe Settings] in the [Settings] Menu.</source>
+      <translation>Richten Sie vor einer Feuchteaufzeichnung<byte value="xd" />
+ im Menü [Einstellungen] den [Feuchtefühler] ein.</translation>
+    </message>
+    <message>
+      <source>HXL-30M Version Info</source>
+      <translation>HXL-30M-Versionsinfo</translation>
+    </message>
+  </context>
+</TS>

@@ -1,0 +1,1110 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+  <context>
+    <name>AboutDialog</name>
+    <message>
+      <source>Program icon</source>
+      <translation>プログラムのアイコン</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+  </context>
+  <context>
+    <name>ArchiveSettingsDialog</name>
+    <message>
+      <source>Archive Settings</source>
+      <translation>アーカイブの設定</translation>
+    </message>
+    <message>
+      <source>&amp;Keep every download in the archive</source>
+      <translation>すべてのダウンロードをアーカイブに保存する(&amp;K)</translation>
+    </message>
+    <message>
+      <source>Keep every download in the archive</source>
+      <translation>すべてのダウンロードをアーカイブに保存する</translation>
+    </message>
+    <message>
+      <source>Archive location</source>
+      <translation>アーカイブの場所</translation>
+    </message>
+    <message>
+      <source>Empty: the archive file on this computer. A lab's server: postgresql://host/database or service=NAME. Its password stays in ~/.pgpass, the service file or PGPASSWORD, never here.</source>
+      <translation>空欄: このコンピューター上のアーカイブファイル。研究室のサーバー: postgresql://host/database または service=NAME。パスワードは ~/.pgpass、サービスファイルまたは PGPASSWORD に置き、ここには入力しません。</translation>
+    </message>
+    <message>
+      <source>&amp;Test Connection</source>
+      <translation>接続テスト(&amp;T)</translation>
+    </message>
+    <message>
+      <source>Test Connection</source>
+      <translation>接続テスト</translation>
+    </message>
+    <message>
+      <source>Connection test result</source>
+      <translation>接続テストの結果</translation>
+    </message>
+    <message>
+      <source>&amp;Location:</source>
+      <translation>場所(&amp;L):</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>ヘルプ</translation>
+    </message>
+    <message>
+      <source>The archive %1 is ready: %2 series.</source>
+      <translation>アーカイブ %1 は使用できます: %2 件の系列。</translation>
+    </message>
+  </context>
+  <context>
+    <name>ConnectionDoctorDialog</name>
+    <message>
+      <source>Connection Troubleshooting</source>
+      <translation>接続のトラブルシューティング</translation>
+    </message>
+    <message>
+      <source>Connection report</source>
+      <translation>接続レポート</translation>
+    </message>
+    <message>
+      <source>&amp;Run Again</source>
+      <translation>再実行(&amp;R)</translation>
+    </message>
+    <message>
+      <source>&amp;Copy</source>
+      <translation>コピー(&amp;C)</translation>
+    </message>
+    <message>
+      <source>Close</source>
+      <translation>閉じる</translation>
+    </message>
+    <message>
+      <source>&amp;Help</source>
+      <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>ヘルプ</translation>
+    </message>
+    <message>
+      <source>Run Again</source>
+      <translation>再実行</translation>
+    </message>
+    <message>
+      <source>Copy</source>
+      <translation>コピー</translation>
+    </message>
+  </context>
+  <context>
+    <name>DownloadDetailDialog</name>
+    <message>
+      <source>Download Recorded Data Detailed Settings</source>
+      <translation>記録データのダウンロードの詳細設定</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>Cancel</source>
+      <translation>キャンセル</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>ヘルプ</translation>
+    </message>
+  </context>
+  <context>
+    <name>DownloadPage</name>
+    <message>
+      <source>Download Recorded Data</source>
+      <translation>記録データのダウンロード</translation>
+    </message>
+    <message>
+      <source>Downloading Range</source>
+      <translation>ダウンロード範囲</translation>
+    </message>
+    <message>
+      <source>&amp;All Data</source>
+      <translation>すべてのデータ(&amp;A)</translation>
+    </message>
+    <message>
+      <source>Se&amp;lect Download</source>
+      <translation>範囲を指定(&amp;L)</translation>
+    </message>
+    <message>
+      <source>Number of hours or days</source>
+      <translation>時間数または日数</translation>
+    </message>
+    <message>
+      <source>Unit of the number</source>
+      <translation>数値の単位</translation>
+    </message>
+    <message>
+      <source>hour</source>
+      <translation>時間</translation>
+    </message>
+    <message>
+      <source>day</source>
+      <translation>日</translation>
+    </message>
+    <message>
+      <source>before</source>
+      <translation>前まで</translation>
+    </message>
+    <message>
+      <source>&amp;Download</source>
+      <translation>ダウンロード(&amp;D)</translation>
+    </message>
+    <message>
+      <source>Ca&amp;ncel Downloading</source>
+      <translation>ダウンロードを中止(&amp;N)</translation>
+    </message>
+    <message>
+      <source>D&amp;etailed Settings</source>
+      <translation>詳細設定(&amp;E)</translation>
+    </message>
+    <message>
+      <source>Hel&amp;p</source>
+      <translation>ヘルプ(&amp;P)</translation>
+    </message>
+    <message>
+      <source>Downloading Status</source>
+      <translation>ダウンロードの状況</translation>
+    </message>
+    <message>
+      <source>Download progress</source>
+      <translation>ダウンロードの進行状況</translation>
+    </message>
+    <message>
+      <source>Pulse total label</source>
+      <translation>パルス合計のラベル</translation>
+    </message>
+    <message>
+      <source>Total Number of Pulses</source>
+      <translation>パルスの総数</translation>
+    </message>
+    <message>
+      <source>Data count</source>
+      <translation>データ数</translation>
+    </message>
+  </context>
+  <context>
+    <name>MainView</name>
+    <message>
+      <source>Close</source>
+      <translation>閉じる</translation>
+    </message>
+  </context>
+  <context>
+    <name>MainWindow</name>
+    <message>
+      <source>The window closes when the download has ended.
+Press "Cancel Downloading" to end the download now.</source>
+      <translation>ダウンロードが終わるとウィンドウが閉じます。
+今すぐ終了するには「ダウンロードを中止」を押してください。</translation>
+    </message>
+  </context>
+  <context>
+    <name>MoistureProbeDialog</name>
+    <message>
+      <source>Moisture Probe Settings</source>
+      <translation>水分プローブの設定</translation>
+    </message>
+    <message>
+      <source>Probe Settings</source>
+      <translation>プローブの設定</translation>
+    </message>
+    <message>
+      <source>EC-10 Default Values</source>
+      <translation>EC-10 の既定値</translation>
+    </message>
+    <message>
+      <source>EC-20 Default Values</source>
+      <translation>EC-20 の既定値</translation>
+    </message>
+    <message>
+      <source>Calculation Equation</source>
+      <translation>計算式</translation>
+    </message>
+    <message>
+      <source>Get Settings</source>
+      <translation>設定を読み込む</translation>
+    </message>
+    <message>
+      <source>Send Settings</source>
+      <translation>設定を送信</translation>
+    </message>
+    <message>
+      <source>Close</source>
+      <translation>閉じる</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>ヘルプ</translation>
+    </message>
+    <message>
+      <source>Moisture Adjustment</source>
+      <translation>水分の補正</translation>
+    </message>
+    <message>
+      <source>Make Adjustments</source>
+      <translation>補正する</translation>
+    </message>
+    <message>
+      <source>1-Point Adjustment</source>
+      <translation>1 点補正</translation>
+    </message>
+    <message>
+      <source>2-Point Adjustment</source>
+      <translation>2 点補正</translation>
+    </message>
+    <message>
+      <source>Current Reading</source>
+      <translation>現在の測定値</translation>
+    </message>
+    <message>
+      <source>Post-adjusted Reading</source>
+      <translation>補正後の測定値</translation>
+    </message>
+    <message>
+      <source>Point 1 current reading</source>
+      <translation>点 1 の現在の測定値</translation>
+    </message>
+    <message>
+      <source>Point 1 post-adjusted reading</source>
+      <translation>点 1 の補正後の測定値</translation>
+    </message>
+    <message>
+      <source>Point 2 current reading</source>
+      <translation>点 2 の現在の測定値</translation>
+    </message>
+    <message>
+      <source>Point 2 post-adjusted reading</source>
+      <translation>点 2 の補正後の測定値</translation>
+    </message>
+    <message>
+      <source>Use Adjustment in Equation</source>
+      <translation>補正を計算式に反映</translation>
+    </message>
+  </context>
+  <context>
+    <name>PageSheet</name>
+    <message>
+      <source>Pages</source>
+      <translation>ページ</translation>
+    </message>
+  </context>
+  <context>
+    <name>PortSettingsPage</name>
+    <message>
+      <source>Communication Port Settings</source>
+      <translation>通信ポートの設定</translation>
+    </message>
+    <message>
+      <source>Detection Results :</source>
+      <translation>検出結果 :</translation>
+    </message>
+    <message>
+      <source>Detection Results</source>
+      <translation>検出結果</translation>
+    </message>
+    <message>
+      <source>Auto Detect</source>
+      <translation>自動検出</translation>
+    </message>
+    <message>
+      <source>Set USB Port for All Types</source>
+      <translation>すべての機種に USB ポートを設定</translation>
+    </message>
+    <message>
+      <source>Current Communication Method</source>
+      <translation>現在の通信方法</translation>
+    </message>
+    <message>
+      <source>Possible COM Ports</source>
+      <translation>使用可能な COM ポート</translation>
+    </message>
+    <message>
+      <source>Use COM Port 9 or above</source>
+      <translation>COM9 以上のポートを使う</translation>
+    </message>
+    <message>
+      <source>Com Port No.</source>
+      <translation>COM ポート番号</translation>
+    </message>
+    <message>
+      <source>Set Common COM Port for All Types</source>
+      <translation>すべての機種に共通の COM ポートを設定</translation>
+    </message>
+    <message>
+      <source>Set</source>
+      <translation>設定</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>ヘルプ</translation>
+    </message>
+    <message>
+      <source>Select BaudRate</source>
+      <translation>ボーレートの選択</translation>
+    </message>
+  </context>
+  <context>
+    <name>RecordingDetailDialog</name>
+    <message>
+      <source>Detailed Settings</source>
+      <translation>詳細設定</translation>
+    </message>
+    <message>
+      <source>Start Wireless Communication</source>
+      <translation>無線通信による開始</translation>
+    </message>
+    <message>
+      <source>Forbid</source>
+      <translation>禁止</translation>
+    </message>
+    <message>
+      <source>Permit</source>
+      <translation>許可</translation>
+    </message>
+    <message>
+      <source>Upper and Lower Limits</source>
+      <translation>上限と下限</translation>
+    </message>
+    <message>
+      <source>Set Limits</source>
+      <translation>上下限を設定</translation>
+    </message>
+    <message>
+      <source>Upper Limits :</source>
+      <translation>上限 :</translation>
+    </message>
+    <message>
+      <source>Upper Limits</source>
+      <translation>上限</translation>
+    </message>
+    <message>
+      <source>Upper limit unit</source>
+      <translation>上限の単位</translation>
+    </message>
+    <message>
+      <source>Lower Limits :</source>
+      <translation>下限 :</translation>
+    </message>
+    <message>
+      <source>Lower Limits</source>
+      <translation>下限</translation>
+    </message>
+    <message>
+      <source>Lower limit unit</source>
+      <translation>下限の単位</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>Cancel</source>
+      <translation>キャンセル</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>ヘルプ</translation>
+    </message>
+  </context>
+  <context>
+    <name>RecordingPage</name>
+    <message>
+      <source>Start Recording</source>
+      <translation>記録開始</translation>
+    </message>
+    <message>
+      <source>Registration</source>
+      <translation>登録内容</translation>
+    </message>
+    <message>
+      <source>GroupName :</source>
+      <translation>グループ名 :</translation>
+    </message>
+    <message>
+      <source>Unit Name :</source>
+      <translation>子機名 :</translation>
+    </message>
+    <message>
+      <source>*Registration Contents is only displayed
+after pressing "Get Settings".</source>
+      <translation>※登録内容は「設定を読み込む」を
+押した後にのみ表示されます。</translation>
+    </message>
+    <message>
+      <source>GroupName</source>
+      <translation>グループ名</translation>
+    </message>
+    <message>
+      <source>Unit Name</source>
+      <translation>子機名</translation>
+    </message>
+    <message>
+      <source>Start &amp;Recording</source>
+      <translation>記録開始(&amp;R)</translation>
+    </message>
+    <message>
+      <source>Ge&amp;t Settings</source>
+      <translation>設定を読み込む(&amp;T)</translation>
+    </message>
+    <message>
+      <source>Sto&amp;p Recording</source>
+      <translation>記録停止(&amp;P)</translation>
+    </message>
+    <message>
+      <source>&amp;Detailed Settings</source>
+      <translation>詳細設定(&amp;D)</translation>
+    </message>
+    <message>
+      <source>He&amp;lp</source>
+      <translation>ヘルプ(&amp;L)</translation>
+    </message>
+    <message>
+      <source>Recording Start Date/Time</source>
+      <translation>記録開始日時</translation>
+    </message>
+    <message>
+      <source>Progr&amp;ammed Start</source>
+      <translation>予約開始(&amp;A)</translation>
+    </message>
+    <message>
+      <source>&amp;Immediate Start</source>
+      <translation>即時開始(&amp;I)</translation>
+    </message>
+    <message>
+      <source>Date order</source>
+      <translation>日付の順序</translation>
+    </message>
+    <message>
+      <source>Recording Mode</source>
+      <translation>記録モード</translation>
+    </message>
+    <message>
+      <source>&amp;One Time</source>
+      <translation>ワンタイム(&amp;O)</translation>
+    </message>
+    <message>
+      <source>&amp;Endless</source>
+      <translation>エンドレス(&amp;E)</translation>
+    </message>
+    <message>
+      <source>Recording Interval</source>
+      <translation>記録間隔</translation>
+    </message>
+    <message>
+      <source>Measuring Mode</source>
+      <translation>測定モード</translation>
+    </message>
+    <message>
+      <source>Cha&amp;nge</source>
+      <translation>変更(&amp;N)</translation>
+    </message>
+    <message>
+      <source>Voltage</source>
+      <translation>電圧</translation>
+    </message>
+    <message>
+      <source>Pulse</source>
+      <translation>パルス</translation>
+    </message>
+    <message>
+      <source>Preheat Time</source>
+      <translation>ウォームアップ時間</translation>
+    </message>
+    <message>
+      <source>Battery Life</source>
+      <translation>電池寿命</translation>
+    </message>
+  </context>
+  <context>
+    <name>ScheduledDownloadsDialog</name>
+    <message>
+      <source>Scheduled Downloads</source>
+      <translation>スケジュールダウンロード</translation>
+    </message>
+    <message>
+      <source>Schedule state</source>
+      <translation>スケジュールの状態</translation>
+    </message>
+    <message>
+      <source>&amp;Download the loggers every day at</source>
+      <translation>毎日ロガーをダウンロードする時刻(&amp;D)</translation>
+    </message>
+    <message>
+      <source>Download the loggers every day</source>
+      <translation>毎日ロガーをダウンロードする</translation>
+    </message>
+    <message>
+      <source>Time of day</source>
+      <translation>時刻</translation>
+    </message>
+    <message>
+      <source>Loggers read</source>
+      <translation>読み取るロガー</translation>
+    </message>
+    <message>
+      <source>Result of Apply</source>
+      <translation>適用の結果</translation>
+    </message>
+    <message>
+      <source>What the commands do</source>
+      <translation>コマンドの内容</translation>
+    </message>
+    <message>
+      <source>Commands to run</source>
+      <translation>実行するコマンド</translation>
+    </message>
+    <message>
+      <source>Last collections</source>
+      <translation>最近の収集</translation>
+    </message>
+    <message>
+      <source>Time</source>
+      <translation>時刻</translation>
+    </message>
+    <message>
+      <source>Outcome</source>
+      <translation>結果</translation>
+    </message>
+    <message>
+      <source>New readings</source>
+      <translation>新しい測定値</translation>
+    </message>
+    <message>
+      <source>Logger</source>
+      <translation>ロガー</translation>
+    </message>
+    <message>
+      <source>No collection has run yet.</source>
+      <translation>まだ収集は実行されていません。</translation>
+    </message>
+    <message>
+      <source>Loggers read:</source>
+      <translation>読み取るロガー:</translation>
+    </message>
+    <message>
+      <source>&amp;Last collections:</source>
+      <translation>最近の収集(&amp;L):</translation>
+    </message>
+    <message>
+      <source>&amp;Refresh</source>
+      <translation>更新(&amp;R)</translation>
+    </message>
+    <message>
+      <source>Refresh</source>
+      <translation>更新</translation>
+    </message>
+    <message>
+      <source>&amp;Apply</source>
+      <translation>適用(&amp;A)</translation>
+    </message>
+    <message>
+      <source>Apply</source>
+      <translation>適用</translation>
+    </message>
+    <message>
+      <source>Close</source>
+      <translation>閉じる</translation>
+    </message>
+    <message>
+      <source>&amp;Help</source>
+      <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>ヘルプ</translation>
+    </message>
+    <message>
+      <source>To switch it on in a desktop session, run:</source>
+      <translation>デスクトップセッションで有効にするには次を実行します:</translation>
+    </message>
+    <message>
+      <source>To switch it off in a desktop session, run:</source>
+      <translation>デスクトップセッションで無効にするには次を実行します:</translation>
+    </message>
+  </context>
+  <context>
+    <name>StartCheckDialog</name>
+    <message>
+      <source>Check Recording Start</source>
+      <translation>記録開始の確認</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>Cancel</source>
+      <translation>キャンセル</translation>
+    </message>
+  </context>
+  <context>
+    <name>VoltageAdjustDialog</name>
+    <message>
+      <source>Voltage Adjustment</source>
+      <translation>電圧の補正</translation>
+    </message>
+    <message>
+      <source>Adjustment</source>
+      <translation>補正</translation>
+    </message>
+    <message>
+      <source>1-Point Adjustment</source>
+      <translation>1 点補正</translation>
+    </message>
+    <message>
+      <source>2-Point Adjustment</source>
+      <translation>2 点補正</translation>
+    </message>
+    <message>
+      <source>Current Reading</source>
+      <translation>現在の測定値</translation>
+    </message>
+    <message>
+      <source>Post-adjusted Reading</source>
+      <translation>補正後の測定値</translation>
+    </message>
+    <message>
+      <source>Current Reading, point 1</source>
+      <translation>現在の測定値、点 1</translation>
+    </message>
+    <message>
+      <source>Post-adjusted Reading, point 1</source>
+      <translation>補正後の測定値、点 1</translation>
+    </message>
+    <message>
+      <source>Current Reading, point 2</source>
+      <translation>現在の測定値、点 2</translation>
+    </message>
+    <message>
+      <source>Post-adjusted Reading, point 2</source>
+      <translation>補正後の測定値、点 2</translation>
+    </message>
+    <message>
+      <source>Initialize</source>
+      <translation>初期化</translation>
+    </message>
+    <message>
+      <source>Send Settings</source>
+      <translation>設定を送信</translation>
+    </message>
+    <message>
+      <source>Close</source>
+      <translation>閉じる</translation>
+    </message>
+    <message>
+      <source>Help</source>
+      <translation>ヘルプ</translation>
+    </message>
+  </context>
+  <context>
+    <name>hxl</name>
+    <message>
+      <source>No web browser could be started for the help page
+%1</source>
+      <translation>ヘルプページを開く Web ブラウザーを起動できませんでした
+%1</translation>
+    </message>
+    <message>
+      <source>The help was not found. It was looked for in:
+%1</source>
+      <translation>ヘルプが見つかりませんでした。次の場所を探しました:
+%1</translation>
+    </message>
+    <message>
+      <source>Details</source>
+      <translation>詳細</translation>
+    </message>
+    <message>
+      <source>Before making adjustments, either get settings or send the initial settings. </source>
+      <translation>補正の前に、設定を読み込むか初期設定を送信してください。</translation>
+    </message>
+    <message>
+      <source>Before sending the settings, either get settings or send the initial settings.</source>
+      <translation>設定を送信する前に、設定を読み込むか初期設定を送信してください。</translation>
+    </message>
+    <message>
+      <source>Please enter a number.</source>
+      <translation>数値を入力してください。</translation>
+    </message>
+    <message>
+      <source> 1 sec.</source>
+      <translation> 1 秒</translation>
+    </message>
+    <message>
+      <source> 2 sec.</source>
+      <translation> 2 秒</translation>
+    </message>
+    <message>
+      <source> 5 sec.</source>
+      <translation> 5 秒</translation>
+    </message>
+    <message>
+      <source>10 sec.</source>
+      <translation>10 秒</translation>
+    </message>
+    <message>
+      <source>15 sec.</source>
+      <translation>15 秒</translation>
+    </message>
+    <message>
+      <source>20 sec.</source>
+      <translation>20 秒</translation>
+    </message>
+    <message>
+      <source>30 sec.</source>
+      <translation>30 秒</translation>
+    </message>
+    <message>
+      <source> 1 min.</source>
+      <translation> 1 分</translation>
+    </message>
+    <message>
+      <source> 2 min.</source>
+      <translation> 2 分</translation>
+    </message>
+    <message>
+      <source> 5 min.</source>
+      <translation> 5 分</translation>
+    </message>
+    <message>
+      <source>10 min.</source>
+      <translation>10 分</translation>
+    </message>
+    <message>
+      <source>15 min.</source>
+      <translation>15 分</translation>
+    </message>
+    <message>
+      <source>20 min.</source>
+      <translation>20 分</translation>
+    </message>
+    <message>
+      <source>30 min.</source>
+      <translation>30 分</translation>
+    </message>
+    <message>
+      <source>60 min.</source>
+      <translation>60 分</translation>
+    </message>
+    <message>
+      <source>50 msec.</source>
+      <translation>50 ミリ秒</translation>
+    </message>
+    <message>
+      <source>1 sec.</source>
+      <translation>1 秒</translation>
+    </message>
+    <message>
+      <source>2 sec.</source>
+      <translation>2 秒</translation>
+    </message>
+    <message>
+      <source>3 sec.</source>
+      <translation>3 秒</translation>
+    </message>
+    <message>
+      <source>5 sec.</source>
+      <translation>5 秒</translation>
+    </message>
+    <message>
+      <source>50 sec.</source>
+      <translation>50 秒</translation>
+    </message>
+    <message>
+      <source>100 sec.</source>
+      <translation>100 秒</translation>
+    </message>
+    <message>
+      <source>200 sec.</source>
+      <translation>200 秒</translation>
+    </message>
+    <message>
+      <source>deactivate</source>
+      <translation>使用しない</translation>
+    </message>
+    <message>
+      <source>HXL-30M is not connected.</source>
+      <translation>HXL-30M が接続されていません。</translation>
+    </message>
+    <message>
+      <source>Found HXL-30M Unit.</source>
+      <translation>HXL-30M が見つかりました。</translation>
+    </message>
+    <message>
+      <source>Set to USB Communication?</source>
+      <translation>USB 通信に設定しますか?</translation>
+    </message>
+    <message>
+      <source>Invalid setting: Enter again</source>
+      <translation>設定が正しくありません: もう一度入力してください</translation>
+    </message>
+    <message>
+      <source>Warning!
+
+By starting a new recording session,
+all currently recorded data will be erased.</source>
+      <translation>警告!
+
+新しい記録を開始すると、
+現在記録されているデータはすべて消去されます。</translation>
+    </message>
+    <message>
+      <source>Open &amp;Multi-scale Graph...</source>
+      <translation>マルチスケールグラフを開く(&amp;M)...</translation>
+    </message>
+    <message>
+      <source>Open &amp;Event Vewer...</source>
+      <translation>イベントビューアーを開く(&amp;E)...</translation>
+    </message>
+    <message>
+      <source>Q&amp;uit</source>
+      <translation>終了(&amp;U)</translation>
+    </message>
+    <message>
+      <source>&amp;Remote Unit Registration...</source>
+      <translation>子機の登録(&amp;R)...</translation>
+    </message>
+    <message>
+      <source>&amp;Download Recorded Data</source>
+      <translation>記録データのダウンロード(&amp;D)</translation>
+    </message>
+    <message>
+      <source>&amp;Start Recording</source>
+      <translation>記録開始(&amp;S)</translation>
+    </message>
+    <message>
+      <source>Commnunication &amp;Port Settings</source>
+      <translation>通信ポートの設定(&amp;P)</translation>
+    </message>
+    <message>
+      <source>&amp;Adjustment Settings (Voltage)...</source>
+      <translation>補正の設定 (電圧)(&amp;A)...</translation>
+    </message>
+    <message>
+      <source>&amp;Moisture Probe Settings...</source>
+      <translation>水分プローブの設定(&amp;M)...</translation>
+    </message>
+    <message>
+      <source>A&amp;rchive Settings...</source>
+      <translation>アーカイブの設定(&amp;R)...</translation>
+    </message>
+    <message>
+      <source>Scheduled &amp;Downloads...</source>
+      <translation>スケジュールダウンロード(&amp;D)...</translation>
+    </message>
+    <message>
+      <source>Recording Arc&amp;hive...</source>
+      <translation>記録アーカイブ(&amp;H)...</translation>
+    </message>
+    <message>
+      <source>Search by &amp;Topic...</source>
+      <translation>トピックの検索(&amp;T)...</translation>
+    </message>
+    <message>
+      <source>Connection &amp;Troubleshooting...</source>
+      <translation>接続のトラブルシューティング(&amp;T)...</translation>
+    </message>
+    <message>
+      <source>HXL-30M &amp;Version Info...</source>
+      <translation>HXL-30M のバージョン情報(&amp;V)...</translation>
+    </message>
+    <message>
+      <source>&amp;Graph</source>
+      <translation>グラフ(&amp;G)</translation>
+    </message>
+    <message>
+      <source>&amp;Communication</source>
+      <translation>通信(&amp;C)</translation>
+    </message>
+    <message>
+      <source>&amp;Settings</source>
+      <translation>設定(&amp;S)</translation>
+    </message>
+    <message>
+      <source>&amp;Help</source>
+      <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+      <source>The graph program %1 could not be started: %2</source>
+      <translation>グラフプログラム %1 を起動できませんでした: %2</translation>
+    </message>
+    <message>
+      <source>The graph program did not finish drawing series %1 within %2 s.</source>
+      <translation>グラフプログラムは系列 %1 の描画を %2 秒以内に終えませんでした。</translation>
+    </message>
+    <message>
+      <source>The graph program could not draw series %1 (status %2).</source>
+      <translation>グラフプログラムは系列 %1 を描画できませんでした (ステータス %2)。</translation>
+    </message>
+    <message>
+      <source>After downloading, automatically show graph.</source>
+      <translation>ダウンロード後、自動的にグラフを表示する。</translation>
+    </message>
+    <message>
+      <source>After downloading, specify file in which to save data.</source>
+      <translation>ダウンロード後、データを保存するファイルを指定する。</translation>
+    </message>
+    <message>
+      <source>After downloading,
+ specify file name and automatically show graph.</source>
+      <translation>ダウンロード後、ファイル名を指定し、
+ 自動的にグラフを表示する。</translation>
+    </message>
+    <message>
+      <source>Do not show this message
+the next time a recording session is started.</source>
+      <translation>次回の記録開始時には
+このメッセージを表示しない。</translation>
+    </message>
+    <message>
+      <source>Restrict permmision to start recording or make changes by wireless communication.</source>
+      <translation>無線通信による記録開始や設定変更の許可を制限します。</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>Warning</source>
+      <translation>警告</translation>
+    </message>
+    <message>
+      <source>Failed</source>
+      <translation>失敗</translation>
+    </message>
+    <message>
+      <source>No COM port can be used.
+Connect the logger, or choose a port of COM9 or above, then press Set again.</source>
+      <translation>使用できる COM ポートがありません。
+ロガーを接続するか COM9 以上のポートを選び、もう一度「設定」を押してください。</translation>
+    </message>
+    <message>
+      <source>Communicate via USB</source>
+      <translation>USB で通信</translation>
+    </message>
+    <message>
+      <source>Communicate via RS-232C</source>
+      <translation>RS-232C で通信</translation>
+    </message>
+    <message>
+      <source>Please enter an integer.</source>
+      <translation>整数を入力してください。</translation>
+    </message>
+    <message>
+      <source>Group Name</source>
+      <translation>グループ名</translation>
+    </message>
+    <message>
+      <source>Remote Unit Name</source>
+      <translation>子機名</translation>
+    </message>
+    <message>
+      <source>Starting Method :</source>
+      <translation>開始方法 :</translation>
+    </message>
+    <message>
+      <source>Rec. Mode</source>
+      <translation>記録モード</translation>
+    </message>
+    <message>
+      <source>Start Date/Time</source>
+      <translation>開始日時</translation>
+    </message>
+    <message>
+      <source>Rec. Interval</source>
+      <translation>記録間隔</translation>
+    </message>
+    <message>
+      <source>Measuring Mode</source>
+      <translation>測定モード</translation>
+    </message>
+    <message>
+      <source>Battery Life</source>
+      <translation>電池寿命</translation>
+    </message>
+    <message>
+      <source>Total Number of Pulses</source>
+      <translation>パルスの総数</translation>
+    </message>
+    <message>
+      <source>16000 / 16000 Data</source>
+      <translation>16000 / 16000 データ</translation>
+    </message>
+    <message>
+      <source>Start year</source>
+      <translation>開始年</translation>
+    </message>
+    <message>
+      <source>Start month</source>
+      <translation>開始月</translation>
+    </message>
+    <message>
+      <source>Start day</source>
+      <translation>開始日</translation>
+    </message>
+    <message>
+      <source>Start hour</source>
+      <translation>開始時</translation>
+    </message>
+    <message>
+      <source>Start minute</source>
+      <translation>開始分</translation>
+    </message>
+    <message>
+      <source>Start second</source>
+      <translation>開始秒</translation>
+    </message>
+    <message>
+      <source>Present Date/Time</source>
+      <translation>現在の日時</translation>
+    </message>
+    <message>
+      <source>Est. Finish Date/Time</source>
+      <translation>終了予定日時</translation>
+    </message>
+    <message>
+      <source>instantaneo&amp;us value</source>
+      <translation>瞬時値(&amp;U)</translation>
+    </message>
+    <message>
+      <source>a&amp;verage value</source>
+      <translation>平均値(&amp;V)</translation>
+    </message>
+    <message>
+      <source>&amp;moisture</source>
+      <translation>水分(&amp;M)</translation>
+    </message>
+    <message>
+      <source>R&amp;ising</source>
+      <translation>立ち上がり(&amp;I)</translation>
+    </message>
+    <message>
+      <source>&amp;Falling</source>
+      <translation>立ち下がり(&amp;F)</translation>
+    </message>
+    <message>
+      <source>E&amp;vent</source>
+      <translation>イベント(&amp;V)</translation>
+    </message>
+    <message>
+      <source>Before carrying out a moisture recording session,<byte value="xd" />
+ set up [Moisture Probe Settings] in the [Settings] Menu.</source>
+      <translation>水分の記録を行う前に、<byte value="xd" />
+ [設定] メニューの [水分プローブの設定] を行ってください。</translation>
+    </message>
+    <message>
+      <source>HXL-30M Version Info</source>
+      <translation>HXL-30M のバージョン情報</translation>
+    </message>
+  </context>
+</TS>
