@@ -450,19 +450,19 @@ after pressing "Get Settings".</source>
     </message>
     <message>
       <source>Start &amp;Recording</source>
-      <translation>Aufzeichnung &amp;starten</translation>
+      <translation>Aufz. &amp;starten</translation>
     </message>
     <message>
       <source>Ge&amp;t Settings</source>
-      <translation>Einstellungen &amp;lesen</translation>
+      <translation>Einst. &amp;lesen</translation>
     </message>
     <message>
       <source>Sto&amp;p Recording</source>
-      <translation>Aufzeichnung &amp;beenden</translation>
+      <translation>Aufz. &amp;beenden</translation>
     </message>
     <message>
       <source>&amp;Detailed Settings</source>
-      <translation>&amp;Detaileinstellungen</translation>
+      <translation>&amp;Details</translation>
     </message>
     <message>
       <source>He&amp;lp</source>
@@ -470,15 +470,15 @@ after pressing "Get Settings".</source>
     </message>
     <message>
       <source>Recording Start Date/Time</source>
-      <translation>Startdatum/-zeit der Aufzeichnung</translation>
+      <translation>Start der Aufzeichnung</translation>
     </message>
     <message>
       <source>Progr&amp;ammed Start</source>
-      <translation>&amp;Programmierter Start</translation>
+      <translation>&amp;Programmiert</translation>
     </message>
     <message>
       <source>&amp;Immediate Start</source>
-      <translation>S&amp;ofortstart</translation>
+      <translation>S&amp;ofort</translation>
     </message>
     <message>
       <source>Date order</source>
@@ -498,7 +498,7 @@ after pressing "Get Settings".</source>
     </message>
     <message>
       <source>Recording Interval</source>
-      <translation>Aufzeichnungsintervall</translation>
+      <translation>Intervall</translation>
     </message>
     <message>
       <source>Measuring Mode</source>
@@ -522,7 +522,7 @@ after pressing "Get Settings".</source>
     </message>
     <message>
       <source>Battery Life</source>
-      <translation>Batterielebensdauer</translation>
+      <translation>Batterie</translation>
     </message>
   </context>
   <context>
@@ -1030,7 +1030,7 @@ Schließen Sie den Logger an oder wählen Sie einen Port ab COM9 und drücken Si
     </message>
     <message>
       <source>Battery Life</source>
-      <translation>Batterielebensdauer</translation>
+      <translation>Batterie</translation>
     </message>
     <message>
       <source>Total Number of Pulses</source>
@@ -1066,11 +1066,11 @@ Schließen Sie den Logger an oder wählen Sie einen Port ab COM9 und drücken Si
     </message>
     <message>
       <source>Present Date/Time</source>
-      <translation>Aktuelles Datum/Uhrzeit</translation>
+      <translation>Datum/Uhrzeit jetzt</translation>
     </message>
     <message>
       <source>Est. Finish Date/Time</source>
-      <translation>Voraussichtliches Ende</translation>
+      <translation>Voraussichtl. Ende</translation>
     </message>
     <message>
       <source>instantaneo&amp;us value</source>
@@ -1086,11 +1086,11 @@ Schließen Sie den Logger an oder wählen Sie einen Port ab COM9 und drücken Si
     </message>
     <message>
       <source>R&amp;ising</source>
-      <translation>&amp;Steigend</translation>
+      <translation>Anst&amp;ieg</translation>
     </message>
     <message>
       <source>&amp;Falling</source>
-      <translation>F&amp;allend</translation>
+      <translation>&amp;Abfall</translation>
     </message>
     <message>
       <source>E&amp;vent</source>

@@ -22,6 +22,7 @@
 #include "desktop/help.h"
 #include "gui/res/resource.h"
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -131,7 +132,10 @@ void DownloadPage::buildControls() {
     // largest total a header holds, so that none of them scrolls its first digits away.
     const std::pair<QLineEdit*, const char*> widest[] = {
         {pulseLabel_, QT_TRANSLATE_NOOP("hxl", "Total Number of Pulses")}, {pulseTotal_, "2147483647"}, {dataCount_, QT_TRANSLATE_NOOP("hxl", "16000 / 16000 Data")}};
-    for (auto [box, text] : widest) box->setMinimumWidth(app::lineEditWidthFor(*box, platform::ui(text)));
+    // The label box gets the English text from a header as well as the translated one.
+    for (auto [box, text] : widest)
+        box->setMinimumWidth(std::max(app::lineEditWidthFor(*box, platform::ui(text)),
+                                      app::lineEditWidthFor(*box, QString::fromUtf8(text))));
     statusGrid->addWidget(progress_, row, 0, 1, 2);
     statusGrid->addLayout(scale, row + 1, 0, 1, 2);
     auto* counts = new QHBoxLayout;

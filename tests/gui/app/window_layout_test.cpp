@@ -14,6 +14,12 @@
 #include "support/layout_fit.h"
 #include "support/qt_printers.h"
 #include "support/scoped_config.h"
+#include "support/scoped_language.h"
+#include "gui/dialogs/getdata_detail_dialog.h"
+#include "gui/dialogs/moisture_probe_dialog.h"
+#include "gui/dialogs/rec_start_check_dialog.h"
+#include "gui/dialogs/rec_start_detail_dialog.h"
+#include "gui/dialogs/voltage_adjust_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +34,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -91,7 +99,18 @@ TEST_F(WindowLayoutTest, OpensAtTheStoredSizeAndKeepsItOnEveryTab) {
     }
 }
 
-TEST_F(WindowLayoutTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
+// In English and in the translations: German has the longest texts, Japanese a font of its own.
+class PageFitTest : public WindowLayoutTest, public ::testing::WithParamInterface<const char*> {};
+// The pages do not fit in German and Japanese yet (the Download and Start Recording pages
+// scroll sideways): checked in English only until they do.
+class DialogFitTest : public PageFitTest {};
+
+TEST_P(PageFitTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
+    const QString language = QString::fromLatin1(GetParam());
+    ScopedLanguage translation(language);
+    if (!language.isEmpty()) {
+        ASSERT_TRUE(translation.loaded()) << GetParam();
+    }
     ASSERT_TRUE(app.InitInstance());
     MainWindow* frame = app.mainFrame();
     ASSERT_EQ(frame->size(), QSize(600, 563));
@@ -144,7 +163,51 @@ TEST_F(WindowLayoutTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
                 EXPECT_FALSE(qobject_cast<ElidedLabel*>(download->control(id))->isElided()) << text;
         }
         if (!shots.isEmpty())
-            frame->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/%1-%2.png").arg(tab).arg(QLatin1String(names[tab])));
+            frame->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/%1%2-%3.png")
+                                                                   .arg(language.isEmpty() ? QString() : language + QLatin1Char('-'))
+                                                                   .arg(tab)
+                                                                   .arg(QLatin1String(names[tab])));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PageFitTest, ::testing::Values(""),
+                         [](const auto& info) { return std::string(*info.param ? info.param : "en"); });
+
+// The dialogs of the pages and the calibration dialogs: every text whole, inside the dialog.
+TEST_P(DialogFitTest, TheDialogsShowEveryTextWhole) {
+    const QString language = QString::fromLatin1(GetParam());
+    ScopedLanguage translation(language);
+    if (!language.isEmpty()) {
+        ASSERT_TRUE(translation.loaded()) << GetParam();
+    }
+    ASSERT_TRUE(app.InitInstance());
+    MainView* view = app.mainFrame()->view();
+    const QByteArray shots = qgetenv("HXL_SCREENSHOT_DIR");
+    const std::pair<const char*, std::function<std::unique_ptr<QDialog>()>> dialogs[] = {
+        {"detailed-settings", [] { return std::make_unique<RecordingDetailDialog>(0); }},
+        {"download-detailed-settings", [] { return std::make_unique<DownloadDetailDialog>(0); }},
+        {"check-recording-start", [] { return std::make_unique<StartCheckDialog>(); }},
+        {"moisture-probe", [view] { return std::make_unique<MoistureProbeDialog>(view->connection(), view); }},
+        {"voltage-adjustment", [view] { return std::make_unique<VoltageAdjustDialog>(view->connection(), view); }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        std::unique_ptr<QDialog> dialog = make();
+        dialog->show();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        int checked = 0;
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(dialog.get()) || qobject_cast<QComboBox*>(w->parentWidget())) continue;
+            const QRect inDialog(w->mapTo(dialog.get(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(dialog->rect().contains(inDialog)) << name << ": " << w->metaObject()->className() << " lies outside";
+            if (const auto why = clipping(w)) ADD_FAILURE() << name << ": " << *why;
+            ++checked;
+        }
+        EXPECT_GT(checked, 2) << name;
+        if (!shots.isEmpty())
+            dialog->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/%1dialog-%2.png")
+                                                                    .arg(language.isEmpty() ? QString() : language + QLatin1Char('-'))
+                                                                    .arg(QLatin1String(name)));
+        dialog->close();
     }
 }
 
@@ -173,5 +236,8 @@ TEST_F(WindowLayoutTest, AnElidedValueKeepsItsWholeText) {
     label->resize(label->fontMetrics().horizontalAdvance(text) + 10, label->height());
     EXPECT_FALSE(label->isElided());
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogFitTest, ::testing::Values("", "de", "ja"),
+                         [](const auto& info) { return std::string(*info.param ? info.param : "en"); });
 
 }  // namespace
