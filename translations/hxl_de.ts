@@ -161,11 +161,11 @@
     </message>
     <message>
       <source>Ca&amp;ncel Downloading</source>
-      <translation>Download a&amp;bbrechen</translation>
+      <translation>A&amp;bbrechen</translation>
     </message>
     <message>
       <source>D&amp;etailed Settings</source>
-      <translation>D&amp;etaileinstellungen</translation>
+      <translation>D&amp;etails</translation>
     </message>
     <message>
       <source>Hel&amp;p</source>
@@ -438,7 +438,7 @@ Mit „Download abbrechen“ beenden Sie den Download sofort.</translation>
       <source>*Registration Contents is only displayed
 after pressing "Get Settings".</source>
       <translation>*Die Registrierung wird erst nach
-„Einstellungen lesen“ angezeigt.</translation>
+„Einst. lesen“ angezeigt.</translation>
     </message>
     <message>
       <source>GroupName</source>
@@ -1037,10 +1037,6 @@ Schließen Sie den Logger an oder wählen Sie einen Port ab COM9 und drücken Si
       <translation>Gesamtzahl der Impulse</translation>
     </message>
     <message>
-      <source>16000 / 16000 Data</source>
-      <translation>16000 / 16000 Daten</translation>
-    </message>
-    <message>
       <source>Start year</source>
       <translation>Startjahr</translation>
     </message>
@@ -1105,6 +1101,180 @@ Schließen Sie den Logger an oder wählen Sie einen Port ab COM9 und drücken Si
     <message>
       <source>HXL-30M Version Info</source>
       <translation>HXL-30M-Versionsinfo</translation>
+    </message>
+    <message>
+      <source>Communication successfully completed.</source>
+      <translation>Die Kommunikation wurde erfolgreich abgeschlossen.</translation>
+    </message>
+    <message>
+      <source>Error in receiving new setting values.</source>
+      <translation>Fehler beim Empfang der neuen Einstellungen.</translation>
+    </message>
+    <message>
+      <source>The logger may have taken the new settings all the same: check with Get Settings.</source>
+      <translation>Der Logger hat die neuen Einstellungen möglicherweise trotzdem übernommen: Prüfen Sie das mit „Einst. lesen“.</translation>
+    </message>
+    <message>
+      <source>The logger may have taken the new adjustment all the same: check its readings before you send again.</source>
+      <translation>Der Logger hat den neuen Abgleich möglicherweise trotzdem übernommen: Prüfen Sie seine Messwerte, bevor Sie erneut senden.</translation>
+    </message>
+    <message>
+      <source>The input value is incorrect and adjustment cannot ocur.</source>
+      <translation>Der eingegebene Wert ist falsch, ein Abgleich ist nicht möglich.</translation>
+    </message>
+    <message>
+      <source>The slope is 0.0.</source>
+      <translation>Die Steigung ist 0.0.</translation>
+    </message>
+    <message>
+      <source>The slope cannot be sent: it must be between 0.0000 and 6.5535.</source>
+      <translation>Die Steigung kann nicht gesendet werden: Sie muss zwischen 0.0000 und 6.5535 liegen.</translation>
+    </message>
+    <message>
+      <source>The slope is 0.</source>
+      <translation>Die Steigung ist 0.</translation>
+    </message>
+    <message>
+      <source>The range of the slope is 0.5 =&lt; a &lt;= 2.0.</source>
+      <translation>Die Steigung muss im Bereich 0.5 =&lt; a &lt;= 2.0 liegen.</translation>
+    </message>
+    <message>
+      <source>The additional offset value exceeds +-30(V).</source>
+      <translation>Der zusätzliche Offset überschreitet +-30(V).</translation>
+    </message>
+    <message>
+      <source>The most recent communication port settings may have been lost.
+Please make the communication port settings again.</source>
+      <translation>Die letzten Schnittstelleneinstellungen sind möglicherweise verloren gegangen.
+Bitte legen Sie die Schnittstelle erneut fest.</translation>
+    </message>
+    <message>
+      <source>Communication was completed correctly.</source>
+      <translation>Die Kommunikation wurde korrekt abgeschlossen.</translation>
+    </message>
+    <message>
+      <source>Communication error.</source>
+      <translation>Kommunikationsfehler.</translation>
+    </message>
+    <message>
+      <source>The device you are using does not contain the moisture recording function.
+This function can be used only with the HXL-30M.</source>
+      <translation>Ihr Gerät hat keine Feuchteaufzeichnung.
+Diese Funktion gibt es nur beim HXL-30M.</translation>
+    </message>
+    <message>
+      <source>HXL-30M Voltage/Pulse Files</source>
+      <translation>HXL-30M-Spannungs-/Impulsdateien</translation>
+    </message>
+    <message>
+      <source>HXL-30M Data Files</source>
+      <translation>HXL-30M-Datendateien</translation>
+    </message>
+    <message>
+      <source>No Event Data exists for selected time period.</source>
+      <translation>Für den gewählten Zeitraum gibt es keine Ereignisdaten.</translation>
+    </message>
+    <message>
+      <source>The download could not be started: an earlier download of this connection is still running.</source>
+      <translation>Der Download konnte nicht gestartet werden: Ein früherer Download über diese Verbindung läuft noch.</translation>
+    </message>
+    <message>
+      <source>Downloading of Data Cancelled.</source>
+      <translation>Der Download der Daten wurde abgebrochen.</translation>
+    </message>
+    <message>
+      <source>There is no saved data.</source>
+      <translation>Es sind keine gespeicherten Daten vorhanden.</translation>
+    </message>
+    <message>
+      <source>Failure to Download Recorded Data.</source>
+      <translation>Die Aufzeichnung konnte nicht heruntergeladen werden.</translation>
+    </message>
+    <message>
+      <source>The hardware data may be broken.
+Please restart the recording session.</source>
+      <translation>Die Gerätedaten sind möglicherweise beschädigt.
+Bitte starten Sie die Aufzeichnung neu.</translation>
+    </message>
+    <message>
+      <source>Failure in opening Remote Unit Registration.</source>
+      <translation>Die Registrierung der Geräte konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+      <source>Failure in opening graph.</source>
+      <translation>Die Grafik konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+      <source>Failure to open Event Window.</source>
+      <translation>Das Ereignisfenster konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+      <source>Please enter no more than 7 characters.</source>
+      <translation>Bitte höchstens 7 Zeichen eingeben.</translation>
+    </message>
+    <message>
+      <source>Received new setting values.</source>
+      <translation>Neue Einstellungen empfangen.</translation>
+    </message>
+    <message>
+      <source>Failure to Stop Recording.</source>
+      <translation>Die Aufzeichnung konnte nicht beendet werden.</translation>
+    </message>
+    <message>
+      <source>The logger may have taken the command all the same: check with Get Settings.</source>
+      <translation>Der Logger hat den Befehl möglicherweise trotzdem übernommen: Prüfen Sie das mit „Einst. lesen“.</translation>
+    </message>
+    <message>
+      <source>The device you are using does not contain the preheat function.
+This function can be used only with the HXL-30M.</source>
+      <translation>Ihr Gerät hat keine Vorheizfunktion.
+Diese Funktion gibt es nur beim HXL-30M.</translation>
+    </message>
+    <message>
+      <source>Error in Upper/Lower Limit setting. 
+Please input again.</source>
+      <translation>Fehler bei der Ober-/Untergrenze. 
+Bitte erneut eingeben.</translation>
+    </message>
+    <message>
+      <source>Date and time check error
+
+ Recording start date shows older than present.</source>
+      <translation>Fehler bei der Prüfung von Datum und Uhrzeit
+
+ Der Aufzeichnungsstart liegt vor der aktuellen Zeit.</translation>
+    </message>
+    <message>
+      <source>The additional offset value exceeds 100(°C Calculated).</source>
+      <translation>Der zusätzliche Offset überschreitet 100(°C berechnet).</translation>
+    </message>
+    <message>
+      <source>* Month/Day/Year</source>
+      <translation>* Mon./Tag/Jahr</translation>
+    </message>
+    <message>
+      <source>* Day/Month/Year</source>
+      <translation>* Tag/Mon./Jahr</translation>
+    </message>
+    <message>
+      <source>Immediate Start</source>
+      <translation>Sofortstart</translation>
+    </message>
+    <message>
+      <source>Programmed Start</source>
+      <translation>Programmierter Start</translation>
+    </message>
+    <message>
+      <source>Manual Start</source>
+      <translation>Manueller Start</translation>
+    </message>
+    <message>
+      <source>Endless</source>
+      <translation>Endlos</translation>
+    </message>
+    <message>
+      <source>One Time</source>
+      <translation>Einmalig</translation>
     </message>
   </context>
 </TS>

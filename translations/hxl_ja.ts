@@ -161,7 +161,7 @@
     </message>
     <message>
       <source>Ca&amp;ncel Downloading</source>
-      <translation>ダウンロードを中止(&amp;N)</translation>
+      <translation>ダウンロード中止(&amp;N)</translation>
     </message>
     <message>
       <source>D&amp;etailed Settings</source>
@@ -232,7 +232,7 @@ Press "Cancel Downloading" to end the download now.</source>
     </message>
     <message>
       <source>Get Settings</source>
-      <translation>設定を読み込む</translation>
+      <translation>設定読込</translation>
     </message>
     <message>
       <source>Send Settings</source>
@@ -437,7 +437,7 @@ Press "Cancel Downloading" to end the download now.</source>
     <message>
       <source>*Registration Contents is only displayed
 after pressing "Get Settings".</source>
-      <translation>※登録内容は「設定を読み込む」を
+      <translation>※登録内容は「設定読込」を
 押した後にのみ表示されます。</translation>
     </message>
     <message>
@@ -454,7 +454,7 @@ after pressing "Get Settings".</source>
     </message>
     <message>
       <source>Ge&amp;t Settings</source>
-      <translation>設定を読み込む(&amp;T)</translation>
+      <translation>設定読込(&amp;T)</translation>
     </message>
     <message>
       <source>Sto&amp;p Recording</source>
@@ -1037,10 +1037,6 @@ Connect the logger, or choose a port of COM9 or above, then press Set again.</so
       <translation>パルスの総数</translation>
     </message>
     <message>
-      <source>16000 / 16000 Data</source>
-      <translation>16000 / 16000 データ</translation>
-    </message>
-    <message>
       <source>Start year</source>
       <translation>開始年</translation>
     </message>
@@ -1086,11 +1082,11 @@ Connect the logger, or choose a port of COM9 or above, then press Set again.</so
     </message>
     <message>
       <source>R&amp;ising</source>
-      <translation>立ち上がり(&amp;I)</translation>
+      <translation>立上り(&amp;I)</translation>
     </message>
     <message>
       <source>&amp;Falling</source>
-      <translation>立ち下がり(&amp;F)</translation>
+      <translation>立下り(&amp;F)</translation>
     </message>
     <message>
       <source>E&amp;vent</source>
@@ -1105,6 +1101,180 @@ Connect the logger, or choose a port of COM9 or above, then press Set again.</so
     <message>
       <source>HXL-30M Version Info</source>
       <translation>HXL-30M のバージョン情報</translation>
+    </message>
+    <message>
+      <source>Communication successfully completed.</source>
+      <translation>通信は正常に完了しました。</translation>
+    </message>
+    <message>
+      <source>Error in receiving new setting values.</source>
+      <translation>新しい設定値の受信中にエラーが発生しました。</translation>
+    </message>
+    <message>
+      <source>The logger may have taken the new settings all the same: check with Get Settings.</source>
+      <translation>ロガーはそれでも新しい設定を受け付けた可能性があります:「設定読込」で確認してください。</translation>
+    </message>
+    <message>
+      <source>The logger may have taken the new adjustment all the same: check its readings before you send again.</source>
+      <translation>ロガーはそれでも新しい補正を受け付けた可能性があります: もう一度送信する前に測定値を確認してください。</translation>
+    </message>
+    <message>
+      <source>The input value is incorrect and adjustment cannot ocur.</source>
+      <translation>入力値が正しくないため、補正できません。</translation>
+    </message>
+    <message>
+      <source>The slope is 0.0.</source>
+      <translation>傾きが 0.0 です。</translation>
+    </message>
+    <message>
+      <source>The slope cannot be sent: it must be between 0.0000 and 6.5535.</source>
+      <translation>傾きを送信できません: 0.0000 から 6.5535 の間でなければなりません。</translation>
+    </message>
+    <message>
+      <source>The slope is 0.</source>
+      <translation>傾きが 0 です。</translation>
+    </message>
+    <message>
+      <source>The range of the slope is 0.5 =&lt; a &lt;= 2.0.</source>
+      <translation>傾きの範囲は 0.5 =&lt; a &lt;= 2.0 です。</translation>
+    </message>
+    <message>
+      <source>The additional offset value exceeds +-30(V).</source>
+      <translation>追加オフセット値が +-30(V) を超えています。</translation>
+    </message>
+    <message>
+      <source>The most recent communication port settings may have been lost.
+Please make the communication port settings again.</source>
+      <translation>最新の通信ポート設定が失われた可能性があります。
+通信ポートをもう一度設定してください。</translation>
+    </message>
+    <message>
+      <source>Communication was completed correctly.</source>
+      <translation>通信は正しく完了しました。</translation>
+    </message>
+    <message>
+      <source>Communication error.</source>
+      <translation>通信エラー。</translation>
+    </message>
+    <message>
+      <source>The device you are using does not contain the moisture recording function.
+This function can be used only with the HXL-30M.</source>
+      <translation>お使いの機器には水分記録機能がありません。
+この機能は HXL-30M でのみ使用できます。</translation>
+    </message>
+    <message>
+      <source>HXL-30M Voltage/Pulse Files</source>
+      <translation>HXL-30M 電圧/パルスファイル</translation>
+    </message>
+    <message>
+      <source>HXL-30M Data Files</source>
+      <translation>HXL-30M データファイル</translation>
+    </message>
+    <message>
+      <source>No Event Data exists for selected time period.</source>
+      <translation>選択した期間のイベントデータはありません。</translation>
+    </message>
+    <message>
+      <source>The download could not be started: an earlier download of this connection is still running.</source>
+      <translation>ダウンロードを開始できませんでした: この接続での前のダウンロードがまだ実行中です。</translation>
+    </message>
+    <message>
+      <source>Downloading of Data Cancelled.</source>
+      <translation>データのダウンロードを中止しました。</translation>
+    </message>
+    <message>
+      <source>There is no saved data.</source>
+      <translation>保存されたデータはありません。</translation>
+    </message>
+    <message>
+      <source>Failure to Download Recorded Data.</source>
+      <translation>記録データをダウンロードできませんでした。</translation>
+    </message>
+    <message>
+      <source>The hardware data may be broken.
+Please restart the recording session.</source>
+      <translation>機器のデータが壊れている可能性があります。
+記録をやり直してください。</translation>
+    </message>
+    <message>
+      <source>Failure in opening Remote Unit Registration.</source>
+      <translation>子機の登録を開けませんでした。</translation>
+    </message>
+    <message>
+      <source>Failure in opening graph.</source>
+      <translation>グラフを開けませんでした。</translation>
+    </message>
+    <message>
+      <source>Failure to open Event Window.</source>
+      <translation>イベントウィンドウを開けませんでした。</translation>
+    </message>
+    <message>
+      <source>Please enter no more than 7 characters.</source>
+      <translation>7 文字以内で入力してください。</translation>
+    </message>
+    <message>
+      <source>Received new setting values.</source>
+      <translation>新しい設定値を受信しました。</translation>
+    </message>
+    <message>
+      <source>Failure to Stop Recording.</source>
+      <translation>記録を停止できませんでした。</translation>
+    </message>
+    <message>
+      <source>The logger may have taken the command all the same: check with Get Settings.</source>
+      <translation>ロガーはそれでもコマンドを受け付けた可能性があります:「設定読込」で確認してください。</translation>
+    </message>
+    <message>
+      <source>The device you are using does not contain the preheat function.
+This function can be used only with the HXL-30M.</source>
+      <translation>お使いの機器にはウォームアップ機能がありません。
+この機能は HXL-30M でのみ使用できます。</translation>
+    </message>
+    <message>
+      <source>Error in Upper/Lower Limit setting. 
+Please input again.</source>
+      <translation>上限/下限の設定が正しくありません。
+もう一度入力してください。</translation>
+    </message>
+    <message>
+      <source>Date and time check error
+
+ Recording start date shows older than present.</source>
+      <translation>日時の確認エラー
+
+ 記録開始日時が現在より前になっています。</translation>
+    </message>
+    <message>
+      <source>The additional offset value exceeds 100(°C Calculated).</source>
+      <translation>追加オフセット値が 100(°C 換算) を超えています。</translation>
+    </message>
+    <message>
+      <source>* Month/Day/Year</source>
+      <translation>* 月/日/年</translation>
+    </message>
+    <message>
+      <source>* Day/Month/Year</source>
+      <translation>* 日/月/年</translation>
+    </message>
+    <message>
+      <source>Immediate Start</source>
+      <translation>即時開始</translation>
+    </message>
+    <message>
+      <source>Programmed Start</source>
+      <translation>予約開始</translation>
+    </message>
+    <message>
+      <source>Manual Start</source>
+      <translation>手動開始</translation>
+    </message>
+    <message>
+      <source>Endless</source>
+      <translation>エンドレス</translation>
+    </message>
+    <message>
+      <source>One Time</source>
+      <translation>ワンタイム</translation>
     </message>
   </context>
 </TS>

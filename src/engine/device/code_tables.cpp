@@ -68,17 +68,17 @@ LimitRule LimitRuleOf(std::uint8_t character) {
 
 const char* StartMethodText(std::uint8_t code) {
     switch (code) {
-    case kImmediateStart: return "Immediate Start";
-    case kProgrammedStart: return "Programmed Start";
-    case kManualStart: return "Manual Start";
+    case kImmediateStart: return QT_TRANSLATE_NOOP("hxl", "Immediate Start");
+    case kProgrammedStart: return QT_TRANSLATE_NOOP("hxl", "Programmed Start");
+    case kManualStart: return QT_TRANSLATE_NOOP("hxl", "Manual Start");
     default: return nullptr;
     }
 }
 
 const char* RecordingModeText(std::uint8_t code) {
     switch (code) {
-    case kEndless: return "Endless";
-    case kOneTime: return "One Time";
+    case kEndless: return QT_TRANSLATE_NOOP("hxl", "Endless");
+    case kOneTime: return QT_TRANSLATE_NOOP("hxl", "One Time");
     default: return nullptr;
     }
 }

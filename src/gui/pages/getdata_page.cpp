@@ -131,7 +131,7 @@ void DownloadPage::buildControls() {
     // Each box is as wide as the widest text it can get: a full memory's count, the
     // largest total a header holds, so that none of them scrolls its first digits away.
     const std::pair<QLineEdit*, const char*> widest[] = {
-        {pulseLabel_, QT_TRANSLATE_NOOP("hxl", "Total Number of Pulses")}, {pulseTotal_, "2147483647"}, {dataCount_, QT_TRANSLATE_NOOP("hxl", "16000 / 16000 Data")}};
+        {pulseLabel_, QT_TRANSLATE_NOOP("hxl", "Total Number of Pulses")}, {pulseTotal_, "2147483647"}, {dataCount_, "16000 / 16000 Data"}};
     // The label box gets the English text from a header as well as the translated one.
     for (auto [box, text] : widest)
         box->setMinimumWidth(std::max(app::lineEditWidthFor(*box, platform::ui(text)),
@@ -323,13 +323,14 @@ void DownloadPage::showHeader(const download::HeaderTexts& t) {
     platform::postTo(displayRecipient_, [this, t] {
         groupName_->setText(QString::fromStdString(t.groupName));
         unitName_->setText(QString::fromStdString(t.unitName));
-        startingMethod_->setText(QString::fromStdString(t.startingMethod));
-        recMode_->setText(QString::fromStdString(t.recordingMode));
+        // The names of methods, modes and intervals are the engine's English ones.
+        startingMethod_->setText(platform::ui(t.startingMethod.c_str()));
+        recMode_->setText(platform::ui(t.recordingMode.c_str()));
         startTime_->setText(QString::fromStdString(t.startDateTime));
-        interval_->setText(QString::fromStdString(t.interval));
+        interval_->setText(platform::ui(t.interval.c_str()));
         measuringMode_->setText(QString::fromStdString(t.measuringMode));
         battery_->setText(QString::fromStdString(t.battery));
-        pulseLabel_->setText(QString::fromStdString(t.pulseLabel));
+        pulseLabel_->setText(platform::ui(t.pulseLabel.c_str()));
         pulseTotal_->setText(QString::fromStdString(t.pulseTotal));
     });
 }

@@ -130,7 +130,8 @@ void RecordingPage::buildControls() {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         fields_[i] = tag(new QLineEdit(startGroup), recording::kStartFieldIds[i]);
         // Two digits, or four for the year, and the field's frame.
-        fields_[i]->setMaximumWidth(fields_[i]->fontMetrics().horizontalAdvance(i == 2 ? QStringLiteral("00000") : QStringLiteral("000")) + 10);
+        // Fixed: a narrower column (a translation) must not cut the year's digits.
+        fields_[i]->setFixedWidth(fields_[i]->fontMetrics().horizontalAdvance(i == 2 ? QStringLiteral("00000") : QStringLiteral("000")) + 10);
     }
     dateHint_ = tag(new QLineEdit(startGroup), IDC_DATE_HINT, tr("Date order"));
     dateHint_->setReadOnly(true);

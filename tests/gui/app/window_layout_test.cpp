@@ -11,6 +11,7 @@
 #include "gui/pages/getdata_page.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/translations.h"
 #include "support/layout_fit.h"
 #include "support/qt_printers.h"
 #include "support/scoped_config.h"
@@ -101,9 +102,6 @@ TEST_F(WindowLayoutTest, OpensAtTheStoredSizeAndKeepsItOnEveryTab) {
 
 // In English and in the translations: German has the longest texts, Japanese a font of its own.
 class PageFitTest : public WindowLayoutTest, public ::testing::WithParamInterface<const char*> {};
-// The pages do not fit in German and Japanese yet (the Download and Start Recording pages
-// scroll sideways): checked in English only until they do.
-class DialogFitTest : public PageFitTest {};
 
 TEST_P(PageFitTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
     const QString language = QString::fromLatin1(GetParam());
@@ -126,7 +124,7 @@ TEST_P(PageFitTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
     for (auto [id, text] : values) {
         auto* value = qobject_cast<ElidedLabel*>(download->control(id));
         ASSERT_NE(value, nullptr) << id;
-        value->setText(QString::fromUtf8(text));
+        value->setText(platform::ui(text));  // as the page shows a header's names
     }
     // The boxes under the progress bar: a full memory's count, the largest pulse total.
     const std::pair<int, const char*> counts[] = {
@@ -134,7 +132,7 @@ TEST_P(PageFitTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
     for (auto [id, text] : counts) {
         auto* box = qobject_cast<QLineEdit*>(download->control(id));
         ASSERT_NE(box, nullptr) << id;
-        box->setText(QString::fromUtf8(text));
+        box->setText(platform::ui(text));
     }
     const QByteArray shots = qgetenv("HXL_SCREENSHOT_DIR");
     const char* names[] = {"download", "start-recording", "port-settings"};
@@ -170,11 +168,8 @@ TEST_P(PageFitTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PageFitTest, ::testing::Values(""),
-                         [](const auto& info) { return std::string(*info.param ? info.param : "en"); });
-
 // The dialogs of the pages and the calibration dialogs: every text whole, inside the dialog.
-TEST_P(DialogFitTest, TheDialogsShowEveryTextWhole) {
+TEST_P(PageFitTest, TheDialogsShowEveryTextWhole) {
     const QString language = QString::fromLatin1(GetParam());
     ScopedLanguage translation(language);
     if (!language.isEmpty()) {
@@ -237,7 +232,7 @@ TEST_F(WindowLayoutTest, AnElidedValueKeepsItsWholeText) {
     EXPECT_FALSE(label->isElided());
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DialogFitTest, ::testing::Values("", "de", "ja"),
+INSTANTIATE_TEST_SUITE_P(Languages, PageFitTest, ::testing::Values("", "de", "ja"),
                          [](const auto& info) { return std::string(*info.param ? info.param : "en"); });
 
 }  // namespace
