@@ -13,6 +13,21 @@
     </message>
   </context>
   <context>
+    <name>ArchiveSeriesDialog</name>
+    <message>
+      <source>Samples</source>
+      <translation>Messwerte</translation>
+    </message>
+    <message>
+      <source>Events</source>
+      <translation>Ereignisse</translation>
+    </message>
+    <message>
+      <source>Samples or Events</source>
+      <translation>Messwerte oder Ereignisse</translation>
+    </message>
+  </context>
+  <context>
     <name>ArchiveSettingsDialog</name>
     <message>
       <source>Archive Settings</source>
@@ -190,6 +205,25 @@
     <message>
       <source>Data count</source>
       <translation>Anzahl der Daten</translation>
+    </message>
+  </context>
+  <context>
+    <name>EventWindow</name>
+    <message>
+      <source>Kind &amp;1</source>
+      <translation>Art &amp;1</translation>
+    </message>
+    <message>
+      <source>Kind &amp;2</source>
+      <translation>Art &amp;2</translation>
+    </message>
+    <message>
+      <source>Kind &amp;3</source>
+      <translation>Art &amp;3</translation>
+    </message>
+    <message>
+      <source>&amp;None</source>
+      <translation>&amp;Keine</translation>
     </message>
   </context>
   <context>
@@ -704,6 +738,469 @@ after pressing "Get Settings".</source>
     <message>
       <source>Help</source>
       <translation>Hilfe</translation>
+    </message>
+  </context>
+  <context>
+    <name>chartdesk::ChartWindow</name>
+    <message>
+      <source>Graph</source>
+      <translation>Grafik</translation>
+    </message>
+    <message>
+      <source>Press F6 for the table of the visible values</source>
+      <translation>F6 zeigt die Tabelle der sichtbaren Werte</translation>
+    </message>
+    <message>
+      <source>No file is open.
+
+Open a voltage/pulse file (.ovs) with File &gt; Open (Ctrl+O),
+or drop one here.</source>
+      <translation>Keine Datei geöffnet.
+
+Öffnen Sie eine Spannungs-/Impulsdatei (.ovs) mit Datei &gt; Öffnen (Strg+O)
+oder ziehen Sie eine hierher.</translation>
+    </message>
+    <message>
+      <source>No file open</source>
+      <translation>Keine Datei geöffnet</translation>
+    </message>
+    <message>
+      <source>Curves</source>
+      <translation>Kurven</translation>
+    </message>
+    <message>
+      <source>Curve</source>
+      <translation>Kurve</translation>
+    </message>
+    <message>
+      <source>Unit</source>
+      <translation>Einheit</translation>
+    </message>
+    <message>
+      <source>Min</source>
+      <translation>Min</translation>
+    </message>
+    <message>
+      <source>Max</source>
+      <translation>Max</translation>
+    </message>
+    <message>
+      <source>Mean</source>
+      <translation>Mittel</translation>
+    </message>
+    <message>
+      <source>Cursor</source>
+      <translation>Cursor</translation>
+    </message>
+    <message>
+      <source>Excursions</source>
+      <translation>Überschreitungen</translation>
+    </message>
+    <message>
+      <source>Time outside</source>
+      <translation>Zeit außerhalb</translation>
+    </message>
+    <message>
+      <source>Cursor time</source>
+      <translation>Cursorzeit</translation>
+    </message>
+    <message>
+      <source>Visible range</source>
+      <translation>Sichtbarer Bereich</translation>
+    </message>
+    <message>
+      <source>&amp;File</source>
+      <translation>&amp;Datei</translation>
+    </message>
+    <message>
+      <source>&amp;Open...</source>
+      <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+      <source>Open &amp;Recent</source>
+      <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+      <source>Open from &amp;Archive...</source>
+      <translation>Aus dem &amp;Archiv öffnen...</translation>
+    </message>
+    <message>
+      <source>Export Visible Range as &amp;CSV...</source>
+      <translation>Sichtbaren Bereich als &amp;CSV exportieren...</translation>
+    </message>
+    <message>
+      <source>Export Visible Range as &amp;XLSX...</source>
+      <translation>Sichtbaren Bereich als &amp;XLSX exportieren...</translation>
+    </message>
+    <message>
+      <source>CSV with the System's &amp;Separators</source>
+      <translation>CSV mit den &amp;Trennzeichen des Systems</translation>
+    </message>
+    <message>
+      <source>Export Graph as P&amp;NG...</source>
+      <translation>Grafik als P&amp;NG exportieren...</translation>
+    </message>
+    <message>
+      <source>Export Graph as P&amp;DF...</source>
+      <translation>Grafik als P&amp;DF exportieren...</translation>
+    </message>
+    <message>
+      <source>&amp;Report...</source>
+      <translation>&amp;Bericht...</translation>
+    </message>
+    <message>
+      <source>&amp;Print...</source>
+      <translation>&amp;Drucken...</translation>
+    </message>
+    <message>
+      <source>E&amp;xit</source>
+      <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+      <source>&amp;View</source>
+      <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+      <source>Zoom &amp;In</source>
+      <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+      <source>Zoom &amp;Out</source>
+      <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+      <source>&amp;Whole Range</source>
+      <translation>&amp;Gesamter Bereich</translation>
+    </message>
+    <message>
+      <source>Value &amp;Table</source>
+      <translation>Werte&amp;tabelle</translation>
+    </message>
+    <message>
+      <source>&amp;Curve</source>
+      <translation>&amp;Kurve</translation>
+    </message>
+    <message>
+      <source>&amp;Show or Hide</source>
+      <translation>&amp;Zeigen oder ausblenden</translation>
+    </message>
+    <message>
+      <source>&amp;Colour...</source>
+      <translation>&amp;Farbe...</translation>
+    </message>
+    <message>
+      <source>&amp;Help</source>
+      <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+      <source>These files could not be opened:
+</source>
+      <translation>Diese Dateien konnten nicht geöffnet werden:
+</translation>
+    </message>
+    <message>
+      <source>%1 files - %2</source>
+      <translation>%1 Dateien - %2</translation>
+    </message>
+    <message>
+      <source>Cursor: </source>
+      <translation>Cursor: </translation>
+    </message>
+    <message>
+      <source> (</source>
+      <translation> (</translation>
+    </message>
+    <message>
+      <source>Export Visible Range</source>
+      <translation>Sichtbaren Bereich exportieren</translation>
+    </message>
+    <message>
+      <source>Workbook (*.xlsx)</source>
+      <translation>Arbeitsmappe (*.xlsx)</translation>
+    </message>
+    <message>
+      <source>CSV (*.csv)</source>
+      <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+      <source>Visible values</source>
+      <translation>Sichtbare Werte</translation>
+    </message>
+    <message>
+      <source>Report</source>
+      <translation>Bericht</translation>
+    </message>
+    <message>
+      <source>PDF (*.pdf)</source>
+      <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+      <source>Open</source>
+      <translation>Öffnen</translation>
+    </message>
+    <message>
+      <source>Voltage/pulse files (*.ovs *.OVS)</source>
+      <translation>Spannungs-/Impulsdateien (*.ovs *.OVS)</translation>
+    </message>
+    <message>
+      <source>Export Graph</source>
+      <translation>Grafik exportieren</translation>
+    </message>
+    <message>
+      <source>PNG (*.png)</source>
+      <translation>PNG (*.png)</translation>
+    </message>
+    <message>
+      <source>Cannot write </source>
+      <translation>Kann nicht schreiben: </translation>
+    </message>
+    <message>
+      <source>Curve Colour</source>
+      <translation>Kurvenfarbe</translation>
+    </message>
+  </context>
+  <context>
+    <name>eventlens::EventModel</name>
+    <message>
+      <source>Local Time</source>
+      <translation>Ortszeit</translation>
+    </message>
+    <message>
+      <source>Kind</source>
+      <translation>Art</translation>
+    </message>
+    <message>
+      <source>File</source>
+      <translation>Datei</translation>
+    </message>
+  </context>
+  <context>
+    <name>eventlens::EventWindow</name>
+    <message>
+      <source>Events</source>
+      <translation>Ereignisse</translation>
+    </message>
+    <message>
+      <source>Timeline of event counts</source>
+      <translation>Zeitleiste der Ereigniszahlen</translation>
+    </message>
+    <message>
+      <source>Events shown</source>
+      <translation>Angezeigte Ereignisse</translation>
+    </message>
+    <message>
+      <source>&amp;File</source>
+      <translation>&amp;Datei</translation>
+    </message>
+    <message>
+      <source>&amp;Open...</source>
+      <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+      <source>Open &amp;Recent</source>
+      <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+      <source>Open from &amp;Archive...</source>
+      <translation>Aus dem &amp;Archiv öffnen...</translation>
+    </message>
+    <message>
+      <source>Name Event &amp;Kinds...</source>
+      <translation>Ereignis&amp;arten benennen...</translation>
+    </message>
+    <message>
+      <source>&amp;Export CSV...</source>
+      <translation>CSV &amp;exportieren...</translation>
+    </message>
+    <message>
+      <source>Export &amp;XLSX...</source>
+      <translation>&amp;XLSX exportieren...</translation>
+    </message>
+    <message>
+      <source>CSV with the System's &amp;Separators</source>
+      <translation>CSV mit den &amp;Trennzeichen des Systems</translation>
+    </message>
+    <message>
+      <source>&amp;Close All</source>
+      <translation>&amp;Alle schließen</translation>
+    </message>
+    <message>
+      <source>E&amp;xit</source>
+      <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+      <source>&amp;Help</source>
+      <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+      <source>&amp;About EventLens</source>
+      <translation>&amp;Über EventLens</translation>
+    </message>
+    <message>
+      <source>About EventLens</source>
+      <translation>Über EventLens</translation>
+    </message>
+    <message>
+      <source>EventLens shows the event files (.ugd) saved after a download.</source>
+      <translation>EventLens zeigt die nach einem Download gespeicherten Ereignisdateien (.ugd).</translation>
+    </message>
+    <message>
+      <source>Show:</source>
+      <translation>Zeigen:</translation>
+    </message>
+    <message>
+      <source>Show </source>
+      <translation>Zeigen: </translation>
+    </message>
+    <message>
+      <source>&amp;Limit to</source>
+      <translation>&amp;Beschränken auf</translation>
+    </message>
+    <message>
+      <source>Limit to a time range</source>
+      <translation>Auf einen Zeitraum beschränken</translation>
+    </message>
+    <message>
+      <source>Fr&amp;om:</source>
+      <translation>&amp;Von:</translation>
+    </message>
+    <message>
+      <source>&amp;To:</source>
+      <translation>&amp;Bis:</translation>
+    </message>
+    <message>
+      <source>From</source>
+      <translation>Von</translation>
+    </message>
+    <message>
+      <source>To</source>
+      <translation>Bis</translation>
+    </message>
+    <message>
+      <source>Per minute</source>
+      <translation>Pro Minute</translation>
+    </message>
+    <message>
+      <source>Per hour</source>
+      <translation>Pro Stunde</translation>
+    </message>
+    <message>
+      <source>Per day</source>
+      <translation>Pro Tag</translation>
+    </message>
+    <message>
+      <source>Timeline bars</source>
+      <translation>Balken der Zeitleiste</translation>
+    </message>
+    <message>
+      <source>Ti&amp;meline:</source>
+      <translation>&amp;Zeitleiste:</translation>
+    </message>
+    <message>
+      <source>This file could not be opened as an event file:
+</source>
+      <translation>Diese Datei konnte nicht als Ereignisdatei geöffnet werden:
+</translation>
+    </message>
+    <message>
+      <source>These files could not be opened as event files:
+</source>
+      <translation>Diese Dateien konnten nicht als Ereignisdateien geöffnet werden:
+</translation>
+    </message>
+    <message>
+      <source>The events of %1 are also in %2, which is open: the list shows each of them twice. Close All and open one of them to see each event once.</source>
+      <translation>Die Ereignisse von %1 sind auch in %2 enthalten, das geöffnet ist: Die Liste zeigt jedes zweimal. Schließen Sie alle und öffnen Sie eine der Dateien, um jedes Ereignis einmal zu sehen.</translation>
+    </message>
+    <message>
+      <source>Export XLSX</source>
+      <translation>XLSX exportieren</translation>
+    </message>
+    <message>
+      <source>Workbook (*.xlsx)</source>
+      <translation>Arbeitsmappe (*.xlsx)</translation>
+    </message>
+    <message>
+      <source>Open Event Files</source>
+      <translation>Ereignisdateien öffnen</translation>
+    </message>
+    <message>
+      <source>Event files (*.ugd);;All files (*)</source>
+      <translation>Ereignisdateien (*.ugd);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+      <source>Export CSV</source>
+      <translation>CSV exportieren</translation>
+    </message>
+    <message>
+      <source>CSV files (*.csv)</source>
+      <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+      <source>%1 files - %2</source>
+      <translation>%1 Dateien - %2</translation>
+    </message>
+    <message>
+      <source>(none)</source>
+      <translation>(keine)</translation>
+    </message>
+    <message>
+      <source>&amp;Clear List</source>
+      <translation>Liste &amp;leeren</translation>
+    </message>
+    <message>
+      <source>%1 of %2 events, %3</source>
+      <translation>%1 von %2 Ereignissen, %3</translation>
+    </message>
+    <message>
+      <source>1 file</source>
+      <translation>1 Datei</translation>
+    </message>
+    <message>
+      <source>%1 files</source>
+      <translation>%1 Dateien</translation>
+    </message>
+    <message>
+      <source> - too long a span for the timeline</source>
+      <translation> - zu langer Zeitraum für die Zeitleiste</translation>
+    </message>
+  </context>
+  <context>
+    <name>eventlens::KindNamesDialog</name>
+    <message>
+      <source>Name Event Kinds</source>
+      <translation>Ereignisarten benennen</translation>
+    </message>
+    <message>
+      <source>Logger</source>
+      <translation>Logger</translation>
+    </message>
+    <message>
+      <source>&amp;Logger:</source>
+      <translation>&amp;Logger:</translation>
+    </message>
+    <message>
+      <source>Kind %1</source>
+      <translation>Art %1</translation>
+    </message>
+    <message>
+      <source>Name of kind %1</source>
+      <translation>Name der Art %1</translation>
+    </message>
+    <message>
+      <source>Kind &amp;%1:</source>
+      <translation>Art &amp;%1:</translation>
+    </message>
+    <message>
+      <source>The names show in the table, the kind boxes and the CSV export of this logger's files. An empty name shows the kind's number.</source>
+      <translation>Die Namen erscheinen in der Tabelle, in den Auswahlfeldern der Arten und im CSV-Export der Dateien dieses Loggers. Ein leerer Name zeigt die Nummer der Art.</translation>
+    </message>
+  </context>
+  <context>
+    <name>eventlens::TimelineView</name>
+    <message>
+      <source>No events to show</source>
+      <translation>Keine Ereignisse anzuzeigen</translation>
     </message>
   </context>
   <context>
@@ -1275,6 +1772,179 @@ Bitte erneut eingeben.</translation>
     <message>
       <source>One Time</source>
       <translation>Einmalig</translation>
+    </message>
+    <message>
+      <source>%1 &amp;Help</source>
+      <translation>%1-&amp;Hilfe</translation>
+    </message>
+  </context>
+  <context>
+    <name>viewer::ArchiveSeriesDialog</name>
+    <message>
+      <source>Open from Archive</source>
+      <translation>Aus dem Archiv öffnen</translation>
+    </message>
+    <message>
+      <source>Recording Archive</source>
+      <translation>Aufzeichnungsarchiv</translation>
+    </message>
+    <message>
+      <source>Group or unit</source>
+      <translation>Gruppe oder Gerät</translation>
+    </message>
+    <message>
+      <source>Group or unit filter</source>
+      <translation>Filter nach Gruppe oder Gerät</translation>
+    </message>
+    <message>
+      <source>&amp;Between</source>
+      <translation>&amp;Zwischen</translation>
+    </message>
+    <message>
+      <source>From</source>
+      <translation>Von</translation>
+    </message>
+    <message>
+      <source>To</source>
+      <translation>Bis</translation>
+    </message>
+    <message>
+      <source>Series</source>
+      <translation>Messreihe</translation>
+    </message>
+    <message>
+      <source>Group</source>
+      <translation>Gruppe</translation>
+    </message>
+    <message>
+      <source>Unit</source>
+      <translation>Gerät</translation>
+    </message>
+    <message>
+      <source>Kind</source>
+      <translation>Art</translation>
+    </message>
+    <message>
+      <source>Interval</source>
+      <translation>Intervall</translation>
+    </message>
+    <message>
+      <source>First</source>
+      <translation>Erste</translation>
+    </message>
+    <message>
+      <source>Last</source>
+      <translation>Letzte</translation>
+    </message>
+    <message>
+      <source>Downloads</source>
+      <translation>Downloads</translation>
+    </message>
+    <message>
+      <source>Disagreements</source>
+      <translation>Abweichungen</translation>
+    </message>
+    <message>
+      <source>Archived series</source>
+      <translation>Archivierte Messreihen</translation>
+    </message>
+    <message>
+      <source>Archive status</source>
+      <translation>Archivstatus</translation>
+    </message>
+    <message>
+      <source>&amp;Import Files...</source>
+      <translation>Dateien &amp;importieren...</translation>
+    </message>
+    <message>
+      <source>E&amp;xport</source>
+      <translation>E&amp;xportieren</translation>
+    </message>
+    <message>
+      <source>&amp;Delete...</source>
+      <translation>&amp;Löschen...</translation>
+    </message>
+    <message>
+      <source>and</source>
+      <translation>und</translation>
+    </message>
+    <message>
+      <source>Working on the archive %1...</source>
+      <translation>Arbeite am Archiv %1...</translation>
+    </message>
+    <message>
+      <source>Cancelled: the dialog closes as soon as the archive answers.</source>
+      <translation>Abgebrochen: Der Dialog schließt sich, sobald das Archiv antwortet.</translation>
+    </message>
+    <message>
+      <source>%1: %2 series</source>
+      <translation>%1: %2 Messreihen</translation>
+    </message>
+    <message>
+      <source>%1 s</source>
+      <translation>%1 s</translation>
+    </message>
+    <message>
+      <source>Import into the Archive</source>
+      <translation>In das Archiv importieren</translation>
+    </message>
+    <message>
+      <source>Data files (*.ovs *.ugd);;Voltage and pulse files (*.ovs);;Event files (*.ugd);;All files (*)</source>
+      <translation>Datendateien (*.ovs *.ugd);;Spannungs- und Impulsdateien (*.ovs);;Ereignisdateien (*.ugd);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+      <source>%1: series %2%3, %4 new</source>
+      <translation>%1: Messreihe %2%3, %4 neu</translation>
+    </message>
+    <message>
+      <source> (new)</source>
+      <translation> (neu)</translation>
+    </message>
+    <message>
+      <source>Imported </source>
+      <translation>Importiert: </translation>
+    </message>
+    <message>
+      <source>Export Series %1</source>
+      <translation>Messreihe %1 exportieren</translation>
+    </message>
+    <message>
+      <source>%1 could not be written</source>
+      <translation>%1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+      <source>Series %1 exported to %2</source>
+      <translation>Messreihe %1 nach %2 exportiert</translation>
+    </message>
+    <message>
+      <source>series %1 (%2, %3 %4 from %5 %6)</source>
+      <translation>Messreihe %1 (%2, %3 %4 aus %5 %6)</translation>
+    </message>
+    <message>
+      <source>events</source>
+      <translation>Ereignisse</translation>
+    </message>
+    <message>
+      <source>readings</source>
+      <translation>Messwerte</translation>
+    </message>
+    <message>
+      <source>download</source>
+      <translation>Download</translation>
+    </message>
+    <message>
+      <source>downloads</source>
+      <translation>Downloads</translation>
+    </message>
+    <message>
+      <source>Delete %1 from the archive %2?
+The data files stay; only the archive forgets the series, and this cannot be undone.</source>
+      <translation>%1 aus dem Archiv %2 löschen?
+Die Datendateien bleiben erhalten; nur das Archiv vergisst die Messreihe. Das lässt sich nicht rückgängig machen.</translation>
+    </message>
+    <message>
+      <source>Deleted %1.</source>
+      <translation>%1 gelöscht.</translation>
     </message>
   </context>
 </TS>

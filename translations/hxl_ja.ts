@@ -13,6 +13,21 @@
     </message>
   </context>
   <context>
+    <name>ArchiveSeriesDialog</name>
+    <message>
+      <source>Samples</source>
+      <translation>サンプル</translation>
+    </message>
+    <message>
+      <source>Events</source>
+      <translation>イベント</translation>
+    </message>
+    <message>
+      <source>Samples or Events</source>
+      <translation>サンプルまたはイベント</translation>
+    </message>
+  </context>
+  <context>
     <name>ArchiveSettingsDialog</name>
     <message>
       <source>Archive Settings</source>
@@ -190,6 +205,25 @@
     <message>
       <source>Data count</source>
       <translation>データ数</translation>
+    </message>
+  </context>
+  <context>
+    <name>EventWindow</name>
+    <message>
+      <source>Kind &amp;1</source>
+      <translation>種類 1(&amp;1)</translation>
+    </message>
+    <message>
+      <source>Kind &amp;2</source>
+      <translation>種類 2(&amp;2)</translation>
+    </message>
+    <message>
+      <source>Kind &amp;3</source>
+      <translation>種類 3(&amp;3)</translation>
+    </message>
+    <message>
+      <source>&amp;None</source>
+      <translation>なし(&amp;N)</translation>
     </message>
   </context>
   <context>
@@ -704,6 +738,469 @@ after pressing "Get Settings".</source>
     <message>
       <source>Help</source>
       <translation>ヘルプ</translation>
+    </message>
+  </context>
+  <context>
+    <name>chartdesk::ChartWindow</name>
+    <message>
+      <source>Graph</source>
+      <translation>グラフ</translation>
+    </message>
+    <message>
+      <source>Press F6 for the table of the visible values</source>
+      <translation>F6 キーで表示中の値の表を開きます</translation>
+    </message>
+    <message>
+      <source>No file is open.
+
+Open a voltage/pulse file (.ovs) with File &gt; Open (Ctrl+O),
+or drop one here.</source>
+      <translation>ファイルが開かれていません。
+
+[ファイル] &gt; [開く] (Ctrl+O) で電圧/パルスファイル (.ovs) を開くか、
+ここにドロップしてください。</translation>
+    </message>
+    <message>
+      <source>No file open</source>
+      <translation>ファイルが開かれていません</translation>
+    </message>
+    <message>
+      <source>Curves</source>
+      <translation>曲線</translation>
+    </message>
+    <message>
+      <source>Curve</source>
+      <translation>曲線</translation>
+    </message>
+    <message>
+      <source>Unit</source>
+      <translation>単位</translation>
+    </message>
+    <message>
+      <source>Min</source>
+      <translation>最小</translation>
+    </message>
+    <message>
+      <source>Max</source>
+      <translation>最大</translation>
+    </message>
+    <message>
+      <source>Mean</source>
+      <translation>平均</translation>
+    </message>
+    <message>
+      <source>Cursor</source>
+      <translation>カーソル</translation>
+    </message>
+    <message>
+      <source>Excursions</source>
+      <translation>逸脱</translation>
+    </message>
+    <message>
+      <source>Time outside</source>
+      <translation>範囲外の時間</translation>
+    </message>
+    <message>
+      <source>Cursor time</source>
+      <translation>カーソルの時刻</translation>
+    </message>
+    <message>
+      <source>Visible range</source>
+      <translation>表示範囲</translation>
+    </message>
+    <message>
+      <source>&amp;File</source>
+      <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+      <source>&amp;Open...</source>
+      <translation>開く(&amp;O)...</translation>
+    </message>
+    <message>
+      <source>Open &amp;Recent</source>
+      <translation>最近使ったファイル(&amp;R)</translation>
+    </message>
+    <message>
+      <source>Open from &amp;Archive...</source>
+      <translation>アーカイブから開く(&amp;A)...</translation>
+    </message>
+    <message>
+      <source>Export Visible Range as &amp;CSV...</source>
+      <translation>表示範囲を CSV でエクスポート(&amp;C)...</translation>
+    </message>
+    <message>
+      <source>Export Visible Range as &amp;XLSX...</source>
+      <translation>表示範囲を XLSX でエクスポート(&amp;X)...</translation>
+    </message>
+    <message>
+      <source>CSV with the System's &amp;Separators</source>
+      <translation>システムの区切り文字で CSV を書く(&amp;S)</translation>
+    </message>
+    <message>
+      <source>Export Graph as P&amp;NG...</source>
+      <translation>グラフを PNG でエクスポート(&amp;N)...</translation>
+    </message>
+    <message>
+      <source>Export Graph as P&amp;DF...</source>
+      <translation>グラフを PDF でエクスポート(&amp;D)...</translation>
+    </message>
+    <message>
+      <source>&amp;Report...</source>
+      <translation>レポート(&amp;R)...</translation>
+    </message>
+    <message>
+      <source>&amp;Print...</source>
+      <translation>印刷(&amp;P)...</translation>
+    </message>
+    <message>
+      <source>E&amp;xit</source>
+      <translation>終了(&amp;X)</translation>
+    </message>
+    <message>
+      <source>&amp;View</source>
+      <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+      <source>Zoom &amp;In</source>
+      <translation>拡大(&amp;I)</translation>
+    </message>
+    <message>
+      <source>Zoom &amp;Out</source>
+      <translation>縮小(&amp;O)</translation>
+    </message>
+    <message>
+      <source>&amp;Whole Range</source>
+      <translation>全範囲(&amp;W)</translation>
+    </message>
+    <message>
+      <source>Value &amp;Table</source>
+      <translation>値の表(&amp;T)</translation>
+    </message>
+    <message>
+      <source>&amp;Curve</source>
+      <translation>曲線(&amp;C)</translation>
+    </message>
+    <message>
+      <source>&amp;Show or Hide</source>
+      <translation>表示/非表示(&amp;S)</translation>
+    </message>
+    <message>
+      <source>&amp;Colour...</source>
+      <translation>色(&amp;C)...</translation>
+    </message>
+    <message>
+      <source>&amp;Help</source>
+      <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+      <source>These files could not be opened:
+</source>
+      <translation>次のファイルを開けませんでした:
+</translation>
+    </message>
+    <message>
+      <source>%1 files - %2</source>
+      <translation>%1 ファイル - %2</translation>
+    </message>
+    <message>
+      <source>Cursor: </source>
+      <translation>カーソル: </translation>
+    </message>
+    <message>
+      <source> (</source>
+      <translation> (</translation>
+    </message>
+    <message>
+      <source>Export Visible Range</source>
+      <translation>表示範囲のエクスポート</translation>
+    </message>
+    <message>
+      <source>Workbook (*.xlsx)</source>
+      <translation>ブック (*.xlsx)</translation>
+    </message>
+    <message>
+      <source>CSV (*.csv)</source>
+      <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+      <source>Visible values</source>
+      <translation>表示中の値</translation>
+    </message>
+    <message>
+      <source>Report</source>
+      <translation>レポート</translation>
+    </message>
+    <message>
+      <source>PDF (*.pdf)</source>
+      <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+      <source>Open</source>
+      <translation>開く</translation>
+    </message>
+    <message>
+      <source>Voltage/pulse files (*.ovs *.OVS)</source>
+      <translation>電圧/パルスファイル (*.ovs *.OVS)</translation>
+    </message>
+    <message>
+      <source>Export Graph</source>
+      <translation>グラフのエクスポート</translation>
+    </message>
+    <message>
+      <source>PNG (*.png)</source>
+      <translation>PNG (*.png)</translation>
+    </message>
+    <message>
+      <source>Cannot write </source>
+      <translation>書き込めません: </translation>
+    </message>
+    <message>
+      <source>Curve Colour</source>
+      <translation>曲線の色</translation>
+    </message>
+  </context>
+  <context>
+    <name>eventlens::EventModel</name>
+    <message>
+      <source>Local Time</source>
+      <translation>現地時刻</translation>
+    </message>
+    <message>
+      <source>Kind</source>
+      <translation>種類</translation>
+    </message>
+    <message>
+      <source>File</source>
+      <translation>ファイル</translation>
+    </message>
+  </context>
+  <context>
+    <name>eventlens::EventWindow</name>
+    <message>
+      <source>Events</source>
+      <translation>イベント</translation>
+    </message>
+    <message>
+      <source>Timeline of event counts</source>
+      <translation>イベント数のタイムライン</translation>
+    </message>
+    <message>
+      <source>Events shown</source>
+      <translation>表示中のイベント</translation>
+    </message>
+    <message>
+      <source>&amp;File</source>
+      <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+      <source>&amp;Open...</source>
+      <translation>開く(&amp;O)...</translation>
+    </message>
+    <message>
+      <source>Open &amp;Recent</source>
+      <translation>最近使ったファイル(&amp;R)</translation>
+    </message>
+    <message>
+      <source>Open from &amp;Archive...</source>
+      <translation>アーカイブから開く(&amp;A)...</translation>
+    </message>
+    <message>
+      <source>Name Event &amp;Kinds...</source>
+      <translation>イベントの種類に名前を付ける(&amp;K)...</translation>
+    </message>
+    <message>
+      <source>&amp;Export CSV...</source>
+      <translation>CSV のエクスポート(&amp;E)...</translation>
+    </message>
+    <message>
+      <source>Export &amp;XLSX...</source>
+      <translation>XLSX のエクスポート(&amp;X)...</translation>
+    </message>
+    <message>
+      <source>CSV with the System's &amp;Separators</source>
+      <translation>システムの区切り文字で CSV を書く(&amp;S)</translation>
+    </message>
+    <message>
+      <source>&amp;Close All</source>
+      <translation>すべて閉じる(&amp;C)</translation>
+    </message>
+    <message>
+      <source>E&amp;xit</source>
+      <translation>終了(&amp;X)</translation>
+    </message>
+    <message>
+      <source>&amp;Help</source>
+      <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+      <source>&amp;About EventLens</source>
+      <translation>EventLens について(&amp;A)</translation>
+    </message>
+    <message>
+      <source>About EventLens</source>
+      <translation>EventLens について</translation>
+    </message>
+    <message>
+      <source>EventLens shows the event files (.ugd) saved after a download.</source>
+      <translation>EventLens はダウンロード後に保存されたイベントファイル (.ugd) を表示します。</translation>
+    </message>
+    <message>
+      <source>Show:</source>
+      <translation>表示:</translation>
+    </message>
+    <message>
+      <source>Show </source>
+      <translation>表示: </translation>
+    </message>
+    <message>
+      <source>&amp;Limit to</source>
+      <translation>期間を限定(&amp;L)</translation>
+    </message>
+    <message>
+      <source>Limit to a time range</source>
+      <translation>期間を限定する</translation>
+    </message>
+    <message>
+      <source>Fr&amp;om:</source>
+      <translation>開始(&amp;O):</translation>
+    </message>
+    <message>
+      <source>&amp;To:</source>
+      <translation>終了(&amp;T):</translation>
+    </message>
+    <message>
+      <source>From</source>
+      <translation>開始</translation>
+    </message>
+    <message>
+      <source>To</source>
+      <translation>終了</translation>
+    </message>
+    <message>
+      <source>Per minute</source>
+      <translation>分ごと</translation>
+    </message>
+    <message>
+      <source>Per hour</source>
+      <translation>時間ごと</translation>
+    </message>
+    <message>
+      <source>Per day</source>
+      <translation>日ごと</translation>
+    </message>
+    <message>
+      <source>Timeline bars</source>
+      <translation>タイムラインの棒</translation>
+    </message>
+    <message>
+      <source>Ti&amp;meline:</source>
+      <translation>タイムライン(&amp;M):</translation>
+    </message>
+    <message>
+      <source>This file could not be opened as an event file:
+</source>
+      <translation>このファイルはイベントファイルとして開けませんでした:
+</translation>
+    </message>
+    <message>
+      <source>These files could not be opened as event files:
+</source>
+      <translation>次のファイルはイベントファイルとして開けませんでした:
+</translation>
+    </message>
+    <message>
+      <source>The events of %1 are also in %2, which is open: the list shows each of them twice. Close All and open one of them to see each event once.</source>
+      <translation>%1 のイベントは開いている %2 にも含まれているため、一覧には各イベントが 2 回表示されます。各イベントを 1 回だけ表示するには、すべて閉じてからどちらか一方を開いてください。</translation>
+    </message>
+    <message>
+      <source>Export XLSX</source>
+      <translation>XLSX のエクスポート</translation>
+    </message>
+    <message>
+      <source>Workbook (*.xlsx)</source>
+      <translation>ブック (*.xlsx)</translation>
+    </message>
+    <message>
+      <source>Open Event Files</source>
+      <translation>イベントファイルを開く</translation>
+    </message>
+    <message>
+      <source>Event files (*.ugd);;All files (*)</source>
+      <translation>イベントファイル (*.ugd);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+      <source>Export CSV</source>
+      <translation>CSV のエクスポート</translation>
+    </message>
+    <message>
+      <source>CSV files (*.csv)</source>
+      <translation>CSV ファイル (*.csv)</translation>
+    </message>
+    <message>
+      <source>%1 files - %2</source>
+      <translation>%1 ファイル - %2</translation>
+    </message>
+    <message>
+      <source>(none)</source>
+      <translation>(なし)</translation>
+    </message>
+    <message>
+      <source>&amp;Clear List</source>
+      <translation>一覧を消去(&amp;C)</translation>
+    </message>
+    <message>
+      <source>%1 of %2 events, %3</source>
+      <translation>%2 件中 %1 件のイベント、%3</translation>
+    </message>
+    <message>
+      <source>1 file</source>
+      <translation>1 ファイル</translation>
+    </message>
+    <message>
+      <source>%1 files</source>
+      <translation>%1 ファイル</translation>
+    </message>
+    <message>
+      <source> - too long a span for the timeline</source>
+      <translation> - タイムラインには長すぎる期間です</translation>
+    </message>
+  </context>
+  <context>
+    <name>eventlens::KindNamesDialog</name>
+    <message>
+      <source>Name Event Kinds</source>
+      <translation>イベントの種類に名前を付ける</translation>
+    </message>
+    <message>
+      <source>Logger</source>
+      <translation>ロガー</translation>
+    </message>
+    <message>
+      <source>&amp;Logger:</source>
+      <translation>ロガー(&amp;L):</translation>
+    </message>
+    <message>
+      <source>Kind %1</source>
+      <translation>種類 %1</translation>
+    </message>
+    <message>
+      <source>Name of kind %1</source>
+      <translation>種類 %1 の名前</translation>
+    </message>
+    <message>
+      <source>Kind &amp;%1:</source>
+      <translation>種類 %1(&amp;%1):</translation>
+    </message>
+    <message>
+      <source>The names show in the table, the kind boxes and the CSV export of this logger's files. An empty name shows the kind's number.</source>
+      <translation>名前は、このロガーのファイルの表、種類のチェックボックス、CSV エクスポートに表示されます。名前が空の場合は種類の番号が表示されます。</translation>
+    </message>
+  </context>
+  <context>
+    <name>eventlens::TimelineView</name>
+    <message>
+      <source>No events to show</source>
+      <translation>表示するイベントはありません</translation>
     </message>
   </context>
   <context>
@@ -1275,6 +1772,179 @@ Please input again.</source>
     <message>
       <source>One Time</source>
       <translation>ワンタイム</translation>
+    </message>
+    <message>
+      <source>%1 &amp;Help</source>
+      <translation>%1 ヘルプ(&amp;H)</translation>
+    </message>
+  </context>
+  <context>
+    <name>viewer::ArchiveSeriesDialog</name>
+    <message>
+      <source>Open from Archive</source>
+      <translation>アーカイブから開く</translation>
+    </message>
+    <message>
+      <source>Recording Archive</source>
+      <translation>記録アーカイブ</translation>
+    </message>
+    <message>
+      <source>Group or unit</source>
+      <translation>グループまたは子機</translation>
+    </message>
+    <message>
+      <source>Group or unit filter</source>
+      <translation>グループまたは子機で絞り込み</translation>
+    </message>
+    <message>
+      <source>&amp;Between</source>
+      <translation>期間(&amp;B)</translation>
+    </message>
+    <message>
+      <source>From</source>
+      <translation>開始</translation>
+    </message>
+    <message>
+      <source>To</source>
+      <translation>終了</translation>
+    </message>
+    <message>
+      <source>Series</source>
+      <translation>系列</translation>
+    </message>
+    <message>
+      <source>Group</source>
+      <translation>グループ</translation>
+    </message>
+    <message>
+      <source>Unit</source>
+      <translation>子機</translation>
+    </message>
+    <message>
+      <source>Kind</source>
+      <translation>種類</translation>
+    </message>
+    <message>
+      <source>Interval</source>
+      <translation>間隔</translation>
+    </message>
+    <message>
+      <source>First</source>
+      <translation>最初</translation>
+    </message>
+    <message>
+      <source>Last</source>
+      <translation>最後</translation>
+    </message>
+    <message>
+      <source>Downloads</source>
+      <translation>ダウンロード</translation>
+    </message>
+    <message>
+      <source>Disagreements</source>
+      <translation>不一致</translation>
+    </message>
+    <message>
+      <source>Archived series</source>
+      <translation>アーカイブされた系列</translation>
+    </message>
+    <message>
+      <source>Archive status</source>
+      <translation>アーカイブの状態</translation>
+    </message>
+    <message>
+      <source>&amp;Import Files...</source>
+      <translation>ファイルのインポート(&amp;I)...</translation>
+    </message>
+    <message>
+      <source>E&amp;xport</source>
+      <translation>エクスポート(&amp;X)</translation>
+    </message>
+    <message>
+      <source>&amp;Delete...</source>
+      <translation>削除(&amp;D)...</translation>
+    </message>
+    <message>
+      <source>and</source>
+      <translation>から</translation>
+    </message>
+    <message>
+      <source>Working on the archive %1...</source>
+      <translation>アーカイブ %1 を処理しています...</translation>
+    </message>
+    <message>
+      <source>Cancelled: the dialog closes as soon as the archive answers.</source>
+      <translation>中止しました: アーカイブが応答するとダイアログが閉じます。</translation>
+    </message>
+    <message>
+      <source>%1: %2 series</source>
+      <translation>%1: %2 系列</translation>
+    </message>
+    <message>
+      <source>%1 s</source>
+      <translation>%1 秒</translation>
+    </message>
+    <message>
+      <source>Import into the Archive</source>
+      <translation>アーカイブにインポート</translation>
+    </message>
+    <message>
+      <source>Data files (*.ovs *.ugd);;Voltage and pulse files (*.ovs);;Event files (*.ugd);;All files (*)</source>
+      <translation>データファイル (*.ovs *.ugd);;電圧/パルスファイル (*.ovs);;イベントファイル (*.ugd);;すべてのファイル (*)</translation>
+    </message>
+    <message>
+      <source>%1: series %2%3, %4 new</source>
+      <translation>%1: 系列 %2%3、新規 %4</translation>
+    </message>
+    <message>
+      <source> (new)</source>
+      <translation> (新規)</translation>
+    </message>
+    <message>
+      <source>Imported </source>
+      <translation>インポートしました: </translation>
+    </message>
+    <message>
+      <source>Export Series %1</source>
+      <translation>系列 %1 のエクスポート</translation>
+    </message>
+    <message>
+      <source>%1 could not be written</source>
+      <translation>%1 に書き込めませんでした</translation>
+    </message>
+    <message>
+      <source>Series %1 exported to %2</source>
+      <translation>系列 %1 を %2 にエクスポートしました</translation>
+    </message>
+    <message>
+      <source>series %1 (%2, %3 %4 from %5 %6)</source>
+      <translation>系列 %1 (%2、%3 %4、%5 %6)</translation>
+    </message>
+    <message>
+      <source>events</source>
+      <translation>イベント</translation>
+    </message>
+    <message>
+      <source>readings</source>
+      <translation>測定値</translation>
+    </message>
+    <message>
+      <source>download</source>
+      <translation>回のダウンロード</translation>
+    </message>
+    <message>
+      <source>downloads</source>
+      <translation>回のダウンロード</translation>
+    </message>
+    <message>
+      <source>Delete %1 from the archive %2?
+The data files stay; only the archive forgets the series, and this cannot be undone.</source>
+      <translation>%1 をアーカイブ %2 から削除しますか?
+データファイルは残り、アーカイブだけが系列を削除します。元に戻すことはできません。</translation>
+    </message>
+    <message>
+      <source>Deleted %1.</source>
+      <translation>%1 を削除しました。</translation>
     </message>
   </context>
 </TS>
