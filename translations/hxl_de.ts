@@ -1777,6 +1777,34 @@ Bitte erneut eingeben.</translation>
       <source>%1 &amp;Help</source>
       <translation>%1-&amp;Hilfe</translation>
     </message>
+    <message>
+      <source>Run with --help for more information.</source>
+      <translation>Mit --help erfahren Sie mehr.</translation>
+    </message>
+    <message>
+      <source>'%1' is not a command; the commands are: %2</source>
+      <translation>»%1« ist kein Befehl; die Befehle sind: %2</translation>
+    </message>
+    <message>
+      <source>'%1' is not a command of %2; the commands are: %3</source>
+      <translation>»%1« ist kein Befehl von %2; die Befehle sind: %3</translation>
+    </message>
+    <message>
+      <source>the file name '%1' is not UTF-8; rename the file to use it</source>
+      <translation>der Dateiname »%1« ist kein UTF-8; benennen Sie die Datei um, um sie zu verwenden</translation>
+    </message>
+    <message>
+      <source>expected USB or COM1..COM256, not '%1'</source>
+      <translation>USB oder COM1..COM256 erwartet, nicht »%1«</translation>
+    </message>
+    <message>
+      <source>no terminal to answer on; --yes answers Yes</source>
+      <translation>kein Terminal zum Antworten; --yes antwortet mit Ja</translation>
+    </message>
+    <message>
+      <source>hxl30-cli: run "hxl30-cli doctor" to see why the logger cannot be reached.</source>
+      <translation>hxl30-cli: Führen Sie „hxl30-cli doctor“ aus, um zu sehen, warum der Logger nicht erreichbar ist.</translation>
+    </message>
   </context>
   <context>
     <name>viewer::ArchiveSeriesDialog</name>

@@ -1777,6 +1777,34 @@ Please input again.</source>
       <source>%1 &amp;Help</source>
       <translation>%1 ヘルプ(&amp;H)</translation>
     </message>
+    <message>
+      <source>Run with --help for more information.</source>
+      <translation>詳しくは --help を付けて実行してください。</translation>
+    </message>
+    <message>
+      <source>'%1' is not a command; the commands are: %2</source>
+      <translation>「%1」はコマンドではありません。コマンドは次のとおりです: %2</translation>
+    </message>
+    <message>
+      <source>'%1' is not a command of %2; the commands are: %3</source>
+      <translation>「%1」は %2 のコマンドではありません。コマンドは次のとおりです: %3</translation>
+    </message>
+    <message>
+      <source>the file name '%1' is not UTF-8; rename the file to use it</source>
+      <translation>ファイル名「%1」は UTF-8 ではありません。使うにはファイル名を変更してください</translation>
+    </message>
+    <message>
+      <source>expected USB or COM1..COM256, not '%1'</source>
+      <translation>USB または COM1..COM256 を指定してください (「%1」ではなく)</translation>
+    </message>
+    <message>
+      <source>no terminal to answer on; --yes answers Yes</source>
+      <translation>応答する端末がありません。--yes で「はい」と答えます</translation>
+    </message>
+    <message>
+      <source>hxl30-cli: run "hxl30-cli doctor" to see why the logger cannot be reached.</source>
+      <translation>hxl30-cli: ロガーに接続できない理由は「hxl30-cli doctor」を実行して確認してください。</translation>
+    </message>
   </context>
   <context>
     <name>viewer::ArchiveSeriesDialog</name>

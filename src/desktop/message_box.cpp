@@ -36,7 +36,7 @@ bool onUiThread(F&& f) {
 
 // The engine's fixed messages are marked for translation where they are defined and
 // arrive here in English; a text that is already translated or composed stays as it is.
-QString translated(const QString& text) { return platform::ui(text.toUtf8().constData()); }
+QString translated(const QString& text) { return platform::shownMessage(text); }
 
 QMessageBox::StandardButton runBox(QMessageBox::Icon icon, const QString& text,
                                    QMessageBox::StandardButtons buttons,

@@ -35,4 +35,13 @@ QString installTranslations() {
     return {};
 }
 
+QString shownMessage(const QString& text) {
+    const QString whole = ui(text.toUtf8().constData());
+    if (whole != text || !text.contains(QLatin1Char('\n'))) return whole;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (!line.isEmpty()) line = ui(line.toUtf8().constData());
+    return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace platform

@@ -26,4 +26,8 @@ inline constexpr char kTextContext[] = "hxl";
 
 inline QString ui(const char* text) { return QCoreApplication::translate(kTextContext, text); }
 
+// A message as it is shown: the whole text translated, or else each of its lines (a fixed
+// text with a composed line under it); a text that has no translation stays as it is.
+QString shownMessage(const QString& text);
+
 }  // namespace platform
