@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The language follows the locale: each case starts this test again in a process of its
 // own with only the locale variables set (Qt reads them once), and that run opens the
-// window, a message box and a question the way the program does.
+// window, a message box, a question and the Save dialog the way the program does.
 #include "desktop/message_box.h"
+#include "desktop/save_dialog.h"
+#include "engine/download/data_file_names.h"
 #include "engine/device/connection.h"
 #include "engine/device/logger_search.h"
 #include "engine/platform/messages.h"
@@ -17,6 +19,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
@@ -47,6 +52,21 @@ QStringList seenTexts() {
     platform::showMessage(QString::fromUtf8(device::kNotConnectedText));
     readBox();
     platform::askYesNo(QString::fromUtf8(device::kSetUsbQuestion));
+    // The Save dialog: Qt's own, with the engine's file type description.
+    QTimer::singleShot(100, [&seen] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        seen << dialog->nameFilters();
+        if (auto* box = dialog->findChild<QDialogButtonBox*>())
+            for (QAbstractButton* b : box->buttons()) seen << b->text();
+        const QByteArray shots = qgetenv("HXL_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            dialog->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/save-dialog-%1.png").arg(QLocale::system().name()));
+        dialog->reject();
+    });
+    platform::DialogFileChooser(app.mainFrame()).askSavePath(QString::fromUtf8(download::kOvsDescription),
+                                                             QString::fromUtf8(download::kOvsExtension),
+                                                             QString::fromUtf8(download::kOvsDefaultExtension), true);
     app.mainFrame()->close();
     return seen;
 }
@@ -78,13 +98,16 @@ QString runUnder(const QList<std::pair<QString, QString>>& variables) {
 TEST(LanguageTest, TheWindowAndItsMessagesFollowTheLocale) {
     const QString english = QStringLiteral(
         "|Download Recorded Data|Communication Port Settings|&Graph"
-        "|HXL-30M is not connected.|OK|Set to USB Communication?|&Yes|&No");
+        "|HXL-30M is not connected.|OK|Set to USB Communication?|&Yes|&No"
+        "|HXL-30M Voltage/Pulse Files (*.OVS *.ovs)|&Save|Cancel");
     const QString german = QStringLiteral(
         "de|Aufzeichnung herunterladen|Schnittstelleneinstellungen|&Grafik"
-        "|HXL-30M ist nicht angeschlossen.|OK|Auf USB-Verbindung umstellen?|&Ja|&Nein");
+        "|HXL-30M ist nicht angeschlossen.|OK|Auf USB-Verbindung umstellen?|&Ja|&Nein"
+        "|HXL-30M-Spannungs-/Impulsdateien (*.OVS *.ovs)|S&peichern|Abbrechen");
     const QString japanese = QString::fromUtf8(
         "ja|記録データのダウンロード|通信ポートの設定|グラフ(&G)"
-        "|HXL-30M が接続されていません。|OK|USB 通信に設定しますか?|はい(&Y)|いいえ(&N)");
+        "|HXL-30M が接続されていません。|OK|USB 通信に設定しますか?|はい(&Y)|いいえ(&N)"
+        "|HXL-30M 電圧/パルスファイル (*.OVS *.ovs)|保存(&S)|キャンセル");
     using Vars = QList<std::pair<QString, QString>>;
     const QString L = QStringLiteral("LANG"), LANGUAGE = QStringLiteral("LANGUAGE");
     const struct {
