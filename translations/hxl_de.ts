@@ -1,1978 +1,1978 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
-  <context>
+<context>
     <name>AboutDialog</name>
     <message>
-      <source>Program icon</source>
-      <translation>Programmsymbol</translation>
+        <source>Program icon</source>
+        <translation>Programmsymbol</translation>
     </message>
     <message>
-      <source>OK</source>
-      <translation>OK</translation>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ArchiveSeriesDialog</name>
     <message>
-      <source>Samples</source>
-      <translation>Messwerte</translation>
+        <source>Samples</source>
+        <translation>Messwerte</translation>
     </message>
     <message>
-      <source>Events</source>
-      <translation>Ereignisse</translation>
+        <source>Events</source>
+        <translation>Ereignisse</translation>
     </message>
     <message>
-      <source>Samples or Events</source>
-      <translation>Messwerte oder Ereignisse</translation>
+        <source>Samples or Events</source>
+        <translation>Messwerte oder Ereignisse</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ArchiveSettingsDialog</name>
     <message>
-      <source>Archive Settings</source>
-      <translation>Archiveinstellungen</translation>
+        <source>Archive Settings</source>
+        <translation>Archiveinstellungen</translation>
     </message>
     <message>
-      <source>&amp;Keep every download in the archive</source>
-      <translation>&amp;Jeden Download im Archiv aufbewahren</translation>
+        <source>&amp;Keep every download in the archive</source>
+        <translation>&amp;Jeden Download im Archiv aufbewahren</translation>
     </message>
     <message>
-      <source>Keep every download in the archive</source>
-      <translation>Jeden Download im Archiv aufbewahren</translation>
+        <source>Keep every download in the archive</source>
+        <translation>Jeden Download im Archiv aufbewahren</translation>
     </message>
     <message>
-      <source>Archive location</source>
-      <translation>Speicherort des Archivs</translation>
+        <source>Archive location</source>
+        <translation>Speicherort des Archivs</translation>
     </message>
     <message>
-      <source>Empty: the archive file on this computer. A lab's server: postgresql://host/database or service=NAME. Its password stays in ~/.pgpass, the service file or PGPASSWORD, never here.</source>
-      <translation>Leer: die Archivdatei auf diesem Computer. Ein Server des Labors: postgresql://host/database oder service=NAME. Sein Passwort bleibt in ~/.pgpass, der Service-Datei oder PGPASSWORD, nie hier.</translation>
+        <source>Empty: the archive file on this computer. A lab&apos;s server: postgresql://host/database or service=NAME. Its password stays in ~/.pgpass, the service file or PGPASSWORD, never here.</source>
+        <translation>Leer: die Archivdatei auf diesem Computer. Ein Server des Labors: postgresql://host/database oder service=NAME. Sein Passwort bleibt in ~/.pgpass, der Service-Datei oder PGPASSWORD, nie hier.</translation>
     </message>
     <message>
-      <source>&amp;Test Connection</source>
-      <translation>Verbindung &amp;testen</translation>
+        <source>&amp;Test Connection</source>
+        <translation>Verbindung &amp;testen</translation>
     </message>
     <message>
-      <source>Test Connection</source>
-      <translation>Verbindung testen</translation>
+        <source>Test Connection</source>
+        <translation>Verbindung testen</translation>
     </message>
     <message>
-      <source>Connection test result</source>
-      <translation>Ergebnis des Verbindungstests</translation>
+        <source>Connection test result</source>
+        <translation>Ergebnis des Verbindungstests</translation>
     </message>
     <message>
-      <source>&amp;Location:</source>
-      <translation>&amp;Speicherort:</translation>
+        <source>&amp;Location:</source>
+        <translation>&amp;Speicherort:</translation>
     </message>
     <message>
-      <source>Help</source>
-      <translation>Hilfe</translation>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
     <message>
-      <source>The archive %1 is ready: %2 series.</source>
-      <translation>Das Archiv %1 ist bereit: %2 Messreihen.</translation>
+        <source>The archive %1 is ready: %2 series.</source>
+        <translation>Das Archiv %1 ist bereit: %2 Messreihen.</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ConnectionDoctorDialog</name>
     <message>
-      <source>Connection Troubleshooting</source>
-      <translation>Verbindungsprobleme beheben</translation>
+        <source>Connection Troubleshooting</source>
+        <translation>Verbindungsprobleme beheben</translation>
     </message>
     <message>
-      <source>Connection report</source>
-      <translation>Verbindungsbericht</translation>
+        <source>Connection report</source>
+        <translation>Verbindungsbericht</translation>
     </message>
     <message>
-      <source>&amp;Run Again</source>
-      <translation>&amp;Erneut ausführen</translation>
+        <source>&amp;Run Again</source>
+        <translation>&amp;Erneut ausführen</translation>
     </message>
     <message>
-      <source>&amp;Copy</source>
-      <translation>&amp;Kopieren</translation>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
     </message>
     <message>
-      <source>Close</source>
-      <translation>Schließen</translation>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
     <message>
-      <source>&amp;Help</source>
-      <translation>&amp;Hilfe</translation>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
-      <source>Help</source>
-      <translation>Hilfe</translation>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
     <message>
-      <source>Run Again</source>
-      <translation>Erneut ausführen</translation>
+        <source>Run Again</source>
+        <translation>Erneut ausführen</translation>
     </message>
     <message>
-      <source>Copy</source>
-      <translation>Kopieren</translation>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>DownloadDetailDialog</name>
     <message>
-      <source>Download Recorded Data Detailed Settings</source>
-      <translation>Detaileinstellungen für den Download</translation>
+        <source>Download Recorded Data Detailed Settings</source>
+        <translation>Detaileinstellungen für den Download</translation>
     </message>
     <message>
-      <source>OK</source>
-      <translation>OK</translation>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
-      <source>Cancel</source>
-      <translation>Abbrechen</translation>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
     <message>
-      <source>Help</source>
-      <translation>Hilfe</translation>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>DownloadPage</name>
     <message>
-      <source>Download Recorded Data</source>
-      <translation>Aufzeichnung herunterladen</translation>
+        <source>Download Recorded Data</source>
+        <translation>Aufzeichnung herunterladen</translation>
     </message>
     <message>
-      <source>Downloading Range</source>
-      <translation>Download-Bereich</translation>
+        <source>Downloading Range</source>
+        <translation>Download-Bereich</translation>
     </message>
     <message>
-      <source>&amp;All Data</source>
-      <translation>&amp;Alle Daten</translation>
+        <source>&amp;All Data</source>
+        <translation>&amp;Alle Daten</translation>
     </message>
     <message>
-      <source>Se&amp;lect Download</source>
-      <translation>Aus&amp;wahl</translation>
+        <source>Se&amp;lect Download</source>
+        <translation>Aus&amp;wahl</translation>
     </message>
     <message>
-      <source>Number of hours or days</source>
-      <translation>Anzahl Stunden oder Tage</translation>
+        <source>Number of hours or days</source>
+        <translation>Anzahl Stunden oder Tage</translation>
     </message>
     <message>
-      <source>Unit of the number</source>
-      <translation>Einheit der Anzahl</translation>
+        <source>Unit of the number</source>
+        <translation>Einheit der Anzahl</translation>
     </message>
     <message>
-      <source>hour</source>
-      <translation>Stunden</translation>
+        <source>hour</source>
+        <translation>Stunden</translation>
     </message>
     <message>
-      <source>day</source>
-      <translation>Tage</translation>
+        <source>day</source>
+        <translation>Tage</translation>
     </message>
     <message>
-      <source>before</source>
-      <translation>zurück</translation>
+        <source>before</source>
+        <translation>zurück</translation>
     </message>
     <message>
-      <source>&amp;Download</source>
-      <translation>&amp;Herunterladen</translation>
+        <source>&amp;Download</source>
+        <translation>&amp;Herunterladen</translation>
     </message>
     <message>
-      <source>Ca&amp;ncel Downloading</source>
-      <translation>A&amp;bbrechen</translation>
+        <source>Ca&amp;ncel Downloading</source>
+        <translation>A&amp;bbrechen</translation>
     </message>
     <message>
-      <source>D&amp;etailed Settings</source>
-      <translation>D&amp;etails</translation>
+        <source>D&amp;etailed Settings</source>
+        <translation>D&amp;etails</translation>
     </message>
     <message>
-      <source>Hel&amp;p</source>
-      <translation>Hil&amp;fe</translation>
+        <source>Hel&amp;p</source>
+        <translation>Hil&amp;fe</translation>
     </message>
     <message>
-      <source>Downloading Status</source>
-      <translation>Download-Status</translation>
+        <source>Downloading Status</source>
+        <translation>Download-Status</translation>
     </message>
     <message>
-      <source>Download progress</source>
-      <translation>Download-Fortschritt</translation>
+        <source>Download progress</source>
+        <translation>Download-Fortschritt</translation>
     </message>
     <message>
-      <source>Pulse total label</source>
-      <translation>Beschriftung der Impulssumme</translation>
+        <source>Pulse total label</source>
+        <translation>Beschriftung der Impulssumme</translation>
     </message>
     <message>
-      <source>Total Number of Pulses</source>
-      <translation>Gesamtzahl der Impulse</translation>
+        <source>Total Number of Pulses</source>
+        <translation>Gesamtzahl der Impulse</translation>
     </message>
     <message>
-      <source>Data count</source>
-      <translation>Anzahl der Daten</translation>
+        <source>Data count</source>
+        <translation>Anzahl der Daten</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>EventWindow</name>
     <message>
-      <source>Kind &amp;1</source>
-      <translation>Art &amp;1</translation>
+        <source>Kind &amp;1</source>
+        <translation>Art &amp;1</translation>
     </message>
     <message>
-      <source>Kind &amp;2</source>
-      <translation>Art &amp;2</translation>
+        <source>Kind &amp;2</source>
+        <translation>Art &amp;2</translation>
     </message>
     <message>
-      <source>Kind &amp;3</source>
-      <translation>Art &amp;3</translation>
+        <source>Kind &amp;3</source>
+        <translation>Art &amp;3</translation>
     </message>
     <message>
-      <source>&amp;None</source>
-      <translation>&amp;Keine</translation>
+        <source>&amp;None</source>
+        <translation>&amp;Keine</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>MainView</name>
     <message>
-      <source>Close</source>
-      <translation>Schließen</translation>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
-      <source>The window closes when the download has ended.
-Press "Cancel Downloading" to end the download now.</source>
-      <translation>Das Fenster wird geschlossen, wenn der Download beendet ist.
+        <source>The window closes when the download has ended.
+Press &quot;Cancel Downloading&quot; to end the download now.</source>
+        <translation>Das Fenster wird geschlossen, wenn der Download beendet ist.
 Mit „Download abbrechen“ beenden Sie den Download sofort.</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>MoistureProbeDialog</name>
     <message>
-      <source>Moisture Probe Settings</source>
-      <translation>Einstellungen des Feuchtefühlers</translation>
+        <source>Moisture Probe Settings</source>
+        <translation>Einstellungen des Feuchtefühlers</translation>
     </message>
     <message>
-      <source>Probe Settings</source>
-      <translation>Fühlereinstellungen</translation>
+        <source>Probe Settings</source>
+        <translation>Fühlereinstellungen</translation>
     </message>
     <message>
-      <source>EC-10 Default Values</source>
-      <translation>Standardwerte EC-10</translation>
+        <source>EC-10 Default Values</source>
+        <translation>Standardwerte EC-10</translation>
     </message>
     <message>
-      <source>EC-20 Default Values</source>
-      <translation>Standardwerte EC-20</translation>
+        <source>EC-20 Default Values</source>
+        <translation>Standardwerte EC-20</translation>
     </message>
     <message>
-      <source>Calculation Equation</source>
-      <translation>Berechnungsformel</translation>
+        <source>Calculation Equation</source>
+        <translation>Berechnungsformel</translation>
     </message>
     <message>
-      <source>Get Settings</source>
-      <translation>Einstellungen lesen</translation>
+        <source>Get Settings</source>
+        <translation>Einstellungen lesen</translation>
     </message>
     <message>
-      <source>Send Settings</source>
-      <translation>Einstellungen senden</translation>
+        <source>Send Settings</source>
+        <translation>Einstellungen senden</translation>
     </message>
     <message>
-      <source>Close</source>
-      <translation>Schließen</translation>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
     <message>
-      <source>Help</source>
-      <translation>Hilfe</translation>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
     <message>
-      <source>Moisture Adjustment</source>
-      <translation>Feuchteabgleich</translation>
+        <source>Moisture Adjustment</source>
+        <translation>Feuchteabgleich</translation>
     </message>
     <message>
-      <source>Make Adjustments</source>
-      <translation>Abgleich vornehmen</translation>
+        <source>Make Adjustments</source>
+        <translation>Abgleich vornehmen</translation>
     </message>
     <message>
-      <source>1-Point Adjustment</source>
-      <translation>1-Punkt-Abgleich</translation>
+        <source>1-Point Adjustment</source>
+        <translation>1-Punkt-Abgleich</translation>
     </message>
     <message>
-      <source>2-Point Adjustment</source>
-      <translation>2-Punkt-Abgleich</translation>
+        <source>2-Point Adjustment</source>
+        <translation>2-Punkt-Abgleich</translation>
     </message>
     <message>
-      <source>Current Reading</source>
-      <translation>Aktueller Messwert</translation>
+        <source>Current Reading</source>
+        <translation>Aktueller Messwert</translation>
     </message>
     <message>
-      <source>Post-adjusted Reading</source>
-      <translation>Abgeglichener Messwert</translation>
+        <source>Post-adjusted Reading</source>
+        <translation>Abgeglichener Messwert</translation>
     </message>
     <message>
-      <source>Point 1 current reading</source>
-      <translation>Punkt 1, aktueller Messwert</translation>
+        <source>Point 1 current reading</source>
+        <translation>Punkt 1, aktueller Messwert</translation>
     </message>
     <message>
-      <source>Point 1 post-adjusted reading</source>
-      <translation>Punkt 1, abgeglichener Messwert</translation>
+        <source>Point 1 post-adjusted reading</source>
+        <translation>Punkt 1, abgeglichener Messwert</translation>
     </message>
     <message>
-      <source>Point 2 current reading</source>
-      <translation>Punkt 2, aktueller Messwert</translation>
+        <source>Point 2 current reading</source>
+        <translation>Punkt 2, aktueller Messwert</translation>
     </message>
     <message>
-      <source>Point 2 post-adjusted reading</source>
-      <translation>Punkt 2, abgeglichener Messwert</translation>
+        <source>Point 2 post-adjusted reading</source>
+        <translation>Punkt 2, abgeglichener Messwert</translation>
     </message>
     <message>
-      <source>Use Adjustment in Equation</source>
-      <translation>Abgleich in Formel übernehmen</translation>
+        <source>Use Adjustment in Equation</source>
+        <translation>Abgleich in Formel übernehmen</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>PageSheet</name>
     <message>
-      <source>Pages</source>
-      <translation>Seiten</translation>
+        <source>Pages</source>
+        <translation>Seiten</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>PortSettingsPage</name>
     <message>
-      <source>Communication Port Settings</source>
-      <translation>Schnittstelleneinstellungen</translation>
+        <source>Communication Port Settings</source>
+        <translation>Schnittstelleneinstellungen</translation>
     </message>
     <message>
-      <source>Detection Results :</source>
-      <translation>Suchergebnis :</translation>
+        <source>Detection Results :</source>
+        <translation>Suchergebnis :</translation>
     </message>
     <message>
-      <source>Detection Results</source>
-      <translation>Suchergebnis</translation>
+        <source>Detection Results</source>
+        <translation>Suchergebnis</translation>
     </message>
     <message>
-      <source>Auto Detect</source>
-      <translation>Automatisch suchen</translation>
+        <source>Auto Detect</source>
+        <translation>Automatisch suchen</translation>
     </message>
     <message>
-      <source>Set USB Port for All Types</source>
-      <translation>USB-Port für alle Typen festlegen</translation>
+        <source>Set USB Port for All Types</source>
+        <translation>USB-Port für alle Typen festlegen</translation>
     </message>
     <message>
-      <source>Current Communication Method</source>
-      <translation>Aktuelle Verbindungsart</translation>
+        <source>Current Communication Method</source>
+        <translation>Aktuelle Verbindungsart</translation>
     </message>
     <message>
-      <source>Possible COM Ports</source>
-      <translation>Verfügbare COM-Ports</translation>
+        <source>Possible COM Ports</source>
+        <translation>Verfügbare COM-Ports</translation>
     </message>
     <message>
-      <source>Use COM Port 9 or above</source>
-      <translation>COM-Port 9 oder höher verwenden</translation>
+        <source>Use COM Port 9 or above</source>
+        <translation>COM-Port 9 oder höher verwenden</translation>
     </message>
     <message>
-      <source>Com Port No.</source>
-      <translation>COM-Port Nr.</translation>
+        <source>Com Port No.</source>
+        <translation>COM-Port Nr.</translation>
     </message>
     <message>
-      <source>Set Common COM Port for All Types</source>
-      <translation>Gemeinsamen COM-Port für alle Typen festlegen</translation>
+        <source>Set Common COM Port for All Types</source>
+        <translation>Gemeinsamen COM-Port für alle Typen festlegen</translation>
     </message>
     <message>
-      <source>Set</source>
-      <translation>Übernehmen</translation>
+        <source>Set</source>
+        <translation>Übernehmen</translation>
     </message>
     <message>
-      <source>Help</source>
-      <translation>Hilfe</translation>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
     <message>
-      <source>Select BaudRate</source>
-      <translation>Baudrate wählen</translation>
+        <source>Select BaudRate</source>
+        <translation>Baudrate wählen</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>RecordingDetailDialog</name>
     <message>
-      <source>Detailed Settings</source>
-      <translation>Detaileinstellungen</translation>
+        <source>Detailed Settings</source>
+        <translation>Detaileinstellungen</translation>
     </message>
     <message>
-      <source>Start Wireless Communication</source>
-      <translation>Start per Funk</translation>
+        <source>Start Wireless Communication</source>
+        <translation>Start per Funk</translation>
     </message>
     <message>
-      <source>Forbid</source>
-      <translation>Verbieten</translation>
+        <source>Forbid</source>
+        <translation>Verbieten</translation>
     </message>
     <message>
-      <source>Permit</source>
-      <translation>Erlauben</translation>
+        <source>Permit</source>
+        <translation>Erlauben</translation>
     </message>
     <message>
-      <source>Upper and Lower Limits</source>
-      <translation>Ober- und Untergrenze</translation>
+        <source>Upper and Lower Limits</source>
+        <translation>Ober- und Untergrenze</translation>
     </message>
     <message>
-      <source>Set Limits</source>
-      <translation>Grenzen festlegen</translation>
+        <source>Set Limits</source>
+        <translation>Grenzen festlegen</translation>
     </message>
     <message>
-      <source>Upper Limits :</source>
-      <translation>Obergrenze :</translation>
+        <source>Upper Limits :</source>
+        <translation>Obergrenze :</translation>
     </message>
     <message>
-      <source>Upper Limits</source>
-      <translation>Obergrenze</translation>
+        <source>Upper Limits</source>
+        <translation>Obergrenze</translation>
     </message>
     <message>
-      <source>Upper limit unit</source>
-      <translation>Einheit der Obergrenze</translation>
+        <source>Upper limit unit</source>
+        <translation>Einheit der Obergrenze</translation>
     </message>
     <message>
-      <source>Lower Limits :</source>
-      <translation>Untergrenze :</translation>
+        <source>Lower Limits :</source>
+        <translation>Untergrenze :</translation>
     </message>
     <message>
-      <source>Lower Limits</source>
-      <translation>Untergrenze</translation>
+        <source>Lower Limits</source>
+        <translation>Untergrenze</translation>
     </message>
     <message>
-      <source>Lower limit unit</source>
-      <translation>Einheit der Untergrenze</translation>
+        <source>Lower limit unit</source>
+        <translation>Einheit der Untergrenze</translation>
     </message>
     <message>
-      <source>OK</source>
-      <translation>OK</translation>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
-      <source>Cancel</source>
-      <translation>Abbrechen</translation>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
     <message>
-      <source>Help</source>
-      <translation>Hilfe</translation>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>RecordingPage</name>
     <message>
-      <source>Start Recording</source>
-      <translation>Aufzeichnung starten</translation>
+        <source>Start Recording</source>
+        <translation>Aufzeichnung starten</translation>
     </message>
     <message>
-      <source>Registration</source>
-      <translation>Registrierung</translation>
+        <source>Registration</source>
+        <translation>Registrierung</translation>
     </message>
     <message>
-      <source>GroupName :</source>
-      <translation>Gruppenname :</translation>
+        <source>GroupName :</source>
+        <translation>Gruppenname :</translation>
     </message>
     <message>
-      <source>Unit Name :</source>
-      <translation>Gerätename :</translation>
+        <source>Unit Name :</source>
+        <translation>Gerätename :</translation>
     </message>
     <message>
-      <source>*Registration Contents is only displayed
-after pressing "Get Settings".</source>
-      <translation>*Die Registrierung wird erst nach
+        <source>*Registration Contents is only displayed
+after pressing &quot;Get Settings&quot;.</source>
+        <translation>*Die Registrierung wird erst nach
 „Einst. lesen“ angezeigt.</translation>
     </message>
     <message>
-      <source>GroupName</source>
-      <translation>Gruppenname</translation>
+        <source>GroupName</source>
+        <translation>Gruppenname</translation>
     </message>
     <message>
-      <source>Unit Name</source>
-      <translation>Gerätename</translation>
+        <source>Unit Name</source>
+        <translation>Gerätename</translation>
     </message>
     <message>
-      <source>Start &amp;Recording</source>
-      <translation>Aufz. &amp;starten</translation>
+        <source>Start &amp;Recording</source>
+        <translation>Aufz. &amp;starten</translation>
     </message>
     <message>
-      <source>Ge&amp;t Settings</source>
-      <translation>Einst. &amp;lesen</translation>
+        <source>Ge&amp;t Settings</source>
+        <translation>Einst. &amp;lesen</translation>
     </message>
     <message>
-      <source>Sto&amp;p Recording</source>
-      <translation>Aufz. &amp;beenden</translation>
+        <source>Sto&amp;p Recording</source>
+        <translation>Aufz. &amp;beenden</translation>
     </message>
     <message>
-      <source>&amp;Detailed Settings</source>
-      <translation>&amp;Details</translation>
+        <source>&amp;Detailed Settings</source>
+        <translation>&amp;Details</translation>
     </message>
     <message>
-      <source>He&amp;lp</source>
-      <translation>&amp;Hilfe</translation>
+        <source>He&amp;lp</source>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
-      <source>Recording Start Date/Time</source>
-      <translation>Start der Aufzeichnung</translation>
+        <source>Recording Start Date/Time</source>
+        <translation>Start der Aufzeichnung</translation>
     </message>
     <message>
-      <source>Progr&amp;ammed Start</source>
-      <translation>&amp;Programmiert</translation>
+        <source>Progr&amp;ammed Start</source>
+        <translation>&amp;Programmiert</translation>
     </message>
     <message>
-      <source>&amp;Immediate Start</source>
-      <translation>S&amp;ofort</translation>
+        <source>&amp;Immediate Start</source>
+        <translation>S&amp;ofort</translation>
     </message>
     <message>
-      <source>Date order</source>
-      <translation>Datumsreihenfolge</translation>
+        <source>Date order</source>
+        <translation>Datumsreihenfolge</translation>
     </message>
     <message>
-      <source>Recording Mode</source>
-      <translation>Aufzeichnungsart</translation>
+        <source>Recording Mode</source>
+        <translation>Aufzeichnungsart</translation>
     </message>
     <message>
-      <source>&amp;One Time</source>
-      <translation>&amp;Einmalig</translation>
+        <source>&amp;One Time</source>
+        <translation>&amp;Einmalig</translation>
     </message>
     <message>
-      <source>&amp;Endless</source>
-      <translation>E&amp;ndlos</translation>
+        <source>&amp;Endless</source>
+        <translation>E&amp;ndlos</translation>
     </message>
     <message>
-      <source>Recording Interval</source>
-      <translation>Intervall</translation>
+        <source>Recording Interval</source>
+        <translation>Intervall</translation>
     </message>
     <message>
-      <source>Measuring Mode</source>
-      <translation>Messart</translation>
+        <source>Measuring Mode</source>
+        <translation>Messart</translation>
     </message>
     <message>
-      <source>Cha&amp;nge</source>
-      <translation>Än&amp;dern</translation>
+        <source>Cha&amp;nge</source>
+        <translation>Än&amp;dern</translation>
     </message>
     <message>
-      <source>Voltage</source>
-      <translation>Spannung</translation>
+        <source>Voltage</source>
+        <translation>Spannung</translation>
     </message>
     <message>
-      <source>Pulse</source>
-      <translation>Impuls</translation>
+        <source>Pulse</source>
+        <translation>Impuls</translation>
     </message>
     <message>
-      <source>Preheat Time</source>
-      <translation>Vorheizzeit</translation>
+        <source>Preheat Time</source>
+        <translation>Vorheizzeit</translation>
     </message>
     <message>
-      <source>Battery Life</source>
-      <translation>Batterie</translation>
+        <source>Battery Life</source>
+        <translation>Batterie</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>ScheduledDownloadsDialog</name>
     <message>
-      <source>Scheduled Downloads</source>
-      <translation>Geplante Downloads</translation>
+        <source>Scheduled Downloads</source>
+        <translation>Geplante Downloads</translation>
     </message>
     <message>
-      <source>Schedule state</source>
-      <translation>Zustand des Zeitplans</translation>
+        <source>Schedule state</source>
+        <translation>Zustand des Zeitplans</translation>
     </message>
     <message>
-      <source>&amp;Download the loggers every day at</source>
-      <translation>Die Logger täglich &amp;herunterladen um</translation>
+        <source>&amp;Download the loggers every day at</source>
+        <translation>Die Logger täglich &amp;herunterladen um</translation>
     </message>
     <message>
-      <source>Download the loggers every day</source>
-      <translation>Die Logger täglich herunterladen</translation>
+        <source>Download the loggers every day</source>
+        <translation>Die Logger täglich herunterladen</translation>
     </message>
     <message>
-      <source>Time of day</source>
-      <translation>Uhrzeit</translation>
+        <source>Time of day</source>
+        <translation>Uhrzeit</translation>
     </message>
     <message>
-      <source>Loggers read</source>
-      <translation>Gelesene Logger</translation>
+        <source>Loggers read</source>
+        <translation>Gelesene Logger</translation>
     </message>
     <message>
-      <source>Result of Apply</source>
-      <translation>Ergebnis von Anwenden</translation>
+        <source>Result of Apply</source>
+        <translation>Ergebnis von Anwenden</translation>
     </message>
     <message>
-      <source>What the commands do</source>
-      <translation>Was die Befehle tun</translation>
+        <source>What the commands do</source>
+        <translation>Was die Befehle tun</translation>
     </message>
     <message>
-      <source>Commands to run</source>
-      <translation>Auszuführende Befehle</translation>
+        <source>Commands to run</source>
+        <translation>Auszuführende Befehle</translation>
     </message>
     <message>
-      <source>Last collections</source>
-      <translation>Letzte Abrufe</translation>
+        <source>Last collections</source>
+        <translation>Letzte Abrufe</translation>
     </message>
     <message>
-      <source>Time</source>
-      <translation>Zeit</translation>
+        <source>Time</source>
+        <translation>Zeit</translation>
     </message>
     <message>
-      <source>Outcome</source>
-      <translation>Ergebnis</translation>
+        <source>Outcome</source>
+        <translation>Ergebnis</translation>
     </message>
     <message>
-      <source>New readings</source>
-      <translation>Neue Messwerte</translation>
+        <source>New readings</source>
+        <translation>Neue Messwerte</translation>
     </message>
     <message>
-      <source>Logger</source>
-      <translation>Logger</translation>
+        <source>Logger</source>
+        <translation>Logger</translation>
     </message>
     <message>
-      <source>No collection has run yet.</source>
-      <translation>Es hat noch kein Abruf stattgefunden.</translation>
+        <source>No collection has run yet.</source>
+        <translation>Es hat noch kein Abruf stattgefunden.</translation>
     </message>
     <message>
-      <source>Loggers read:</source>
-      <translation>Gelesene Logger:</translation>
+        <source>Loggers read:</source>
+        <translation>Gelesene Logger:</translation>
     </message>
     <message>
-      <source>&amp;Last collections:</source>
-      <translation>&amp;Letzte Abrufe:</translation>
+        <source>&amp;Last collections:</source>
+        <translation>&amp;Letzte Abrufe:</translation>
     </message>
     <message>
-      <source>&amp;Refresh</source>
-      <translation>A&amp;ktualisieren</translation>
+        <source>&amp;Refresh</source>
+        <translation>A&amp;ktualisieren</translation>
     </message>
     <message>
-      <source>Refresh</source>
-      <translation>Aktualisieren</translation>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
     </message>
     <message>
-      <source>&amp;Apply</source>
-      <translation>&amp;Anwenden</translation>
+        <source>&amp;Apply</source>
+        <translation>&amp;Anwenden</translation>
     </message>
     <message>
-      <source>Apply</source>
-      <translation>Anwenden</translation>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
     </message>
     <message>
-      <source>Close</source>
-      <translation>Schließen</translation>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
     <message>
-      <source>&amp;Help</source>
-      <translation>&amp;Hilfe</translation>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
-      <source>Help</source>
-      <translation>Hilfe</translation>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
     <message>
-      <source>To switch it on in a desktop session, run:</source>
-      <translation>Zum Einschalten in einer Desktop-Sitzung ausführen:</translation>
+        <source>To switch it on in a desktop session, run:</source>
+        <translation>Zum Einschalten in einer Desktop-Sitzung ausführen:</translation>
     </message>
     <message>
-      <source>To switch it off in a desktop session, run:</source>
-      <translation>Zum Ausschalten in einer Desktop-Sitzung ausführen:</translation>
+        <source>To switch it off in a desktop session, run:</source>
+        <translation>Zum Ausschalten in einer Desktop-Sitzung ausführen:</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>StartCheckDialog</name>
     <message>
-      <source>Check Recording Start</source>
-      <translation>Aufzeichnungsstart bestätigen</translation>
+        <source>Check Recording Start</source>
+        <translation>Aufzeichnungsstart bestätigen</translation>
     </message>
     <message>
-      <source>OK</source>
-      <translation>OK</translation>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
-      <source>Cancel</source>
-      <translation>Abbrechen</translation>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>VoltageAdjustDialog</name>
     <message>
-      <source>Voltage Adjustment</source>
-      <translation>Spannungsabgleich</translation>
+        <source>Voltage Adjustment</source>
+        <translation>Spannungsabgleich</translation>
     </message>
     <message>
-      <source>Adjustment</source>
-      <translation>Abgleich</translation>
+        <source>Adjustment</source>
+        <translation>Abgleich</translation>
     </message>
     <message>
-      <source>1-Point Adjustment</source>
-      <translation>1-Punkt-Abgleich</translation>
+        <source>1-Point Adjustment</source>
+        <translation>1-Punkt-Abgleich</translation>
     </message>
     <message>
-      <source>2-Point Adjustment</source>
-      <translation>2-Punkt-Abgleich</translation>
+        <source>2-Point Adjustment</source>
+        <translation>2-Punkt-Abgleich</translation>
     </message>
     <message>
-      <source>Current Reading</source>
-      <translation>Aktueller Messwert</translation>
+        <source>Current Reading</source>
+        <translation>Aktueller Messwert</translation>
     </message>
     <message>
-      <source>Post-adjusted Reading</source>
-      <translation>Abgeglichener Messwert</translation>
+        <source>Post-adjusted Reading</source>
+        <translation>Abgeglichener Messwert</translation>
     </message>
     <message>
-      <source>Current Reading, point 1</source>
-      <translation>Aktueller Messwert, Punkt 1</translation>
+        <source>Current Reading, point 1</source>
+        <translation>Aktueller Messwert, Punkt 1</translation>
     </message>
     <message>
-      <source>Post-adjusted Reading, point 1</source>
-      <translation>Abgeglichener Messwert, Punkt 1</translation>
+        <source>Post-adjusted Reading, point 1</source>
+        <translation>Abgeglichener Messwert, Punkt 1</translation>
     </message>
     <message>
-      <source>Current Reading, point 2</source>
-      <translation>Aktueller Messwert, Punkt 2</translation>
+        <source>Current Reading, point 2</source>
+        <translation>Aktueller Messwert, Punkt 2</translation>
     </message>
     <message>
-      <source>Post-adjusted Reading, point 2</source>
-      <translation>Abgeglichener Messwert, Punkt 2</translation>
+        <source>Post-adjusted Reading, point 2</source>
+        <translation>Abgeglichener Messwert, Punkt 2</translation>
     </message>
     <message>
-      <source>Initialize</source>
-      <translation>Zurücksetzen</translation>
+        <source>Initialize</source>
+        <translation>Zurücksetzen</translation>
     </message>
     <message>
-      <source>Send Settings</source>
-      <translation>Einstellungen senden</translation>
+        <source>Send Settings</source>
+        <translation>Einstellungen senden</translation>
     </message>
     <message>
-      <source>Close</source>
-      <translation>Schließen</translation>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
     <message>
-      <source>Help</source>
-      <translation>Hilfe</translation>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>chartdesk::ChartWindow</name>
     <message>
-      <source>Graph</source>
-      <translation>Grafik</translation>
+        <source>Graph</source>
+        <translation>Grafik</translation>
     </message>
     <message>
-      <source>Press F6 for the table of the visible values</source>
-      <translation>F6 zeigt die Tabelle der sichtbaren Werte</translation>
+        <source>Press F6 for the table of the visible values</source>
+        <translation>F6 zeigt die Tabelle der sichtbaren Werte</translation>
     </message>
     <message>
-      <source>No file is open.
+        <source>No file is open.
 
 Open a voltage/pulse file (.ovs) with File &gt; Open (Ctrl+O),
 or drop one here.</source>
-      <translation>Keine Datei geöffnet.
+        <translation>Keine Datei geöffnet.
 
 Öffnen Sie eine Spannungs-/Impulsdatei (.ovs) mit Datei &gt; Öffnen (Strg+O)
 oder ziehen Sie eine hierher.</translation>
     </message>
     <message>
-      <source>No file open</source>
-      <translation>Keine Datei geöffnet</translation>
+        <source>No file open</source>
+        <translation>Keine Datei geöffnet</translation>
     </message>
     <message>
-      <source>Curves</source>
-      <translation>Kurven</translation>
+        <source>Curves</source>
+        <translation>Kurven</translation>
     </message>
     <message>
-      <source>Curve</source>
-      <translation>Kurve</translation>
+        <source>Curve</source>
+        <translation>Kurve</translation>
     </message>
     <message>
-      <source>Unit</source>
-      <translation>Einheit</translation>
+        <source>Unit</source>
+        <translation>Einheit</translation>
     </message>
     <message>
-      <source>Min</source>
-      <translation>Min</translation>
+        <source>Min</source>
+        <translation>Min</translation>
     </message>
     <message>
-      <source>Max</source>
-      <translation>Max</translation>
+        <source>Max</source>
+        <translation>Max</translation>
     </message>
     <message>
-      <source>Mean</source>
-      <translation>Mittel</translation>
+        <source>Mean</source>
+        <translation>Mittel</translation>
     </message>
     <message>
-      <source>Cursor</source>
-      <translation>Cursor</translation>
+        <source>Cursor</source>
+        <translation>Cursor</translation>
     </message>
     <message>
-      <source>Excursions</source>
-      <translation>Überschreitungen</translation>
+        <source>Excursions</source>
+        <translation>Überschreitungen</translation>
     </message>
     <message>
-      <source>Time outside</source>
-      <translation>Zeit außerhalb</translation>
+        <source>Time outside</source>
+        <translation>Zeit außerhalb</translation>
     </message>
     <message>
-      <source>Cursor time</source>
-      <translation>Cursorzeit</translation>
+        <source>Cursor time</source>
+        <translation>Cursorzeit</translation>
     </message>
     <message>
-      <source>Visible range</source>
-      <translation>Sichtbarer Bereich</translation>
+        <source>Visible range</source>
+        <translation>Sichtbarer Bereich</translation>
     </message>
     <message>
-      <source>&amp;File</source>
-      <translation>&amp;Datei</translation>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
     </message>
     <message>
-      <source>&amp;Open...</source>
-      <translation>Ö&amp;ffnen...</translation>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
     </message>
     <message>
-      <source>Open &amp;Recent</source>
-      <translation>&amp;Zuletzt geöffnet</translation>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
     </message>
     <message>
-      <source>Open from &amp;Archive...</source>
-      <translation>Aus dem &amp;Archiv öffnen...</translation>
+        <source>Open from &amp;Archive...</source>
+        <translation>Aus dem &amp;Archiv öffnen...</translation>
     </message>
     <message>
-      <source>Export Visible Range as &amp;CSV...</source>
-      <translation>Sichtbaren Bereich als &amp;CSV exportieren...</translation>
+        <source>Export Visible Range as &amp;CSV...</source>
+        <translation>Sichtbaren Bereich als &amp;CSV exportieren...</translation>
     </message>
     <message>
-      <source>Export Visible Range as &amp;XLSX...</source>
-      <translation>Sichtbaren Bereich als &amp;XLSX exportieren...</translation>
+        <source>Export Visible Range as &amp;XLSX...</source>
+        <translation>Sichtbaren Bereich als &amp;XLSX exportieren...</translation>
     </message>
     <message>
-      <source>CSV with the System's &amp;Separators</source>
-      <translation>CSV mit den &amp;Trennzeichen des Systems</translation>
+        <source>CSV with the System&apos;s &amp;Separators</source>
+        <translation>CSV mit den &amp;Trennzeichen des Systems</translation>
     </message>
     <message>
-      <source>Export Graph as P&amp;NG...</source>
-      <translation>Grafik als P&amp;NG exportieren...</translation>
+        <source>Export Graph as P&amp;NG...</source>
+        <translation>Grafik als P&amp;NG exportieren...</translation>
     </message>
     <message>
-      <source>Export Graph as P&amp;DF...</source>
-      <translation>Grafik als P&amp;DF exportieren...</translation>
+        <source>Export Graph as P&amp;DF...</source>
+        <translation>Grafik als P&amp;DF exportieren...</translation>
     </message>
     <message>
-      <source>&amp;Report...</source>
-      <translation>&amp;Bericht...</translation>
+        <source>&amp;Report...</source>
+        <translation>&amp;Bericht...</translation>
     </message>
     <message>
-      <source>&amp;Print...</source>
-      <translation>&amp;Drucken...</translation>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken...</translation>
     </message>
     <message>
-      <source>E&amp;xit</source>
-      <translation>&amp;Beenden</translation>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
-      <source>&amp;View</source>
-      <translation>&amp;Ansicht</translation>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
     </message>
     <message>
-      <source>Zoom &amp;In</source>
-      <translation>Ver&amp;größern</translation>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
     </message>
     <message>
-      <source>Zoom &amp;Out</source>
-      <translation>Ver&amp;kleinern</translation>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
     </message>
     <message>
-      <source>&amp;Whole Range</source>
-      <translation>&amp;Gesamter Bereich</translation>
+        <source>&amp;Whole Range</source>
+        <translation>&amp;Gesamter Bereich</translation>
     </message>
     <message>
-      <source>Value &amp;Table</source>
-      <translation>Werte&amp;tabelle</translation>
+        <source>Value &amp;Table</source>
+        <translation>Werte&amp;tabelle</translation>
     </message>
     <message>
-      <source>&amp;Curve</source>
-      <translation>&amp;Kurve</translation>
+        <source>&amp;Curve</source>
+        <translation>&amp;Kurve</translation>
     </message>
     <message>
-      <source>&amp;Show or Hide</source>
-      <translation>&amp;Zeigen oder ausblenden</translation>
+        <source>&amp;Show or Hide</source>
+        <translation>&amp;Zeigen oder ausblenden</translation>
     </message>
     <message>
-      <source>&amp;Colour...</source>
-      <translation>&amp;Farbe...</translation>
+        <source>&amp;Colour...</source>
+        <translation>&amp;Farbe...</translation>
     </message>
     <message>
-      <source>&amp;Help</source>
-      <translation>&amp;Hilfe</translation>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
-      <source>These files could not be opened:
+        <source>These files could not be opened:
 </source>
-      <translation>Diese Dateien konnten nicht geöffnet werden:
+        <translation>Diese Dateien konnten nicht geöffnet werden:
 </translation>
     </message>
     <message>
-      <source>%1 files - %2</source>
-      <translation>%1 Dateien - %2</translation>
+        <source>%1 files - %2</source>
+        <translation>%1 Dateien - %2</translation>
     </message>
     <message>
-      <source>Cursor: </source>
-      <translation>Cursor: </translation>
+        <source>Cursor: </source>
+        <translation>Cursor: </translation>
     </message>
     <message>
-      <source> (</source>
-      <translation> (</translation>
+        <source> (</source>
+        <translation> (</translation>
     </message>
     <message>
-      <source>Export Visible Range</source>
-      <translation>Sichtbaren Bereich exportieren</translation>
+        <source>Export Visible Range</source>
+        <translation>Sichtbaren Bereich exportieren</translation>
     </message>
     <message>
-      <source>Workbook (*.xlsx)</source>
-      <translation>Arbeitsmappe (*.xlsx)</translation>
+        <source>Workbook (*.xlsx)</source>
+        <translation>Arbeitsmappe (*.xlsx)</translation>
     </message>
     <message>
-      <source>CSV (*.csv)</source>
-      <translation>CSV (*.csv)</translation>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
     </message>
     <message>
-      <source>Visible values</source>
-      <translation>Sichtbare Werte</translation>
+        <source>Visible values</source>
+        <translation>Sichtbare Werte</translation>
     </message>
     <message>
-      <source>Report</source>
-      <translation>Bericht</translation>
+        <source>Report</source>
+        <translation>Bericht</translation>
     </message>
     <message>
-      <source>PDF (*.pdf)</source>
-      <translation>PDF (*.pdf)</translation>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
     </message>
     <message>
-      <source>Open</source>
-      <translation>Öffnen</translation>
+        <source>Open</source>
+        <translation>Öffnen</translation>
     </message>
     <message>
-      <source>Voltage/pulse files (*.ovs *.OVS)</source>
-      <translation>Spannungs-/Impulsdateien (*.ovs *.OVS)</translation>
+        <source>Voltage/pulse files (*.ovs *.OVS)</source>
+        <translation>Spannungs-/Impulsdateien (*.ovs *.OVS)</translation>
     </message>
     <message>
-      <source>Export Graph</source>
-      <translation>Grafik exportieren</translation>
+        <source>Export Graph</source>
+        <translation>Grafik exportieren</translation>
     </message>
     <message>
-      <source>PNG (*.png)</source>
-      <translation>PNG (*.png)</translation>
+        <source>PNG (*.png)</source>
+        <translation>PNG (*.png)</translation>
     </message>
     <message>
-      <source>Cannot write </source>
-      <translation>Kann nicht schreiben: </translation>
+        <source>Cannot write </source>
+        <translation>Kann nicht schreiben: </translation>
     </message>
     <message>
-      <source>Curve Colour</source>
-      <translation>Kurvenfarbe</translation>
+        <source>Curve Colour</source>
+        <translation>Kurvenfarbe</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>eventlens::EventModel</name>
     <message>
-      <source>Local Time</source>
-      <translation>Ortszeit</translation>
+        <source>Local Time</source>
+        <translation>Ortszeit</translation>
     </message>
     <message>
-      <source>Kind</source>
-      <translation>Art</translation>
+        <source>Kind</source>
+        <translation>Art</translation>
     </message>
     <message>
-      <source>File</source>
-      <translation>Datei</translation>
+        <source>File</source>
+        <translation>Datei</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>eventlens::EventWindow</name>
     <message>
-      <source>Events</source>
-      <translation>Ereignisse</translation>
+        <source>Events</source>
+        <translation>Ereignisse</translation>
     </message>
     <message>
-      <source>Timeline of event counts</source>
-      <translation>Zeitleiste der Ereigniszahlen</translation>
+        <source>Timeline of event counts</source>
+        <translation>Zeitleiste der Ereigniszahlen</translation>
     </message>
     <message>
-      <source>Events shown</source>
-      <translation>Angezeigte Ereignisse</translation>
+        <source>Events shown</source>
+        <translation>Angezeigte Ereignisse</translation>
     </message>
     <message>
-      <source>&amp;File</source>
-      <translation>&amp;Datei</translation>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
     </message>
     <message>
-      <source>&amp;Open...</source>
-      <translation>Ö&amp;ffnen...</translation>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
     </message>
     <message>
-      <source>Open &amp;Recent</source>
-      <translation>&amp;Zuletzt geöffnet</translation>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
     </message>
     <message>
-      <source>Open from &amp;Archive...</source>
-      <translation>Aus dem &amp;Archiv öffnen...</translation>
+        <source>Open from &amp;Archive...</source>
+        <translation>Aus dem &amp;Archiv öffnen...</translation>
     </message>
     <message>
-      <source>Name Event &amp;Kinds...</source>
-      <translation>Ereignis&amp;arten benennen...</translation>
+        <source>Name Event &amp;Kinds...</source>
+        <translation>Ereignis&amp;arten benennen...</translation>
     </message>
     <message>
-      <source>&amp;Export CSV...</source>
-      <translation>CSV &amp;exportieren...</translation>
+        <source>&amp;Export CSV...</source>
+        <translation>CSV &amp;exportieren...</translation>
     </message>
     <message>
-      <source>Export &amp;XLSX...</source>
-      <translation>&amp;XLSX exportieren...</translation>
+        <source>Export &amp;XLSX...</source>
+        <translation>&amp;XLSX exportieren...</translation>
     </message>
     <message>
-      <source>CSV with the System's &amp;Separators</source>
-      <translation>CSV mit den &amp;Trennzeichen des Systems</translation>
+        <source>CSV with the System&apos;s &amp;Separators</source>
+        <translation>CSV mit den &amp;Trennzeichen des Systems</translation>
     </message>
     <message>
-      <source>&amp;Close All</source>
-      <translation>&amp;Alle schließen</translation>
+        <source>&amp;Close All</source>
+        <translation>&amp;Alle schließen</translation>
     </message>
     <message>
-      <source>E&amp;xit</source>
-      <translation>&amp;Beenden</translation>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
-      <source>&amp;Help</source>
-      <translation>&amp;Hilfe</translation>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
-      <source>&amp;About EventLens</source>
-      <translation>&amp;Über EventLens</translation>
+        <source>&amp;About EventLens</source>
+        <translation>&amp;Über EventLens</translation>
     </message>
     <message>
-      <source>About EventLens</source>
-      <translation>Über EventLens</translation>
+        <source>About EventLens</source>
+        <translation>Über EventLens</translation>
     </message>
     <message>
-      <source>EventLens shows the event files (.ugd) saved after a download.</source>
-      <translation>EventLens zeigt die nach einem Download gespeicherten Ereignisdateien (.ugd).</translation>
+        <source>EventLens shows the event files (.ugd) saved after a download.</source>
+        <translation>EventLens zeigt die nach einem Download gespeicherten Ereignisdateien (.ugd).</translation>
     </message>
     <message>
-      <source>Show:</source>
-      <translation>Zeigen:</translation>
+        <source>Show:</source>
+        <translation>Zeigen:</translation>
     </message>
     <message>
-      <source>Show </source>
-      <translation>Zeigen: </translation>
+        <source>Show </source>
+        <translation>Zeigen: </translation>
     </message>
     <message>
-      <source>&amp;Limit to</source>
-      <translation>&amp;Beschränken auf</translation>
+        <source>&amp;Limit to</source>
+        <translation>&amp;Beschränken auf</translation>
     </message>
     <message>
-      <source>Limit to a time range</source>
-      <translation>Auf einen Zeitraum beschränken</translation>
+        <source>Limit to a time range</source>
+        <translation>Auf einen Zeitraum beschränken</translation>
     </message>
     <message>
-      <source>Fr&amp;om:</source>
-      <translation>&amp;Von:</translation>
+        <source>Fr&amp;om:</source>
+        <translation>&amp;Von:</translation>
     </message>
     <message>
-      <source>&amp;To:</source>
-      <translation>&amp;Bis:</translation>
+        <source>&amp;To:</source>
+        <translation>&amp;Bis:</translation>
     </message>
     <message>
-      <source>From</source>
-      <translation>Von</translation>
+        <source>From</source>
+        <translation>Von</translation>
     </message>
     <message>
-      <source>To</source>
-      <translation>Bis</translation>
+        <source>To</source>
+        <translation>Bis</translation>
     </message>
     <message>
-      <source>Per minute</source>
-      <translation>Pro Minute</translation>
+        <source>Per minute</source>
+        <translation>Pro Minute</translation>
     </message>
     <message>
-      <source>Per hour</source>
-      <translation>Pro Stunde</translation>
+        <source>Per hour</source>
+        <translation>Pro Stunde</translation>
     </message>
     <message>
-      <source>Per day</source>
-      <translation>Pro Tag</translation>
+        <source>Per day</source>
+        <translation>Pro Tag</translation>
     </message>
     <message>
-      <source>Timeline bars</source>
-      <translation>Balken der Zeitleiste</translation>
+        <source>Timeline bars</source>
+        <translation>Balken der Zeitleiste</translation>
     </message>
     <message>
-      <source>Ti&amp;meline:</source>
-      <translation>&amp;Zeitleiste:</translation>
+        <source>Ti&amp;meline:</source>
+        <translation>&amp;Zeitleiste:</translation>
     </message>
     <message>
-      <source>This file could not be opened as an event file:
+        <source>This file could not be opened as an event file:
 </source>
-      <translation>Diese Datei konnte nicht als Ereignisdatei geöffnet werden:
+        <translation>Diese Datei konnte nicht als Ereignisdatei geöffnet werden:
 </translation>
     </message>
     <message>
-      <source>These files could not be opened as event files:
+        <source>These files could not be opened as event files:
 </source>
-      <translation>Diese Dateien konnten nicht als Ereignisdateien geöffnet werden:
+        <translation>Diese Dateien konnten nicht als Ereignisdateien geöffnet werden:
 </translation>
     </message>
     <message>
-      <source>The events of %1 are also in %2, which is open: the list shows each of them twice. Close All and open one of them to see each event once.</source>
-      <translation>Die Ereignisse von %1 sind auch in %2 enthalten, das geöffnet ist: Die Liste zeigt jedes zweimal. Schließen Sie alle und öffnen Sie eine der Dateien, um jedes Ereignis einmal zu sehen.</translation>
+        <source>The events of %1 are also in %2, which is open: the list shows each of them twice. Close All and open one of them to see each event once.</source>
+        <translation>Die Ereignisse von %1 sind auch in %2 enthalten, das geöffnet ist: Die Liste zeigt jedes zweimal. Schließen Sie alle und öffnen Sie eine der Dateien, um jedes Ereignis einmal zu sehen.</translation>
     </message>
     <message>
-      <source>Export XLSX</source>
-      <translation>XLSX exportieren</translation>
+        <source>Export XLSX</source>
+        <translation>XLSX exportieren</translation>
     </message>
     <message>
-      <source>Workbook (*.xlsx)</source>
-      <translation>Arbeitsmappe (*.xlsx)</translation>
+        <source>Workbook (*.xlsx)</source>
+        <translation>Arbeitsmappe (*.xlsx)</translation>
     </message>
     <message>
-      <source>Open Event Files</source>
-      <translation>Ereignisdateien öffnen</translation>
+        <source>Open Event Files</source>
+        <translation>Ereignisdateien öffnen</translation>
     </message>
     <message>
-      <source>Event files (*.ugd);;All files (*)</source>
-      <translation>Ereignisdateien (*.ugd);;Alle Dateien (*)</translation>
+        <source>Event files (*.ugd);;All files (*)</source>
+        <translation>Ereignisdateien (*.ugd);;Alle Dateien (*)</translation>
     </message>
     <message>
-      <source>Export CSV</source>
-      <translation>CSV exportieren</translation>
+        <source>Export CSV</source>
+        <translation>CSV exportieren</translation>
     </message>
     <message>
-      <source>CSV files (*.csv)</source>
-      <translation>CSV-Dateien (*.csv)</translation>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
     </message>
     <message>
-      <source>%1 files - %2</source>
-      <translation>%1 Dateien - %2</translation>
+        <source>%1 files - %2</source>
+        <translation>%1 Dateien - %2</translation>
     </message>
     <message>
-      <source>(none)</source>
-      <translation>(keine)</translation>
+        <source>(none)</source>
+        <translation>(keine)</translation>
     </message>
     <message>
-      <source>&amp;Clear List</source>
-      <translation>Liste &amp;leeren</translation>
+        <source>&amp;Clear List</source>
+        <translation>Liste &amp;leeren</translation>
     </message>
     <message>
-      <source>%1 of %2 events, %3</source>
-      <translation>%1 von %2 Ereignissen, %3</translation>
+        <source>%1 of %2 events, %3</source>
+        <translation>%1 von %2 Ereignissen, %3</translation>
     </message>
     <message>
-      <source>1 file</source>
-      <translation>1 Datei</translation>
+        <source>1 file</source>
+        <translation>1 Datei</translation>
     </message>
     <message>
-      <source>%1 files</source>
-      <translation>%1 Dateien</translation>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
     </message>
     <message>
-      <source> - too long a span for the timeline</source>
-      <translation> - zu langer Zeitraum für die Zeitleiste</translation>
+        <source> - too long a span for the timeline</source>
+        <translation> - zu langer Zeitraum für die Zeitleiste</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>eventlens::KindNamesDialog</name>
     <message>
-      <source>Name Event Kinds</source>
-      <translation>Ereignisarten benennen</translation>
+        <source>Name Event Kinds</source>
+        <translation>Ereignisarten benennen</translation>
     </message>
     <message>
-      <source>Logger</source>
-      <translation>Logger</translation>
+        <source>Logger</source>
+        <translation>Logger</translation>
     </message>
     <message>
-      <source>&amp;Logger:</source>
-      <translation>&amp;Logger:</translation>
+        <source>&amp;Logger:</source>
+        <translation>&amp;Logger:</translation>
     </message>
     <message>
-      <source>Kind %1</source>
-      <translation>Art %1</translation>
+        <source>Kind %1</source>
+        <translation>Art %1</translation>
     </message>
     <message>
-      <source>Name of kind %1</source>
-      <translation>Name der Art %1</translation>
+        <source>Name of kind %1</source>
+        <translation>Name der Art %1</translation>
     </message>
     <message>
-      <source>Kind &amp;%1:</source>
-      <translation>Art &amp;%1:</translation>
+        <source>Kind &amp;%1:</source>
+        <translation>Art &amp;%1:</translation>
     </message>
     <message>
-      <source>The names show in the table, the kind boxes and the CSV export of this logger's files. An empty name shows the kind's number.</source>
-      <translation>Die Namen erscheinen in der Tabelle, in den Auswahlfeldern der Arten und im CSV-Export der Dateien dieses Loggers. Ein leerer Name zeigt die Nummer der Art.</translation>
+        <source>The names show in the table, the kind boxes and the CSV export of this logger&apos;s files. An empty name shows the kind&apos;s number.</source>
+        <translation>Die Namen erscheinen in der Tabelle, in den Auswahlfeldern der Arten und im CSV-Export der Dateien dieses Loggers. Ein leerer Name zeigt die Nummer der Art.</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>eventlens::TimelineView</name>
     <message>
-      <source>No events to show</source>
-      <translation>Keine Ereignisse anzuzeigen</translation>
+        <source>No events to show</source>
+        <translation>Keine Ereignisse anzuzeigen</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>hxl</name>
     <message>
-      <source>No web browser could be started for the help page
+        <source>No web browser could be started for the help page
 %1</source>
-      <translation>Für die Hilfeseite konnte kein Webbrowser gestartet werden
+        <translation>Für die Hilfeseite konnte kein Webbrowser gestartet werden
 %1</translation>
     </message>
     <message>
-      <source>The help was not found. It was looked for in:
+        <source>The help was not found. It was looked for in:
 %1</source>
-      <translation>Die Hilfe wurde nicht gefunden. Gesucht wurde in:
+        <translation>Die Hilfe wurde nicht gefunden. Gesucht wurde in:
 %1</translation>
     </message>
     <message>
-      <source>Details</source>
-      <translation>Details</translation>
+        <source>Details</source>
+        <translation>Details</translation>
     </message>
     <message>
-      <source>Before making adjustments, either get settings or send the initial settings. </source>
-      <translation>Lesen Sie vor dem Abgleich die Einstellungen oder senden Sie die Anfangseinstellungen. </translation>
+        <source>Before making adjustments, either get settings or send the initial settings. </source>
+        <translation>Lesen Sie vor dem Abgleich die Einstellungen oder senden Sie die Anfangseinstellungen. </translation>
     </message>
     <message>
-      <source>Before sending the settings, either get settings or send the initial settings.</source>
-      <translation>Lesen Sie vor dem Senden die Einstellungen oder senden Sie die Anfangseinstellungen.</translation>
+        <source>Before sending the settings, either get settings or send the initial settings.</source>
+        <translation>Lesen Sie vor dem Senden die Einstellungen oder senden Sie die Anfangseinstellungen.</translation>
     </message>
     <message>
-      <source>Please enter a number.</source>
-      <translation>Bitte geben Sie eine Zahl ein.</translation>
+        <source>Please enter a number.</source>
+        <translation>Bitte geben Sie eine Zahl ein.</translation>
     </message>
     <message>
-      <source> 1 sec.</source>
-      <translation> 1 Sek.</translation>
+        <source> 1 sec.</source>
+        <translation> 1 Sek.</translation>
     </message>
     <message>
-      <source> 2 sec.</source>
-      <translation> 2 Sek.</translation>
+        <source> 2 sec.</source>
+        <translation> 2 Sek.</translation>
     </message>
     <message>
-      <source> 5 sec.</source>
-      <translation> 5 Sek.</translation>
+        <source> 5 sec.</source>
+        <translation> 5 Sek.</translation>
     </message>
     <message>
-      <source>10 sec.</source>
-      <translation>10 Sek.</translation>
+        <source>10 sec.</source>
+        <translation>10 Sek.</translation>
     </message>
     <message>
-      <source>15 sec.</source>
-      <translation>15 Sek.</translation>
+        <source>15 sec.</source>
+        <translation>15 Sek.</translation>
     </message>
     <message>
-      <source>20 sec.</source>
-      <translation>20 Sek.</translation>
+        <source>20 sec.</source>
+        <translation>20 Sek.</translation>
     </message>
     <message>
-      <source>30 sec.</source>
-      <translation>30 Sek.</translation>
+        <source>30 sec.</source>
+        <translation>30 Sek.</translation>
     </message>
     <message>
-      <source> 1 min.</source>
-      <translation> 1 Min.</translation>
+        <source> 1 min.</source>
+        <translation> 1 Min.</translation>
     </message>
     <message>
-      <source> 2 min.</source>
-      <translation> 2 Min.</translation>
+        <source> 2 min.</source>
+        <translation> 2 Min.</translation>
     </message>
     <message>
-      <source> 5 min.</source>
-      <translation> 5 Min.</translation>
+        <source> 5 min.</source>
+        <translation> 5 Min.</translation>
     </message>
     <message>
-      <source>10 min.</source>
-      <translation>10 Min.</translation>
+        <source>10 min.</source>
+        <translation>10 Min.</translation>
     </message>
     <message>
-      <source>15 min.</source>
-      <translation>15 Min.</translation>
+        <source>15 min.</source>
+        <translation>15 Min.</translation>
     </message>
     <message>
-      <source>20 min.</source>
-      <translation>20 Min.</translation>
+        <source>20 min.</source>
+        <translation>20 Min.</translation>
     </message>
     <message>
-      <source>30 min.</source>
-      <translation>30 Min.</translation>
+        <source>30 min.</source>
+        <translation>30 Min.</translation>
     </message>
     <message>
-      <source>60 min.</source>
-      <translation>60 Min.</translation>
+        <source>60 min.</source>
+        <translation>60 Min.</translation>
     </message>
     <message>
-      <source>50 msec.</source>
-      <translation>50 ms</translation>
+        <source>50 msec.</source>
+        <translation>50 ms</translation>
     </message>
     <message>
-      <source>1 sec.</source>
-      <translation>1 Sek.</translation>
+        <source>1 sec.</source>
+        <translation>1 Sek.</translation>
     </message>
     <message>
-      <source>2 sec.</source>
-      <translation>2 Sek.</translation>
+        <source>2 sec.</source>
+        <translation>2 Sek.</translation>
     </message>
     <message>
-      <source>3 sec.</source>
-      <translation>3 Sek.</translation>
+        <source>3 sec.</source>
+        <translation>3 Sek.</translation>
     </message>
     <message>
-      <source>5 sec.</source>
-      <translation>5 Sek.</translation>
+        <source>5 sec.</source>
+        <translation>5 Sek.</translation>
     </message>
     <message>
-      <source>50 sec.</source>
-      <translation>50 Sek.</translation>
+        <source>50 sec.</source>
+        <translation>50 Sek.</translation>
     </message>
     <message>
-      <source>100 sec.</source>
-      <translation>100 Sek.</translation>
+        <source>100 sec.</source>
+        <translation>100 Sek.</translation>
     </message>
     <message>
-      <source>200 sec.</source>
-      <translation>200 Sek.</translation>
+        <source>200 sec.</source>
+        <translation>200 Sek.</translation>
     </message>
     <message>
-      <source>deactivate</source>
-      <translation>aus</translation>
+        <source>deactivate</source>
+        <translation>aus</translation>
     </message>
     <message>
-      <source>HXL-30M is not connected.</source>
-      <translation>HXL-30M ist nicht angeschlossen.</translation>
+        <source>HXL-30M is not connected.</source>
+        <translation>HXL-30M ist nicht angeschlossen.</translation>
     </message>
     <message>
-      <source>Found HXL-30M Unit.</source>
-      <translation>HXL-30M gefunden.</translation>
+        <source>Found HXL-30M Unit.</source>
+        <translation>HXL-30M gefunden.</translation>
     </message>
     <message>
-      <source>Set to USB Communication?</source>
-      <translation>Auf USB-Verbindung umstellen?</translation>
+        <source>Set to USB Communication?</source>
+        <translation>Auf USB-Verbindung umstellen?</translation>
     </message>
     <message>
-      <source>Invalid setting: Enter again</source>
-      <translation>Ungültige Einstellung: Bitte erneut eingeben</translation>
+        <source>Invalid setting: Enter again</source>
+        <translation>Ungültige Einstellung: Bitte erneut eingeben</translation>
     </message>
     <message>
-      <source>Warning!
+        <source>Warning!
 
 By starting a new recording session,
 all currently recorded data will be erased.</source>
-      <translation>Achtung!
+        <translation>Achtung!
 
 Mit dem Start einer neuen Aufzeichnung
 werden alle bisher aufgezeichneten Daten gelöscht.</translation>
     </message>
     <message>
-      <source>Open &amp;Multi-scale Graph...</source>
-      <translation>&amp;Mehrskalengrafik öffnen...</translation>
+        <source>Open &amp;Multi-scale Graph...</source>
+        <translation>&amp;Mehrskalengrafik öffnen...</translation>
     </message>
     <message>
-      <source>Open &amp;Event Vewer...</source>
-      <translation>&amp;Ereignisanzeige öffnen...</translation>
+        <source>Open &amp;Event Vewer...</source>
+        <translation>&amp;Ereignisanzeige öffnen...</translation>
     </message>
     <message>
-      <source>Q&amp;uit</source>
-      <translation>&amp;Beenden</translation>
+        <source>Q&amp;uit</source>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
-      <source>&amp;Remote Unit Registration...</source>
-      <translation>&amp;Registrierung der Geräte...</translation>
+        <source>&amp;Remote Unit Registration...</source>
+        <translation>&amp;Registrierung der Geräte...</translation>
     </message>
     <message>
-      <source>&amp;Download Recorded Data</source>
-      <translation>Aufzeichnung &amp;herunterladen</translation>
+        <source>&amp;Download Recorded Data</source>
+        <translation>Aufzeichnung &amp;herunterladen</translation>
     </message>
     <message>
-      <source>&amp;Start Recording</source>
-      <translation>Aufzeichnung &amp;starten</translation>
+        <source>&amp;Start Recording</source>
+        <translation>Aufzeichnung &amp;starten</translation>
     </message>
     <message>
-      <source>Commnunication &amp;Port Settings</source>
-      <translation>Schnitt&amp;stelleneinstellungen</translation>
+        <source>Commnunication &amp;Port Settings</source>
+        <translation>Schnitt&amp;stelleneinstellungen</translation>
     </message>
     <message>
-      <source>&amp;Adjustment Settings (Voltage)...</source>
-      <translation>&amp;Abgleich (Spannung)...</translation>
+        <source>&amp;Adjustment Settings (Voltage)...</source>
+        <translation>&amp;Abgleich (Spannung)...</translation>
     </message>
     <message>
-      <source>&amp;Moisture Probe Settings...</source>
-      <translation>&amp;Feuchtefühler...</translation>
+        <source>&amp;Moisture Probe Settings...</source>
+        <translation>&amp;Feuchtefühler...</translation>
     </message>
     <message>
-      <source>A&amp;rchive Settings...</source>
-      <translation>A&amp;rchiveinstellungen...</translation>
+        <source>A&amp;rchive Settings...</source>
+        <translation>A&amp;rchiveinstellungen...</translation>
     </message>
     <message>
-      <source>Scheduled &amp;Downloads...</source>
-      <translation>Geplante &amp;Downloads...</translation>
+        <source>Scheduled &amp;Downloads...</source>
+        <translation>Geplante &amp;Downloads...</translation>
     </message>
     <message>
-      <source>Recording Arc&amp;hive...</source>
-      <translation>Aufzeichnungs&amp;archiv...</translation>
+        <source>Recording Arc&amp;hive...</source>
+        <translation>Aufzeichnungs&amp;archiv...</translation>
     </message>
     <message>
-      <source>Search by &amp;Topic...</source>
-      <translation>Nach &amp;Thema suchen...</translation>
+        <source>Search by &amp;Topic...</source>
+        <translation>Nach &amp;Thema suchen...</translation>
     </message>
     <message>
-      <source>Connection &amp;Troubleshooting...</source>
-      <translation>&amp;Verbindungsprobleme beheben...</translation>
+        <source>Connection &amp;Troubleshooting...</source>
+        <translation>&amp;Verbindungsprobleme beheben...</translation>
     </message>
     <message>
-      <source>HXL-30M &amp;Version Info...</source>
-      <translation>HXL-30M-&amp;Versionsinfo...</translation>
+        <source>HXL-30M &amp;Version Info...</source>
+        <translation>HXL-30M-&amp;Versionsinfo...</translation>
     </message>
     <message>
-      <source>&amp;Graph</source>
-      <translation>&amp;Grafik</translation>
+        <source>&amp;Graph</source>
+        <translation>&amp;Grafik</translation>
     </message>
     <message>
-      <source>&amp;Communication</source>
-      <translation>&amp;Kommunikation</translation>
+        <source>&amp;Communication</source>
+        <translation>&amp;Kommunikation</translation>
     </message>
     <message>
-      <source>&amp;Settings</source>
-      <translation>&amp;Einstellungen</translation>
+        <source>&amp;Settings</source>
+        <translation>&amp;Einstellungen</translation>
     </message>
     <message>
-      <source>&amp;Help</source>
-      <translation>&amp;Hilfe</translation>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
-      <source>The graph program %1 could not be started: %2</source>
-      <translation>Das Grafikprogramm %1 konnte nicht gestartet werden: %2</translation>
+        <source>The graph program %1 could not be started: %2</source>
+        <translation>Das Grafikprogramm %1 konnte nicht gestartet werden: %2</translation>
     </message>
     <message>
-      <source>The graph program did not finish drawing series %1 within %2 s.</source>
-      <translation>Das Grafikprogramm hat Messreihe %1 nicht innerhalb von %2 s gezeichnet.</translation>
+        <source>The graph program did not finish drawing series %1 within %2 s.</source>
+        <translation>Das Grafikprogramm hat Messreihe %1 nicht innerhalb von %2 s gezeichnet.</translation>
     </message>
     <message>
-      <source>The graph program could not draw series %1 (status %2).</source>
-      <translation>Das Grafikprogramm konnte Messreihe %1 nicht zeichnen (Status %2).</translation>
+        <source>The graph program could not draw series %1 (status %2).</source>
+        <translation>Das Grafikprogramm konnte Messreihe %1 nicht zeichnen (Status %2).</translation>
     </message>
     <message>
-      <source>After downloading, automatically show graph.</source>
-      <translation>Nach dem Download automatisch die Grafik zeigen.</translation>
+        <source>After downloading, automatically show graph.</source>
+        <translation>Nach dem Download automatisch die Grafik zeigen.</translation>
     </message>
     <message>
-      <source>After downloading, specify file in which to save data.</source>
-      <translation>Nach dem Download die Datei zum Speichern angeben.</translation>
+        <source>After downloading, specify file in which to save data.</source>
+        <translation>Nach dem Download die Datei zum Speichern angeben.</translation>
     </message>
     <message>
-      <source>After downloading,
+        <source>After downloading,
  specify file name and automatically show graph.</source>
-      <translation>Nach dem Download den Dateinamen angeben
+        <translation>Nach dem Download den Dateinamen angeben
  und automatisch die Grafik zeigen.</translation>
     </message>
     <message>
-      <source>Do not show this message
+        <source>Do not show this message
 the next time a recording session is started.</source>
-      <translation>Diese Meldung beim nächsten
+        <translation>Diese Meldung beim nächsten
 Aufzeichnungsstart nicht mehr zeigen.</translation>
     </message>
     <message>
-      <source>Restrict permmision to start recording or make changes by wireless communication.</source>
-      <translation>Erlaubnis einschränken, per Funk Aufzeichnungen zu starten oder Änderungen vorzunehmen.</translation>
+        <source>Restrict permmision to start recording or make changes by wireless communication.</source>
+        <translation>Erlaubnis einschränken, per Funk Aufzeichnungen zu starten oder Änderungen vorzunehmen.</translation>
     </message>
     <message>
-      <source>OK</source>
-      <translation>OK</translation>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
     <message>
-      <source>Warning</source>
-      <translation>Warnung</translation>
+        <source>Warning</source>
+        <translation>Warnung</translation>
     </message>
     <message>
-      <source>Failed</source>
-      <translation>Fehlgeschlagen</translation>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
     </message>
     <message>
-      <source>No COM port can be used.
+        <source>No COM port can be used.
 Connect the logger, or choose a port of COM9 or above, then press Set again.</source>
-      <translation>Kein COM-Port ist verwendbar.
+        <translation>Kein COM-Port ist verwendbar.
 Schließen Sie den Logger an oder wählen Sie einen Port ab COM9 und drücken Sie dann erneut „Übernehmen“.</translation>
     </message>
     <message>
-      <source>Communicate via USB</source>
-      <translation>Verbindung über USB</translation>
+        <source>Communicate via USB</source>
+        <translation>Verbindung über USB</translation>
     </message>
     <message>
-      <source>Communicate via RS-232C</source>
-      <translation>Verbindung über RS-232C</translation>
+        <source>Communicate via RS-232C</source>
+        <translation>Verbindung über RS-232C</translation>
     </message>
     <message>
-      <source>Please enter an integer.</source>
-      <translation>Bitte geben Sie eine ganze Zahl ein.</translation>
+        <source>Please enter an integer.</source>
+        <translation>Bitte geben Sie eine ganze Zahl ein.</translation>
     </message>
     <message>
-      <source>Group Name</source>
-      <translation>Gruppenname</translation>
+        <source>Group Name</source>
+        <translation>Gruppenname</translation>
     </message>
     <message>
-      <source>Remote Unit Name</source>
-      <translation>Gerätename</translation>
+        <source>Remote Unit Name</source>
+        <translation>Gerätename</translation>
     </message>
     <message>
-      <source>Starting Method :</source>
-      <translation>Startart :</translation>
+        <source>Starting Method :</source>
+        <translation>Startart :</translation>
     </message>
     <message>
-      <source>Rec. Mode</source>
-      <translation>Aufz.-Art</translation>
+        <source>Rec. Mode</source>
+        <translation>Aufz.-Art</translation>
     </message>
     <message>
-      <source>Start Date/Time</source>
-      <translation>Startdatum/-zeit</translation>
+        <source>Start Date/Time</source>
+        <translation>Startdatum/-zeit</translation>
     </message>
     <message>
-      <source>Rec. Interval</source>
-      <translation>Aufz.-Intervall</translation>
+        <source>Rec. Interval</source>
+        <translation>Aufz.-Intervall</translation>
     </message>
     <message>
-      <source>Measuring Mode</source>
-      <translation>Messart</translation>
+        <source>Measuring Mode</source>
+        <translation>Messart</translation>
     </message>
     <message>
-      <source>Battery Life</source>
-      <translation>Batterie</translation>
+        <source>Battery Life</source>
+        <translation>Batterie</translation>
     </message>
     <message>
-      <source>Total Number of Pulses</source>
-      <translation>Gesamtzahl der Impulse</translation>
+        <source>Total Number of Pulses</source>
+        <translation>Gesamtzahl der Impulse</translation>
     </message>
     <message>
-      <source>Start year</source>
-      <translation>Startjahr</translation>
+        <source>Start year</source>
+        <translation>Startjahr</translation>
     </message>
     <message>
-      <source>Start month</source>
-      <translation>Startmonat</translation>
+        <source>Start month</source>
+        <translation>Startmonat</translation>
     </message>
     <message>
-      <source>Start day</source>
-      <translation>Starttag</translation>
+        <source>Start day</source>
+        <translation>Starttag</translation>
     </message>
     <message>
-      <source>Start hour</source>
-      <translation>Startstunde</translation>
+        <source>Start hour</source>
+        <translation>Startstunde</translation>
     </message>
     <message>
-      <source>Start minute</source>
-      <translation>Startminute</translation>
+        <source>Start minute</source>
+        <translation>Startminute</translation>
     </message>
     <message>
-      <source>Start second</source>
-      <translation>Startsekunde</translation>
+        <source>Start second</source>
+        <translation>Startsekunde</translation>
     </message>
     <message>
-      <source>Present Date/Time</source>
-      <translation>Datum/Uhrzeit jetzt</translation>
+        <source>Present Date/Time</source>
+        <translation>Datum/Uhrzeit jetzt</translation>
     </message>
     <message>
-      <source>Est. Finish Date/Time</source>
-      <translation>Voraussichtl. Ende</translation>
+        <source>Est. Finish Date/Time</source>
+        <translation>Voraussichtl. Ende</translation>
     </message>
     <message>
-      <source>instantaneo&amp;us value</source>
-      <translation>&amp;Momentanwert</translation>
+        <source>instantaneo&amp;us value</source>
+        <translation>&amp;Momentanwert</translation>
     </message>
     <message>
-      <source>a&amp;verage value</source>
-      <translation>Mi&amp;ttelwert</translation>
+        <source>a&amp;verage value</source>
+        <translation>Mi&amp;ttelwert</translation>
     </message>
     <message>
-      <source>&amp;moisture</source>
-      <translation>&amp;Feuchte</translation>
+        <source>&amp;moisture</source>
+        <translation>&amp;Feuchte</translation>
     </message>
     <message>
-      <source>R&amp;ising</source>
-      <translation>Anst&amp;ieg</translation>
+        <source>R&amp;ising</source>
+        <translation>Anst&amp;ieg</translation>
     </message>
     <message>
-      <source>&amp;Falling</source>
-      <translation>&amp;Abfall</translation>
+        <source>&amp;Falling</source>
+        <translation>&amp;Abfall</translation>
     </message>
     <message>
-      <source>E&amp;vent</source>
-      <translation>E&amp;reignis</translation>
+        <source>E&amp;vent</source>
+        <translation>E&amp;reignis</translation>
     </message>
     <message>
-      <source>Before carrying out a moisture recording session,<byte value="xd" />
+        <source>Before carrying out a moisture recording session,<byte value="xd"/>
  set up [Moisture Probe Settings] in the [Settings] Menu.</source>
-      <translation>Richten Sie vor einer Feuchteaufzeichnung<byte value="xd" />
+        <translation>Richten Sie vor einer Feuchteaufzeichnung<byte value="xd"/>
  im Menü [Einstellungen] den [Feuchtefühler] ein.</translation>
     </message>
     <message>
-      <source>HXL-30M Version Info</source>
-      <translation>HXL-30M-Versionsinfo</translation>
+        <source>HXL-30M Version Info</source>
+        <translation>HXL-30M-Versionsinfo</translation>
     </message>
     <message>
-      <source>Communication successfully completed.</source>
-      <translation>Die Kommunikation wurde erfolgreich abgeschlossen.</translation>
+        <source>Communication successfully completed.</source>
+        <translation>Die Kommunikation wurde erfolgreich abgeschlossen.</translation>
     </message>
     <message>
-      <source>Error in receiving new setting values.</source>
-      <translation>Fehler beim Empfang der neuen Einstellungen.</translation>
+        <source>Error in receiving new setting values.</source>
+        <translation>Fehler beim Empfang der neuen Einstellungen.</translation>
     </message>
     <message>
-      <source>The logger may have taken the new settings all the same: check with Get Settings.</source>
-      <translation>Der Logger hat die neuen Einstellungen möglicherweise trotzdem übernommen: Prüfen Sie das mit „Einst. lesen“.</translation>
+        <source>The logger may have taken the new settings all the same: check with Get Settings.</source>
+        <translation>Der Logger hat die neuen Einstellungen möglicherweise trotzdem übernommen: Prüfen Sie das mit „Einst. lesen“.</translation>
     </message>
     <message>
-      <source>The logger may have taken the new adjustment all the same: check its readings before you send again.</source>
-      <translation>Der Logger hat den neuen Abgleich möglicherweise trotzdem übernommen: Prüfen Sie seine Messwerte, bevor Sie erneut senden.</translation>
+        <source>The logger may have taken the new adjustment all the same: check its readings before you send again.</source>
+        <translation>Der Logger hat den neuen Abgleich möglicherweise trotzdem übernommen: Prüfen Sie seine Messwerte, bevor Sie erneut senden.</translation>
     </message>
     <message>
-      <source>The input value is incorrect and adjustment cannot ocur.</source>
-      <translation>Der eingegebene Wert ist falsch, ein Abgleich ist nicht möglich.</translation>
+        <source>The input value is incorrect and adjustment cannot ocur.</source>
+        <translation>Der eingegebene Wert ist falsch, ein Abgleich ist nicht möglich.</translation>
     </message>
     <message>
-      <source>The slope is 0.0.</source>
-      <translation>Die Steigung ist 0.0.</translation>
+        <source>The slope is 0.0.</source>
+        <translation>Die Steigung ist 0.0.</translation>
     </message>
     <message>
-      <source>The slope cannot be sent: it must be between 0.0000 and 6.5535.</source>
-      <translation>Die Steigung kann nicht gesendet werden: Sie muss zwischen 0.0000 und 6.5535 liegen.</translation>
+        <source>The slope cannot be sent: it must be between 0.0000 and 6.5535.</source>
+        <translation>Die Steigung kann nicht gesendet werden: Sie muss zwischen 0.0000 und 6.5535 liegen.</translation>
     </message>
     <message>
-      <source>The slope is 0.</source>
-      <translation>Die Steigung ist 0.</translation>
+        <source>The slope is 0.</source>
+        <translation>Die Steigung ist 0.</translation>
     </message>
     <message>
-      <source>The range of the slope is 0.5 =&lt; a &lt;= 2.0.</source>
-      <translation>Die Steigung muss im Bereich 0.5 =&lt; a &lt;= 2.0 liegen.</translation>
+        <source>The range of the slope is 0.5 =&lt; a &lt;= 2.0.</source>
+        <translation>Die Steigung muss im Bereich 0.5 =&lt; a &lt;= 2.0 liegen.</translation>
     </message>
     <message>
-      <source>The additional offset value exceeds +-30(V).</source>
-      <translation>Der zusätzliche Offset überschreitet +-30(V).</translation>
+        <source>The additional offset value exceeds +-30(V).</source>
+        <translation>Der zusätzliche Offset überschreitet +-30(V).</translation>
     </message>
     <message>
-      <source>The most recent communication port settings may have been lost.
+        <source>The most recent communication port settings may have been lost.
 Please make the communication port settings again.</source>
-      <translation>Die letzten Schnittstelleneinstellungen sind möglicherweise verloren gegangen.
+        <translation>Die letzten Schnittstelleneinstellungen sind möglicherweise verloren gegangen.
 Bitte legen Sie die Schnittstelle erneut fest.</translation>
     </message>
     <message>
-      <source>Communication was completed correctly.</source>
-      <translation>Die Kommunikation wurde korrekt abgeschlossen.</translation>
+        <source>Communication was completed correctly.</source>
+        <translation>Die Kommunikation wurde korrekt abgeschlossen.</translation>
     </message>
     <message>
-      <source>Communication error.</source>
-      <translation>Kommunikationsfehler.</translation>
+        <source>Communication error.</source>
+        <translation>Kommunikationsfehler.</translation>
     </message>
     <message>
-      <source>The device you are using does not contain the moisture recording function.
+        <source>The device you are using does not contain the moisture recording function.
 This function can be used only with the HXL-30M.</source>
-      <translation>Ihr Gerät hat keine Feuchteaufzeichnung.
+        <translation>Ihr Gerät hat keine Feuchteaufzeichnung.
 Diese Funktion gibt es nur beim HXL-30M.</translation>
     </message>
     <message>
-      <source>HXL-30M Voltage/Pulse Files</source>
-      <translation>HXL-30M-Spannungs-/Impulsdateien</translation>
+        <source>HXL-30M Voltage/Pulse Files</source>
+        <translation>HXL-30M-Spannungs-/Impulsdateien</translation>
     </message>
     <message>
-      <source>HXL-30M Data Files</source>
-      <translation>HXL-30M-Datendateien</translation>
+        <source>HXL-30M Data Files</source>
+        <translation>HXL-30M-Datendateien</translation>
     </message>
     <message>
-      <source>No Event Data exists for selected time period.</source>
-      <translation>Für den gewählten Zeitraum gibt es keine Ereignisdaten.</translation>
+        <source>No Event Data exists for selected time period.</source>
+        <translation>Für den gewählten Zeitraum gibt es keine Ereignisdaten.</translation>
     </message>
     <message>
-      <source>The download could not be started: an earlier download of this connection is still running.</source>
-      <translation>Der Download konnte nicht gestartet werden: Ein früherer Download über diese Verbindung läuft noch.</translation>
+        <source>The download could not be started: an earlier download of this connection is still running.</source>
+        <translation>Der Download konnte nicht gestartet werden: Ein früherer Download über diese Verbindung läuft noch.</translation>
     </message>
     <message>
-      <source>Downloading of Data Cancelled.</source>
-      <translation>Der Download der Daten wurde abgebrochen.</translation>
+        <source>Downloading of Data Cancelled.</source>
+        <translation>Der Download der Daten wurde abgebrochen.</translation>
     </message>
     <message>
-      <source>There is no saved data.</source>
-      <translation>Es sind keine gespeicherten Daten vorhanden.</translation>
+        <source>There is no saved data.</source>
+        <translation>Es sind keine gespeicherten Daten vorhanden.</translation>
     </message>
     <message>
-      <source>Failure to Download Recorded Data.</source>
-      <translation>Die Aufzeichnung konnte nicht heruntergeladen werden.</translation>
+        <source>Failure to Download Recorded Data.</source>
+        <translation>Die Aufzeichnung konnte nicht heruntergeladen werden.</translation>
     </message>
     <message>
-      <source>The hardware data may be broken.
+        <source>The hardware data may be broken.
 Please restart the recording session.</source>
-      <translation>Die Gerätedaten sind möglicherweise beschädigt.
+        <translation>Die Gerätedaten sind möglicherweise beschädigt.
 Bitte starten Sie die Aufzeichnung neu.</translation>
     </message>
     <message>
-      <source>Failure in opening Remote Unit Registration.</source>
-      <translation>Die Registrierung der Geräte konnte nicht geöffnet werden.</translation>
+        <source>Failure in opening Remote Unit Registration.</source>
+        <translation>Die Registrierung der Geräte konnte nicht geöffnet werden.</translation>
     </message>
     <message>
-      <source>Failure in opening graph.</source>
-      <translation>Die Grafik konnte nicht geöffnet werden.</translation>
+        <source>Failure in opening graph.</source>
+        <translation>Die Grafik konnte nicht geöffnet werden.</translation>
     </message>
     <message>
-      <source>Failure to open Event Window.</source>
-      <translation>Das Ereignisfenster konnte nicht geöffnet werden.</translation>
+        <source>Failure to open Event Window.</source>
+        <translation>Das Ereignisfenster konnte nicht geöffnet werden.</translation>
     </message>
     <message>
-      <source>Please enter no more than 7 characters.</source>
-      <translation>Bitte höchstens 7 Zeichen eingeben.</translation>
+        <source>Please enter no more than 7 characters.</source>
+        <translation>Bitte höchstens 7 Zeichen eingeben.</translation>
     </message>
     <message>
-      <source>Received new setting values.</source>
-      <translation>Neue Einstellungen empfangen.</translation>
+        <source>Received new setting values.</source>
+        <translation>Neue Einstellungen empfangen.</translation>
     </message>
     <message>
-      <source>Failure to Stop Recording.</source>
-      <translation>Die Aufzeichnung konnte nicht beendet werden.</translation>
+        <source>Failure to Stop Recording.</source>
+        <translation>Die Aufzeichnung konnte nicht beendet werden.</translation>
     </message>
     <message>
-      <source>The logger may have taken the command all the same: check with Get Settings.</source>
-      <translation>Der Logger hat den Befehl möglicherweise trotzdem übernommen: Prüfen Sie das mit „Einst. lesen“.</translation>
+        <source>The logger may have taken the command all the same: check with Get Settings.</source>
+        <translation>Der Logger hat den Befehl möglicherweise trotzdem übernommen: Prüfen Sie das mit „Einst. lesen“.</translation>
     </message>
     <message>
-      <source>The device you are using does not contain the preheat function.
+        <source>The device you are using does not contain the preheat function.
 This function can be used only with the HXL-30M.</source>
-      <translation>Ihr Gerät hat keine Vorheizfunktion.
+        <translation>Ihr Gerät hat keine Vorheizfunktion.
 Diese Funktion gibt es nur beim HXL-30M.</translation>
     </message>
     <message>
-      <source>Error in Upper/Lower Limit setting. 
+        <source>Error in Upper/Lower Limit setting. 
 Please input again.</source>
-      <translation>Fehler bei der Ober-/Untergrenze. 
+        <translation>Fehler bei der Ober-/Untergrenze. 
 Bitte erneut eingeben.</translation>
     </message>
     <message>
-      <source>Date and time check error
+        <source>Date and time check error
 
  Recording start date shows older than present.</source>
-      <translation>Fehler bei der Prüfung von Datum und Uhrzeit
+        <translation>Fehler bei der Prüfung von Datum und Uhrzeit
 
  Der Aufzeichnungsstart liegt vor der aktuellen Zeit.</translation>
     </message>
     <message>
-      <source>The additional offset value exceeds 100(°C Calculated).</source>
-      <translation>Der zusätzliche Offset überschreitet 100(°C berechnet).</translation>
+        <source>The additional offset value exceeds 100(°C Calculated).</source>
+        <translation>Der zusätzliche Offset überschreitet 100(°C berechnet).</translation>
     </message>
     <message>
-      <source>* Month/Day/Year</source>
-      <translation>* Mon./Tag/Jahr</translation>
+        <source>* Month/Day/Year</source>
+        <translation>* Mon./Tag/Jahr</translation>
     </message>
     <message>
-      <source>* Day/Month/Year</source>
-      <translation>* Tag/Mon./Jahr</translation>
+        <source>* Day/Month/Year</source>
+        <translation>* Tag/Mon./Jahr</translation>
     </message>
     <message>
-      <source>Immediate Start</source>
-      <translation>Sofortstart</translation>
+        <source>Immediate Start</source>
+        <translation>Sofortstart</translation>
     </message>
     <message>
-      <source>Programmed Start</source>
-      <translation>Programmierter Start</translation>
+        <source>Programmed Start</source>
+        <translation>Programmierter Start</translation>
     </message>
     <message>
-      <source>Manual Start</source>
-      <translation>Manueller Start</translation>
+        <source>Manual Start</source>
+        <translation>Manueller Start</translation>
     </message>
     <message>
-      <source>Endless</source>
-      <translation>Endlos</translation>
+        <source>Endless</source>
+        <translation>Endlos</translation>
     </message>
     <message>
-      <source>One Time</source>
-      <translation>Einmalig</translation>
+        <source>One Time</source>
+        <translation>Einmalig</translation>
     </message>
     <message>
-      <source>%1 &amp;Help</source>
-      <translation>%1-&amp;Hilfe</translation>
+        <source>%1 &amp;Help</source>
+        <translation>%1-&amp;Hilfe</translation>
     </message>
     <message>
-      <source>Run with --help for more information.</source>
-      <translation>Mit --help erfahren Sie mehr.</translation>
+        <source>Run with --help for more information.</source>
+        <translation>Mit --help erfahren Sie mehr.</translation>
     </message>
     <message>
-      <source>'%1' is not a command; the commands are: %2</source>
-      <translation>»%1« ist kein Befehl; die Befehle sind: %2</translation>
+        <source>&apos;%1&apos; is not a command; the commands are: %2</source>
+        <translation>»%1« ist kein Befehl; die Befehle sind: %2</translation>
     </message>
     <message>
-      <source>'%1' is not a command of %2; the commands are: %3</source>
-      <translation>»%1« ist kein Befehl von %2; die Befehle sind: %3</translation>
+        <source>&apos;%1&apos; is not a command of %2; the commands are: %3</source>
+        <translation>»%1« ist kein Befehl von %2; die Befehle sind: %3</translation>
     </message>
     <message>
-      <source>the file name '%1' is not UTF-8; rename the file to use it</source>
-      <translation>der Dateiname »%1« ist kein UTF-8; benennen Sie die Datei um, um sie zu verwenden</translation>
+        <source>the file name &apos;%1&apos; is not UTF-8; rename the file to use it</source>
+        <translation>der Dateiname »%1« ist kein UTF-8; benennen Sie die Datei um, um sie zu verwenden</translation>
     </message>
     <message>
-      <source>expected USB or COM1..COM256, not '%1'</source>
-      <translation>USB oder COM1..COM256 erwartet, nicht »%1«</translation>
+        <source>expected USB or COM1..COM256, not &apos;%1&apos;</source>
+        <translation>USB oder COM1..COM256 erwartet, nicht »%1«</translation>
     </message>
     <message>
-      <source>no terminal to answer on; --yes answers Yes</source>
-      <translation>kein Terminal zum Antworten; --yes antwortet mit Ja</translation>
+        <source>no terminal to answer on; --yes answers Yes</source>
+        <translation>kein Terminal zum Antworten; --yes antwortet mit Ja</translation>
     </message>
     <message>
-      <source>hxl30-cli: run "hxl30-cli doctor" to see why the logger cannot be reached.</source>
-      <translation>hxl30-cli: Führen Sie „hxl30-cli doctor“ aus, um zu sehen, warum der Logger nicht erreichbar ist.</translation>
+        <source>hxl30-cli: run &quot;hxl30-cli doctor&quot; to see why the logger cannot be reached.</source>
+        <translation>hxl30-cli: Führen Sie „hxl30-cli doctor“ aus, um zu sehen, warum der Logger nicht erreichbar ist.</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
     <name>viewer::ArchiveSeriesDialog</name>
     <message>
-      <source>Open from Archive</source>
-      <translation>Aus dem Archiv öffnen</translation>
+        <source>Open from Archive</source>
+        <translation>Aus dem Archiv öffnen</translation>
     </message>
     <message>
-      <source>Recording Archive</source>
-      <translation>Aufzeichnungsarchiv</translation>
+        <source>Recording Archive</source>
+        <translation>Aufzeichnungsarchiv</translation>
     </message>
     <message>
-      <source>Group or unit</source>
-      <translation>Gruppe oder Gerät</translation>
+        <source>Group or unit</source>
+        <translation>Gruppe oder Gerät</translation>
     </message>
     <message>
-      <source>Group or unit filter</source>
-      <translation>Filter nach Gruppe oder Gerät</translation>
+        <source>Group or unit filter</source>
+        <translation>Filter nach Gruppe oder Gerät</translation>
     </message>
     <message>
-      <source>&amp;Between</source>
-      <translation>&amp;Zwischen</translation>
+        <source>&amp;Between</source>
+        <translation>&amp;Zwischen</translation>
     </message>
     <message>
-      <source>From</source>
-      <translation>Von</translation>
+        <source>From</source>
+        <translation>Von</translation>
     </message>
     <message>
-      <source>To</source>
-      <translation>Bis</translation>
+        <source>To</source>
+        <translation>Bis</translation>
     </message>
     <message>
-      <source>Series</source>
-      <translation>Messreihe</translation>
+        <source>Series</source>
+        <translation>Messreihe</translation>
     </message>
     <message>
-      <source>Group</source>
-      <translation>Gruppe</translation>
+        <source>Group</source>
+        <translation>Gruppe</translation>
     </message>
     <message>
-      <source>Unit</source>
-      <translation>Gerät</translation>
+        <source>Unit</source>
+        <translation>Gerät</translation>
     </message>
     <message>
-      <source>Kind</source>
-      <translation>Art</translation>
+        <source>Kind</source>
+        <translation>Art</translation>
     </message>
     <message>
-      <source>Interval</source>
-      <translation>Intervall</translation>
+        <source>Interval</source>
+        <translation>Intervall</translation>
     </message>
     <message>
-      <source>First</source>
-      <translation>Erste</translation>
+        <source>First</source>
+        <translation>Erste</translation>
     </message>
     <message>
-      <source>Last</source>
-      <translation>Letzte</translation>
+        <source>Last</source>
+        <translation>Letzte</translation>
     </message>
     <message>
-      <source>Downloads</source>
-      <translation>Downloads</translation>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
     </message>
     <message>
-      <source>Disagreements</source>
-      <translation>Abweichungen</translation>
+        <source>Disagreements</source>
+        <translation>Abweichungen</translation>
     </message>
     <message>
-      <source>Archived series</source>
-      <translation>Archivierte Messreihen</translation>
+        <source>Archived series</source>
+        <translation>Archivierte Messreihen</translation>
     </message>
     <message>
-      <source>Archive status</source>
-      <translation>Archivstatus</translation>
+        <source>Archive status</source>
+        <translation>Archivstatus</translation>
     </message>
     <message>
-      <source>&amp;Import Files...</source>
-      <translation>Dateien &amp;importieren...</translation>
+        <source>&amp;Import Files...</source>
+        <translation>Dateien &amp;importieren...</translation>
     </message>
     <message>
-      <source>E&amp;xport</source>
-      <translation>E&amp;xportieren</translation>
+        <source>E&amp;xport</source>
+        <translation>E&amp;xportieren</translation>
     </message>
     <message>
-      <source>&amp;Delete...</source>
-      <translation>&amp;Löschen...</translation>
+        <source>&amp;Delete...</source>
+        <translation>&amp;Löschen...</translation>
     </message>
     <message>
-      <source>and</source>
-      <translation>und</translation>
+        <source>and</source>
+        <translation>und</translation>
     </message>
     <message>
-      <source>Working on the archive %1...</source>
-      <translation>Arbeite am Archiv %1...</translation>
+        <source>Working on the archive %1...</source>
+        <translation>Arbeite am Archiv %1...</translation>
     </message>
     <message>
-      <source>Cancelled: the dialog closes as soon as the archive answers.</source>
-      <translation>Abgebrochen: Der Dialog schließt sich, sobald das Archiv antwortet.</translation>
+        <source>Cancelled: the dialog closes as soon as the archive answers.</source>
+        <translation>Abgebrochen: Der Dialog schließt sich, sobald das Archiv antwortet.</translation>
     </message>
     <message>
-      <source>%1: %2 series</source>
-      <translation>%1: %2 Messreihen</translation>
+        <source>%1: %2 series</source>
+        <translation>%1: %2 Messreihen</translation>
     </message>
     <message>
-      <source>%1 s</source>
-      <translation>%1 s</translation>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
     </message>
     <message>
-      <source>Import into the Archive</source>
-      <translation>In das Archiv importieren</translation>
+        <source>Import into the Archive</source>
+        <translation>In das Archiv importieren</translation>
     </message>
     <message>
-      <source>Data files (*.ovs *.ugd);;Voltage and pulse files (*.ovs);;Event files (*.ugd);;All files (*)</source>
-      <translation>Datendateien (*.ovs *.ugd);;Spannungs- und Impulsdateien (*.ovs);;Ereignisdateien (*.ugd);;Alle Dateien (*)</translation>
+        <source>Data files (*.ovs *.ugd);;Voltage and pulse files (*.ovs);;Event files (*.ugd);;All files (*)</source>
+        <translation>Datendateien (*.ovs *.ugd);;Spannungs- und Impulsdateien (*.ovs);;Ereignisdateien (*.ugd);;Alle Dateien (*)</translation>
     </message>
     <message>
-      <source>%1: series %2%3, %4 new</source>
-      <translation>%1: Messreihe %2%3, %4 neu</translation>
+        <source>%1: series %2%3, %4 new</source>
+        <translation>%1: Messreihe %2%3, %4 neu</translation>
     </message>
     <message>
-      <source> (new)</source>
-      <translation> (neu)</translation>
+        <source> (new)</source>
+        <translation> (neu)</translation>
     </message>
     <message>
-      <source>Imported </source>
-      <translation>Importiert: </translation>
+        <source>Imported </source>
+        <translation>Importiert: </translation>
     </message>
     <message>
-      <source>Export Series %1</source>
-      <translation>Messreihe %1 exportieren</translation>
+        <source>Export Series %1</source>
+        <translation>Messreihe %1 exportieren</translation>
     </message>
     <message>
-      <source>%1 could not be written</source>
-      <translation>%1 konnte nicht geschrieben werden</translation>
+        <source>%1 could not be written</source>
+        <translation>%1 konnte nicht geschrieben werden</translation>
     </message>
     <message>
-      <source>Series %1 exported to %2</source>
-      <translation>Messreihe %1 nach %2 exportiert</translation>
+        <source>Series %1 exported to %2</source>
+        <translation>Messreihe %1 nach %2 exportiert</translation>
     </message>
     <message>
-      <source>series %1 (%2, %3 %4 from %5 %6)</source>
-      <translation>Messreihe %1 (%2, %3 %4 aus %5 %6)</translation>
+        <source>series %1 (%2, %3 %4 from %5 %6)</source>
+        <translation>Messreihe %1 (%2, %3 %4 aus %5 %6)</translation>
     </message>
     <message>
-      <source>events</source>
-      <translation>Ereignisse</translation>
+        <source>events</source>
+        <translation>Ereignisse</translation>
     </message>
     <message>
-      <source>readings</source>
-      <translation>Messwerte</translation>
+        <source>readings</source>
+        <translation>Messwerte</translation>
     </message>
     <message>
-      <source>download</source>
-      <translation>Download</translation>
+        <source>download</source>
+        <translation>Download</translation>
     </message>
     <message>
-      <source>downloads</source>
-      <translation>Downloads</translation>
+        <source>downloads</source>
+        <translation>Downloads</translation>
     </message>
     <message>
-      <source>Delete %1 from the archive %2?
+        <source>Delete %1 from the archive %2?
 The data files stay; only the archive forgets the series, and this cannot be undone.</source>
-      <translation>%1 aus dem Archiv %2 löschen?
+        <translation>%1 aus dem Archiv %2 löschen?
 Die Datendateien bleiben erhalten; nur das Archiv vergisst die Messreihe. Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
-      <source>Deleted %1.</source>
-      <translation>%1 gelöscht.</translation>
+        <source>Deleted %1.</source>
+        <translation>%1 gelöscht.</translation>
     </message>
-  </context>
+</context>
 </TS>
