@@ -960,6 +960,85 @@ oder ziehen Sie eine hierher.</translation>
     </message>
 </context>
 <context>
+    <name>collect</name>
+    <message>
+        <source>systemctl is not installed on this computer: the scheduled download needs systemd.</source>
+        <translation>systemctl ist auf diesem Computer nicht installiert: Der geplante Download braucht systemd.</translation>
+    </message>
+    <message>
+        <source>No systemd of your own runs in this session (systemctl --user says: %1), so the schedule cannot be switched from here.</source>
+        <translation>In dieser Sitzung läuft kein eigenes systemd (systemctl --user meldet: %1), daher lässt sich der Zeitplan hier nicht umschalten.</translation>
+    </message>
+    <message>
+        <source>The schedule could not be saved. </source>
+        <translation>Der Zeitplan konnte nicht gespeichert werden. </translation>
+    </message>
+    <message>
+        <source> The time of day is saved in %1. In a desktop session, run:</source>
+        <translation> Die Uhrzeit ist in %1 gespeichert. In einer Desktop-Sitzung ausführen:</translation>
+    </message>
+    <message>
+        <source>systemctl --user %1 failed: %2. Run by hand:</source>
+        <translation>systemctl --user %1 ist fehlgeschlagen: %2. Von Hand ausführen:</translation>
+    </message>
+    <message>
+        <source>The scheduled download is on: every day at %1.</source>
+        <translation>Der geplante Download ist eingeschaltet: täglich um %1.</translation>
+    </message>
+    <message>
+        <source>The scheduled download is off.</source>
+        <translation>Der geplante Download ist ausgeschaltet.</translation>
+    </message>
+    <message>
+        <source>The scheduled download is not installed: %1 is in none of the user unit folders (the package puts it in /usr/lib/systemd/user).</source>
+        <translation>Der geplante Download ist nicht installiert: %1 liegt in keinem der Unit-Ordner des Benutzers (das Paket legt ihn in /usr/lib/systemd/user ab).</translation>
+    </message>
+    <message>
+        <source>every day at %1</source>
+        <translation>täglich um %1</translation>
+    </message>
+    <message>
+        <source>with no time set</source>
+        <translation>ohne eingestellte Uhrzeit</translation>
+    </message>
+    <message>
+        <source>on the calendar &quot;%1&quot;, set by hand</source>
+        <translation>nach dem von Hand gesetzten Kalender „%1“</translation>
+    </message>
+    <message>
+        <source>Whether the scheduled download is on cannot be told; it is set to run %1.</source>
+        <translation>Ob der geplante Download eingeschaltet ist, lässt sich nicht feststellen; er ist eingestellt auf %1.</translation>
+    </message>
+    <message>
+        <source>The scheduled download is on: %1.</source>
+        <translation>Der geplante Download ist eingeschaltet: %1.</translation>
+    </message>
+    <message>
+        <source>The scheduled download is off; it is set to run %1.</source>
+        <translation>Der geplante Download ist ausgeschaltet; er ist eingestellt auf %1.</translation>
+    </message>
+    <message>
+        <source> The timer is not running now: Apply starts it.</source>
+        <translation> Der Timer läuft gerade nicht: Anwenden startet ihn.</translation>
+    </message>
+    <message>
+        <source>%1 (named on the command line of %2).</source>
+        <translation>%1 (in der Befehlszeile von %2 genannt).</translation>
+    </message>
+    <message>
+        <source>The USB logger (the stored connection).</source>
+        <translation>Der USB-Logger (die gespeicherte Verbindung).</translation>
+    </message>
+    <message>
+        <source>The logger on COM%1 at %2 bit/s (the stored connection).</source>
+        <translation>Der Logger an COM%1 mit %2 bit/s (die gespeicherte Verbindung).</translation>
+    </message>
+    <message>
+        <source>The stored connection, which is damaged: set it again on the Communication Port Settings page.</source>
+        <translation>Die gespeicherte Verbindung, die beschädigt ist: Legen Sie sie auf der Seite Schnittstelleneinstellungen neu fest.</translation>
+    </message>
+</context>
+<context>
     <name>eventlens::EventModel</name>
     <message>
         <source>Local Time</source>

@@ -960,6 +960,85 @@ or drop one here.</source>
     </message>
 </context>
 <context>
+    <name>collect</name>
+    <message>
+        <source>systemctl is not installed on this computer: the scheduled download needs systemd.</source>
+        <translation>このコンピューターには systemctl がインストールされていません。スケジュールダウンロードには systemd が必要です。</translation>
+    </message>
+    <message>
+        <source>No systemd of your own runs in this session (systemctl --user says: %1), so the schedule cannot be switched from here.</source>
+        <translation>このセッションではユーザーの systemd が動作していないため (systemctl --user の応答: %1)、ここからはスケジュールを切り替えられません。</translation>
+    </message>
+    <message>
+        <source>The schedule could not be saved. </source>
+        <translation>スケジュールを保存できませんでした。</translation>
+    </message>
+    <message>
+        <source> The time of day is saved in %1. In a desktop session, run:</source>
+        <translation> 時刻は %1 に保存されました。デスクトップセッションで次を実行してください:</translation>
+    </message>
+    <message>
+        <source>systemctl --user %1 failed: %2. Run by hand:</source>
+        <translation>systemctl --user %1 が失敗しました: %2。手動で実行してください:</translation>
+    </message>
+    <message>
+        <source>The scheduled download is on: every day at %1.</source>
+        <translation>スケジュールダウンロードは有効です: 毎日 %1。</translation>
+    </message>
+    <message>
+        <source>The scheduled download is off.</source>
+        <translation>スケジュールダウンロードは無効です。</translation>
+    </message>
+    <message>
+        <source>The scheduled download is not installed: %1 is in none of the user unit folders (the package puts it in /usr/lib/systemd/user).</source>
+        <translation>スケジュールダウンロードはインストールされていません: %1 がどのユーザーユニットのフォルダーにもありません (パッケージは /usr/lib/systemd/user に置きます)。</translation>
+    </message>
+    <message>
+        <source>every day at %1</source>
+        <translation>毎日 %1</translation>
+    </message>
+    <message>
+        <source>with no time set</source>
+        <translation>時刻の設定なし</translation>
+    </message>
+    <message>
+        <source>on the calendar &quot;%1&quot;, set by hand</source>
+        <translation>手動で設定されたカレンダー「%1」</translation>
+    </message>
+    <message>
+        <source>Whether the scheduled download is on cannot be told; it is set to run %1.</source>
+        <translation>スケジュールダウンロードが有効かどうかはわかりません。実行の設定: %1。</translation>
+    </message>
+    <message>
+        <source>The scheduled download is on: %1.</source>
+        <translation>スケジュールダウンロードは有効です: %1。</translation>
+    </message>
+    <message>
+        <source>The scheduled download is off; it is set to run %1.</source>
+        <translation>スケジュールダウンロードは無効です。実行の設定: %1。</translation>
+    </message>
+    <message>
+        <source> The timer is not running now: Apply starts it.</source>
+        <translation> タイマーは現在動作していません。「適用」で開始します。</translation>
+    </message>
+    <message>
+        <source>%1 (named on the command line of %2).</source>
+        <translation>%1 (%2 のコマンドラインで指定)。</translation>
+    </message>
+    <message>
+        <source>The USB logger (the stored connection).</source>
+        <translation>USB のロガー (保存された接続)。</translation>
+    </message>
+    <message>
+        <source>The logger on COM%1 at %2 bit/s (the stored connection).</source>
+        <translation>COM%1、%2 bit/s のロガー (保存された接続)。</translation>
+    </message>
+    <message>
+        <source>The stored connection, which is damaged: set it again on the Communication Port Settings page.</source>
+        <translation>保存された接続ですが、壊れています。[通信ポートの設定] ページでもう一度設定してください。</translation>
+    </message>
+</context>
+<context>
     <name>eventlens::EventModel</name>
     <message>
         <source>Local Time</source>
