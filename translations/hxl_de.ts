@@ -1884,6 +1884,250 @@ Bitte erneut eingeben.</translation>
         <source>hxl30-cli: run &quot;hxl30-cli doctor&quot; to see why the logger cannot be reached.</source>
         <translation>hxl30-cli: Führen Sie „hxl30-cli doctor“ aus, um zu sehen, warum der Logger nicht erreichbar ist.</translation>
     </message>
+    <message>
+        <source>Use this connection for this run instead of the stored one: USB or COM1..COM256</source>
+        <translation>Für diesen Aufruf diese Verbindung statt der gespeicherten verwenden: USB oder COM1..COM256</translation>
+    </message>
+    <message>
+        <source>Answer every question with Yes (the start&apos;s data-erase warning, ...)</source>
+        <translation>Jede Frage mit Ja beantworten (die Löschwarnung beim Start, ...)</translation>
+    </message>
+    <message>
+        <source>Only errors on standard error: no progress display, no messages of success, no question that --yes answers</source>
+        <translation>Nur Fehler auf der Standardfehlerausgabe: keine Fortschrittsanzeige, keine Erfolgsmeldungen, keine Frage, die --yes beantwortet</translation>
+    </message>
+    <message>
+        <source>The archive to use instead of the program&apos;s setting: a SQLite file, or a PostgreSQL server as a libpq URI (postgresql://host/db) or connection string (service=lab); the password comes from ~/.pgpass, the service file or PGPASSWORD</source>
+        <translation>Das Archiv statt der Einstellung des Programms: eine SQLite-Datei oder ein PostgreSQL-Server als libpq-URI (postgresql://host/db) oder Verbindungszeichenfolge (service=lab); das Passwort kommt aus ~/.pgpass, der Service-Datei oder PGPASSWORD</translation>
+    </message>
+    <message>
+        <source>The recording archive: every download is kept there, one series per recording</source>
+        <translation>Das Aufzeichnungsarchiv: Jeder Download wird dort aufbewahrt, eine Messreihe je Aufzeichnung</translation>
+    </message>
+    <message>
+        <source>Write a whole series as the viewers&apos; CSV, a workbook (XLSX) or a .ovs file</source>
+        <translation>Eine ganze Messreihe als CSV der Anzeigeprogramme, als Arbeitsmappe (XLSX) oder als .ovs-Datei schreiben</translation>
+    </message>
+    <message>
+        <source>The series&apos; id (see archive list)</source>
+        <translation>Die Nummer der Messreihe (siehe archive list)</translation>
+    </message>
+    <message>
+        <source>FILE.csv for the viewers&apos; CSV, - for that CSV on standard output, FILE.xlsx for the same as a workbook (numbers and dates stored as such), FILE.ovs for a voltage/pulse file of the whole series (only when it has no gaps)</source>
+        <translation>FILE.csv für das CSV der Anzeigeprogramme, - für dieses CSV auf der Standardausgabe, FILE.xlsx für dasselbe als Arbeitsmappe (Zahlen und Daten als solche gespeichert), FILE.ovs für eine Spannungs-/Impulsdatei der ganzen Messreihe (nur ohne Lücken)</translation>
+    </message>
+    <message>
+        <source>Numbers with the system&apos;s decimal separator (a decimal comma goes with &quot;;&quot; between fields)</source>
+        <translation>Zahlen mit dem Dezimaltrennzeichen des Systems (zu einem Dezimalkomma gehört &quot;;&quot; zwischen den Feldern)</translation>
+    </message>
+    <message>
+        <source>Add earlier .ovs and .ugd files to the archive</source>
+        <translation>Frühere .ovs- und .ugd-Dateien in das Archiv aufnehmen</translation>
+    </message>
+    <message>
+        <source>List the loggers, their series and the downloads in the archive</source>
+        <translation>Die Logger, ihre Messreihen und die Downloads im Archiv auflisten</translation>
+    </message>
+    <message>
+        <source>Rebuild every series from its downloads&apos; bytes and report each row and download that differs</source>
+        <translation>Jede Messreihe aus den Bytes ihrer Downloads neu aufbauen und jede abweichende Zeile und jeden abweichenden Download melden</translation>
+    </message>
+    <message>
+        <source>Write the voltage adjustment or the moisture probe equation</source>
+        <translation>Den Spannungsabgleich oder die Formel des Feuchtefühlers schreiben</translation>
+    </message>
+    <message>
+        <source>Moisture probe equation Y = aX + b (HXL-30M only)</source>
+        <translation>Formel des Feuchtefühlers Y = aX + b (nur HXL-30M)</translation>
+    </message>
+    <message>
+        <source>The EC-10 probe&apos;s default values</source>
+        <translation>Die Standardwerte des Fühlers EC-10</translation>
+    </message>
+    <message>
+        <source>The EC-20 probe&apos;s default values</source>
+        <translation>Die Standardwerte des Fühlers EC-20</translation>
+    </message>
+    <message>
+        <source>The slope a, 0 to 6.5535 (with --offset)</source>
+        <translation>Die Steigung a, 0 bis 6.5535 (mit --offset)</translation>
+    </message>
+    <message>
+        <source>The offset b in %, -100 to 100 (with --slope)</source>
+        <translation>Der Offset b in %, -100 bis 100 (mit --slope)</translation>
+    </message>
+    <message>
+        <source>Voltage adjustment: one point moves the offset, two points also the slope; --reset: a = 1, b = 0 V</source>
+        <translation>Spannungsabgleich: ein Punkt verschiebt den Offset, zwei Punkte auch die Steigung; --reset: a = 1, b = 0 V</translation>
+    </message>
+    <message>
+        <source>CURRENT:ADJUSTED in volts, what the logger shows and what it should show; once for a 1-point, twice for a 2-point adjustment</source>
+        <translation>CURRENT:ADJUSTED in Volt: was der Logger anzeigt und was er anzeigen soll; einmal für einen 1-Punkt-, zweimal für einen 2-Punkt-Abgleich</translation>
+    </message>
+    <message>
+        <source>Write the neutral adjustment, a = 1 and b = 0 V (Initialize)</source>
+        <translation>Den neutralen Abgleich schreiben, a = 1 und b = 0 V (Zurücksetzen)</translation>
+    </message>
+    <message>
+        <source>Read each logger into the archive, only what the archive lacks, and report what matters (run by the hxl30-collect timer)</source>
+        <translation>Jeden Logger in das Archiv lesen, nur was dem Archiv fehlt, und das Wichtige melden (vom Timer hxl30-collect ausgeführt)</translation>
+    </message>
+    <message>
+        <source>A logger to collect, USB or COM1..COM256; give it once per logger (default: the stored connection)</source>
+        <translation>Ein abzurufender Logger, USB oder COM1..COM256; einmal je Logger angeben (Standard: die gespeicherte Verbindung)</translation>
+    </message>
+    <message>
+        <source>Only archive the downloads: no data files in the data folder</source>
+        <translation>Die Downloads nur archivieren: keine Datendateien im Datenordner</translation>
+    </message>
+    <message>
+        <source>One JSON object per logger and line instead of the text report</source>
+        <translation>Ein JSON-Objekt je Logger und Zeile statt des Textberichts</translation>
+    </message>
+    <message>
+        <source>The schedule&apos;s period (default 24h; e.g. 12h, 1d, 30m), for the warning that the memory will overwrite readings before the next collection</source>
+        <translation>Die Periode des Zeitplans (Standard 24h; z. B. 12h, 1d, 30m), für die Warnung, dass der Speicher vor dem nächsten Abruf Messwerte überschreibt</translation>
+    </message>
+    <message>
+        <source>Find the logger: USB first, then the serial ports COM1-COM8</source>
+        <translation>Den Logger suchen: zuerst USB, dann die seriellen Ports COM1-COM8</translation>
+    </message>
+    <message>
+        <source>Store the connection found as the program&apos;s port settings (for all device types)</source>
+        <translation>Die gefundene Verbindung als Schnittstelleneinstellung des Programms speichern (für alle Gerätetypen)</translation>
+    </message>
+    <message>
+        <source>Check why the logger may not be reachable: the connection, its device, access, other programs</source>
+        <translation>Prüfen, warum der Logger nicht erreichbar sein könnte: die Verbindung, ihr Gerät, der Zugriff, andere Programme</translation>
+    </message>
+    <message>
+        <source>Download the recorded data and save them as the Download page does (automatic file name)</source>
+        <translation>Die aufgezeichneten Daten herunterladen und wie die Download-Seite speichern (automatischer Dateiname)</translation>
+    </message>
+    <message>
+        <source>Only the last COUNT hours or days, as &quot;Select Download&quot;: e.g. 2h or 3d (COUNT up to 99999)</source>
+        <translation>Nur die letzten COUNT Stunden oder Tage, wie „Auswahl“: z. B. 2h oder 3d (COUNT bis 99999)</translation>
+    </message>
+    <message>
+        <source>Save to FILE instead of the automatic name: FILE.ovs for voltage/pulse/moisture data, FILE.ugd for an event log, FILE.csv for the viewers&apos; CSV of either, FILE.xlsx for the same as a workbook</source>
+        <translation>In FILE statt unter dem automatischen Namen speichern: FILE.ovs für Spannungs-/Impuls-/Feuchtedaten, FILE.ugd für ein Ereignisprotokoll, FILE.csv für das CSV der Anzeigeprogramme zu beidem, FILE.xlsx für dasselbe als Arbeitsmappe</translation>
+    </message>
+    <message>
+        <source>Do not add this download to the archive</source>
+        <translation>Diesen Download nicht in das Archiv aufnehmen</translation>
+    </message>
+    <message>
+        <source>With -o FILE.csv: the system&apos;s decimal separator, and &quot;;&quot; between fields when it is &quot;,&quot;</source>
+        <translation>Mit -o FILE.csv: das Dezimaltrennzeichen des Systems und &quot;;&quot; zwischen den Feldern, wenn es &quot;,&quot; ist</translation>
+    </message>
+    <message>
+        <source>Write a saved .ovs or .ugd file as the viewers&apos; CSV, or as a workbook (XLSX)</source>
+        <translation>Eine gespeicherte .ovs- oder .ugd-Datei als CSV der Anzeigeprogramme oder als Arbeitsmappe (XLSX) schreiben</translation>
+    </message>
+    <message>
+        <source>The voltage/pulse (.ovs) or event (.ugd) file</source>
+        <translation>Die Spannungs-/Impulsdatei (.ovs) oder Ereignisdatei (.ugd)</translation>
+    </message>
+    <message>
+        <source>Write CSV: UTF-8, decimal point, &quot;,&quot; between fields unless --locale-separators</source>
+        <translation>CSV schreiben: UTF-8, Dezimalpunkt, &quot;,&quot; zwischen den Feldern, außer mit --locale-separators</translation>
+    </message>
+    <message>
+        <source>Write a workbook instead: numbers stored as numbers, local times as dates, the heading row frozen</source>
+        <translation>Stattdessen eine Arbeitsmappe schreiben: Zahlen als Zahlen, Ortszeiten als Datum gespeichert, die Kopfzeile fixiert</translation>
+    </message>
+    <message>
+        <source>The file (.csv, or .xlsx with --xlsx), - for standard output; default: FILE with .csv (.xlsx) in place of its extension</source>
+        <translation>Die Datei (.csv, oder .xlsx mit --xlsx), - für die Standardausgabe; Standard: FILE mit .csv (.xlsx) statt seiner Endung</translation>
+    </message>
+    <message>
+        <source>The system&apos;s decimal separator, and &quot;;&quot; between fields when it is &quot;,&quot;</source>
+        <translation>Das Dezimaltrennzeichen des Systems und &quot;;&quot; zwischen den Feldern, wenn es &quot;,&quot; ist</translation>
+    </message>
+    <message>
+        <source>Show the logger&apos;s recording settings and calibrations</source>
+        <translation>Die Aufzeichnungseinstellungen und Abgleiche des Loggers zeigen</translation>
+    </message>
+    <message>
+        <source>One JSON object instead of text lines (keys in docs/hxl30-cli.md)</source>
+        <translation>Ein JSON-Objekt statt Textzeilen (Schlüssel in docs/hxl30-cli.md)</translation>
+    </message>
+    <message>
+        <source>A recording&apos;s report as a PDF: settings, chart, statistics, excursions and the sources&apos; SHA-256</source>
+        <translation>Der Bericht einer Aufzeichnung als PDF: Einstellungen, Grafik, Statistik, Überschreitungen und die SHA-256 der Quellen</translation>
+    </message>
+    <message>
+        <source>Voltage/pulse files (.ovs), each a curve of the report</source>
+        <translation>Spannungs-/Impulsdateien (.ovs), jede eine Kurve des Berichts</translation>
+    </message>
+    <message>
+        <source>An archived series&apos; id (see archive list) in place of files</source>
+        <translation>Die Nummer einer archivierten Messreihe (siehe archive list) statt Dateien</translation>
+    </message>
+    <message>
+        <source>Only readings at or after this local time (ISO 8601)</source>
+        <translation>Nur Messwerte ab dieser Ortszeit (ISO 8601)</translation>
+    </message>
+    <message>
+        <source>Only readings at or before this local time (ISO 8601)</source>
+        <translation>Nur Messwerte bis zu dieser Ortszeit (ISO 8601)</translation>
+    </message>
+    <message>
+        <source>UPPER,LOWER in the readings&apos; unit (V, pulses, %) in place of the logger&apos;s own limits; either may be left empty</source>
+        <translation>UPPER,LOWER in der Einheit der Messwerte (V, Impulse, %) statt der eigenen Grenzen des Loggers; jede darf leer bleiben</translation>
+    </message>
+    <message>
+        <source>Count an excursion only when it lasts at least N readings, as an alarm delay does (default 0)</source>
+        <translation>Eine Überschreitung erst zählen, wenn sie mindestens N Messwerte dauert, wie eine Alarmverzögerung (Standard 0)</translation>
+    </message>
+    <message>
+        <source>Start a recording (the logger&apos;s recorded data is erased). Without flags: the last-used settings</source>
+        <translation>Eine Aufzeichnung starten (die aufgezeichneten Daten des Loggers werden gelöscht). Ohne Optionen: die zuletzt verwendeten Einstellungen</translation>
+    </message>
+    <message>
+        <source>Recording mode: one-time or endless</source>
+        <translation>Aufzeichnungsart: one-time (einmalig) oder endless (endlos)</translation>
+    </message>
+    <message>
+        <source>Programmed start at this local time, YYYY-MM-DDTHH:MM[:SS]</source>
+        <translation>Programmierter Start zu dieser Ortszeit, YYYY-MM-DDTHH:MM[:SS]</translation>
+    </message>
+    <message>
+        <source>Immediate start</source>
+        <translation>Sofortstart</translation>
+    </message>
+    <message>
+        <source>Upper limit, in the measuring mode&apos;s unit (with --lower)</source>
+        <translation>Obergrenze in der Einheit der Messart (mit --lower)</translation>
+    </message>
+    <message>
+        <source>Lower limit, in the measuring mode&apos;s unit (with --upper)</source>
+        <translation>Untergrenze in der Einheit der Messart (mit --upper)</translation>
+    </message>
+    <message>
+        <source>Start by wireless communication: permit or forbid</source>
+        <translation>Start per Funk: permit (erlauben) oder forbid (verbieten)</translation>
+    </message>
+    <message>
+        <source>Group name, up to 8 bytes in UTF-8: 8 ASCII characters, fewer with letters such as ä (default: empty)</source>
+        <translation>Gruppenname, bis zu 8 Byte in UTF-8: 8 ASCII-Zeichen, weniger mit Buchstaben wie ä (Standard: leer)</translation>
+    </message>
+    <message>
+        <source>Unit name, up to 8 bytes in UTF-8, as --group (default: empty)</source>
+        <translation>Gerätename, bis zu 8 Byte in UTF-8, wie --group (Standard: leer)</translation>
+    </message>
+    <message>
+        <source>The statistics, gaps and limit excursions of files or an archived series, as a report has them</source>
+        <translation>Statistik, Lücken und Grenzüberschreitungen von Dateien oder einer archivierten Messreihe, wie ein Bericht sie enthält</translation>
+    </message>
+    <message>
+        <source>Stop the logger&apos;s recording</source>
+        <translation>Die Aufzeichnung des Loggers beenden</translation>
+    </message>
+    <message>
+        <source>Configure an HXL-30M / HXL-30 logger and read it out, as the desktop program does.</source>
+        <translation>Einen HXL-30M-/HXL-30-Logger einrichten und auslesen, wie es das Desktop-Programm tut.</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

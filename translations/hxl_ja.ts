@@ -1884,6 +1884,250 @@ Please input again.</source>
         <source>hxl30-cli: run &quot;hxl30-cli doctor&quot; to see why the logger cannot be reached.</source>
         <translation>hxl30-cli: ロガーに接続できない理由は「hxl30-cli doctor」を実行して確認してください。</translation>
     </message>
+    <message>
+        <source>Use this connection for this run instead of the stored one: USB or COM1..COM256</source>
+        <translation>今回は保存された接続の代わりにこの接続を使います: USB または COM1..COM256</translation>
+    </message>
+    <message>
+        <source>Answer every question with Yes (the start&apos;s data-erase warning, ...)</source>
+        <translation>すべての質問に「はい」と答えます (記録開始時のデータ消去の警告など)</translation>
+    </message>
+    <message>
+        <source>Only errors on standard error: no progress display, no messages of success, no question that --yes answers</source>
+        <translation>標準エラーにはエラーだけを出力します: 進行表示、成功のメッセージ、--yes で答える質問はありません</translation>
+    </message>
+    <message>
+        <source>The archive to use instead of the program&apos;s setting: a SQLite file, or a PostgreSQL server as a libpq URI (postgresql://host/db) or connection string (service=lab); the password comes from ~/.pgpass, the service file or PGPASSWORD</source>
+        <translation>プログラムの設定の代わりに使うアーカイブ: SQLite ファイル、または libpq の URI (postgresql://host/db) か接続文字列 (service=lab) で指定する PostgreSQL サーバー。パスワードは ~/.pgpass、サービスファイルまたは PGPASSWORD から読みます</translation>
+    </message>
+    <message>
+        <source>The recording archive: every download is kept there, one series per recording</source>
+        <translation>記録アーカイブ: すべてのダウンロードを保存し、記録ごとに 1 つの系列にします</translation>
+    </message>
+    <message>
+        <source>Write a whole series as the viewers&apos; CSV, a workbook (XLSX) or a .ovs file</source>
+        <translation>系列全体をビューアーの CSV、ブック (XLSX) または .ovs ファイルとして書き出します</translation>
+    </message>
+    <message>
+        <source>The series&apos; id (see archive list)</source>
+        <translation>系列の ID (archive list を参照)</translation>
+    </message>
+    <message>
+        <source>FILE.csv for the viewers&apos; CSV, - for that CSV on standard output, FILE.xlsx for the same as a workbook (numbers and dates stored as such), FILE.ovs for a voltage/pulse file of the whole series (only when it has no gaps)</source>
+        <translation>FILE.csv はビューアーの CSV、- はその CSV を標準出力へ、FILE.xlsx は同じ内容のブック (数値と日付はそのまま格納)、FILE.ovs は系列全体の電圧/パルスファイル (欠落がない場合のみ)</translation>
+    </message>
+    <message>
+        <source>Numbers with the system&apos;s decimal separator (a decimal comma goes with &quot;;&quot; between fields)</source>
+        <translation>システムの小数点記号で数値を書きます (小数点がコンマの場合、フィールドの区切りは &quot;;&quot;)</translation>
+    </message>
+    <message>
+        <source>Add earlier .ovs and .ugd files to the archive</source>
+        <translation>以前の .ovs と .ugd ファイルをアーカイブに追加します</translation>
+    </message>
+    <message>
+        <source>List the loggers, their series and the downloads in the archive</source>
+        <translation>アーカイブ内のロガー、系列、ダウンロードを一覧表示します</translation>
+    </message>
+    <message>
+        <source>Rebuild every series from its downloads&apos; bytes and report each row and download that differs</source>
+        <translation>各系列をダウンロードのバイト列から再構築し、異なる行とダウンロードをすべて報告します</translation>
+    </message>
+    <message>
+        <source>Write the voltage adjustment or the moisture probe equation</source>
+        <translation>電圧の補正または水分プローブの計算式を書き込みます</translation>
+    </message>
+    <message>
+        <source>Moisture probe equation Y = aX + b (HXL-30M only)</source>
+        <translation>水分プローブの計算式 Y = aX + b (HXL-30M のみ)</translation>
+    </message>
+    <message>
+        <source>The EC-10 probe&apos;s default values</source>
+        <translation>EC-10 プローブの既定値</translation>
+    </message>
+    <message>
+        <source>The EC-20 probe&apos;s default values</source>
+        <translation>EC-20 プローブの既定値</translation>
+    </message>
+    <message>
+        <source>The slope a, 0 to 6.5535 (with --offset)</source>
+        <translation>傾き a、0 から 6.5535 (--offset と共に)</translation>
+    </message>
+    <message>
+        <source>The offset b in %, -100 to 100 (with --slope)</source>
+        <translation>オフセット b (%)、-100 から 100 (--slope と共に)</translation>
+    </message>
+    <message>
+        <source>Voltage adjustment: one point moves the offset, two points also the slope; --reset: a = 1, b = 0 V</source>
+        <translation>電圧の補正: 1 点でオフセットを、2 点では傾きも補正します。--reset: a = 1、b = 0 V</translation>
+    </message>
+    <message>
+        <source>CURRENT:ADJUSTED in volts, what the logger shows and what it should show; once for a 1-point, twice for a 2-point adjustment</source>
+        <translation>CURRENT:ADJUSTED (ボルト): ロガーの表示値と本来の値。1 点補正は 1 回、2 点補正は 2 回指定します</translation>
+    </message>
+    <message>
+        <source>Write the neutral adjustment, a = 1 and b = 0 V (Initialize)</source>
+        <translation>補正なしの値 a = 1、b = 0 V を書き込みます (初期化)</translation>
+    </message>
+    <message>
+        <source>Read each logger into the archive, only what the archive lacks, and report what matters (run by the hxl30-collect timer)</source>
+        <translation>各ロガーからアーカイブにないデータだけを読み込み、重要な点を報告します (hxl30-collect タイマーが実行)</translation>
+    </message>
+    <message>
+        <source>A logger to collect, USB or COM1..COM256; give it once per logger (default: the stored connection)</source>
+        <translation>収集するロガー。USB または COM1..COM256。ロガーごとに 1 回ずつ指定します (既定: 保存された接続)</translation>
+    </message>
+    <message>
+        <source>Only archive the downloads: no data files in the data folder</source>
+        <translation>ダウンロードをアーカイブするだけで、データフォルダーにはデータファイルを作りません</translation>
+    </message>
+    <message>
+        <source>One JSON object per logger and line instead of the text report</source>
+        <translation>テキストのレポートの代わりに、ロガーごとに 1 行の JSON オブジェクトを出力します</translation>
+    </message>
+    <message>
+        <source>The schedule&apos;s period (default 24h; e.g. 12h, 1d, 30m), for the warning that the memory will overwrite readings before the next collection</source>
+        <translation>スケジュールの周期 (既定 24h。例 12h、1d、30m)。次の収集までにメモリーが測定値を上書きするという警告に使います</translation>
+    </message>
+    <message>
+        <source>Find the logger: USB first, then the serial ports COM1-COM8</source>
+        <translation>ロガーを探します: まず USB、次にシリアルポート COM1-COM8</translation>
+    </message>
+    <message>
+        <source>Store the connection found as the program&apos;s port settings (for all device types)</source>
+        <translation>見つかった接続をプログラムのポート設定として保存します (すべての機種)</translation>
+    </message>
+    <message>
+        <source>Check why the logger may not be reachable: the connection, its device, access, other programs</source>
+        <translation>ロガーに接続できない理由を調べます: 接続、デバイス、アクセス権、他のプログラム</translation>
+    </message>
+    <message>
+        <source>Download the recorded data and save them as the Download page does (automatic file name)</source>
+        <translation>記録データをダウンロードし、ダウンロードページと同じく保存します (自動のファイル名)</translation>
+    </message>
+    <message>
+        <source>Only the last COUNT hours or days, as &quot;Select Download&quot;: e.g. 2h or 3d (COUNT up to 99999)</source>
+        <translation>「範囲を指定」と同じく、最近の COUNT 時間または日だけ: 例 2h、3d (COUNT は 99999 まで)</translation>
+    </message>
+    <message>
+        <source>Save to FILE instead of the automatic name: FILE.ovs for voltage/pulse/moisture data, FILE.ugd for an event log, FILE.csv for the viewers&apos; CSV of either, FILE.xlsx for the same as a workbook</source>
+        <translation>自動の名前の代わりに FILE に保存します: FILE.ovs は電圧/パルス/水分データ、FILE.ugd はイベントログ、FILE.csv はどちらもビューアーの CSV、FILE.xlsx は同じ内容のブック</translation>
+    </message>
+    <message>
+        <source>Do not add this download to the archive</source>
+        <translation>このダウンロードをアーカイブに追加しません</translation>
+    </message>
+    <message>
+        <source>With -o FILE.csv: the system&apos;s decimal separator, and &quot;;&quot; between fields when it is &quot;,&quot;</source>
+        <translation>-o FILE.csv のとき: システムの小数点記号。それが &quot;,&quot; のときはフィールドの区切りを &quot;;&quot; にします</translation>
+    </message>
+    <message>
+        <source>Write a saved .ovs or .ugd file as the viewers&apos; CSV, or as a workbook (XLSX)</source>
+        <translation>保存された .ovs または .ugd ファイルを、ビューアーの CSV またはブック (XLSX) として書き出します</translation>
+    </message>
+    <message>
+        <source>The voltage/pulse (.ovs) or event (.ugd) file</source>
+        <translation>電圧/パルスファイル (.ovs) またはイベントファイル (.ugd)</translation>
+    </message>
+    <message>
+        <source>Write CSV: UTF-8, decimal point, &quot;,&quot; between fields unless --locale-separators</source>
+        <translation>CSV を書きます: UTF-8、小数点はピリオド、--locale-separators がなければフィールドの区切りは &quot;,&quot;</translation>
+    </message>
+    <message>
+        <source>Write a workbook instead: numbers stored as numbers, local times as dates, the heading row frozen</source>
+        <translation>代わりにブックを書きます: 数値は数値、現地時刻は日付として格納し、見出し行を固定します</translation>
+    </message>
+    <message>
+        <source>The file (.csv, or .xlsx with --xlsx), - for standard output; default: FILE with .csv (.xlsx) in place of its extension</source>
+        <translation>出力ファイル (.csv、--xlsx では .xlsx)。- は標準出力。既定: FILE の拡張子を .csv (.xlsx) に替えたもの</translation>
+    </message>
+    <message>
+        <source>The system&apos;s decimal separator, and &quot;;&quot; between fields when it is &quot;,&quot;</source>
+        <translation>システムの小数点記号。それが &quot;,&quot; のときはフィールドの区切りを &quot;;&quot; にします</translation>
+    </message>
+    <message>
+        <source>Show the logger&apos;s recording settings and calibrations</source>
+        <translation>ロガーの記録設定と補正を表示します</translation>
+    </message>
+    <message>
+        <source>One JSON object instead of text lines (keys in docs/hxl30-cli.md)</source>
+        <translation>テキスト行の代わりに JSON オブジェクトを 1 つ出力します (キーは docs/hxl30-cli.md)</translation>
+    </message>
+    <message>
+        <source>A recording&apos;s report as a PDF: settings, chart, statistics, excursions and the sources&apos; SHA-256</source>
+        <translation>記録のレポートを PDF で作成: 設定、グラフ、統計、逸脱、ソースの SHA-256</translation>
+    </message>
+    <message>
+        <source>Voltage/pulse files (.ovs), each a curve of the report</source>
+        <translation>電圧/パルスファイル (.ovs)。それぞれがレポートの 1 本の曲線になります</translation>
+    </message>
+    <message>
+        <source>An archived series&apos; id (see archive list) in place of files</source>
+        <translation>ファイルの代わりにアーカイブ済み系列の ID (archive list を参照)</translation>
+    </message>
+    <message>
+        <source>Only readings at or after this local time (ISO 8601)</source>
+        <translation>この現地時刻以降の測定値のみ (ISO 8601)</translation>
+    </message>
+    <message>
+        <source>Only readings at or before this local time (ISO 8601)</source>
+        <translation>この現地時刻以前の測定値のみ (ISO 8601)</translation>
+    </message>
+    <message>
+        <source>UPPER,LOWER in the readings&apos; unit (V, pulses, %) in place of the logger&apos;s own limits; either may be left empty</source>
+        <translation>測定値の単位 (V、パルス、%) の UPPER,LOWER。ロガー自身の上下限の代わりに使います。どちらも空にできます</translation>
+    </message>
+    <message>
+        <source>Count an excursion only when it lasts at least N readings, as an alarm delay does (default 0)</source>
+        <translation>警報遅延と同じく、N 個以上の測定値が続いたときだけ逸脱として数えます (既定 0)</translation>
+    </message>
+    <message>
+        <source>Start a recording (the logger&apos;s recorded data is erased). Without flags: the last-used settings</source>
+        <translation>記録を開始します (ロガーの記録データは消去されます)。オプションなしでは前回の設定を使います</translation>
+    </message>
+    <message>
+        <source>Recording mode: one-time or endless</source>
+        <translation>記録モード: one-time (ワンタイム) または endless (エンドレス)</translation>
+    </message>
+    <message>
+        <source>Programmed start at this local time, YYYY-MM-DDTHH:MM[:SS]</source>
+        <translation>この現地時刻に予約開始します。YYYY-MM-DDTHH:MM[:SS]</translation>
+    </message>
+    <message>
+        <source>Immediate start</source>
+        <translation>即時開始</translation>
+    </message>
+    <message>
+        <source>Upper limit, in the measuring mode&apos;s unit (with --lower)</source>
+        <translation>上限。測定モードの単位で指定します (--lower と共に)</translation>
+    </message>
+    <message>
+        <source>Lower limit, in the measuring mode&apos;s unit (with --upper)</source>
+        <translation>下限。測定モードの単位で指定します (--upper と共に)</translation>
+    </message>
+    <message>
+        <source>Start by wireless communication: permit or forbid</source>
+        <translation>無線通信による開始: permit (許可) または forbid (禁止)</translation>
+    </message>
+    <message>
+        <source>Group name, up to 8 bytes in UTF-8: 8 ASCII characters, fewer with letters such as ä (default: empty)</source>
+        <translation>グループ名。UTF-8 で 8 バイトまで: ASCII 文字なら 8 文字、ä などの文字を含むとそれより少なくなります (既定: 空)</translation>
+    </message>
+    <message>
+        <source>Unit name, up to 8 bytes in UTF-8, as --group (default: empty)</source>
+        <translation>子機名。--group と同じく UTF-8 で 8 バイトまで (既定: 空)</translation>
+    </message>
+    <message>
+        <source>The statistics, gaps and limit excursions of files or an archived series, as a report has them</source>
+        <translation>ファイルまたはアーカイブ済み系列の統計、欠落、上下限の逸脱 (レポートと同じ内容)</translation>
+    </message>
+    <message>
+        <source>Stop the logger&apos;s recording</source>
+        <translation>ロガーの記録を停止します</translation>
+    </message>
+    <message>
+        <source>Configure an HXL-30M / HXL-30 logger and read it out, as the desktop program does.</source>
+        <translation>HXL-30M / HXL-30 ロガーの設定と読み出しを、デスクトッププログラムと同じように行います。</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

@@ -58,6 +58,8 @@ std::optional<std::string> unknownCommandText(const CLI::App& app) {
 
 }  // namespace
 
+std::string helpText(const char* text) { return translated(text); }
+
 std::string FileNameProblem(const std::string& arg) {
     if (arg == "-" || QFile::encodeName(PathOf(arg)).toStdString() == arg) return {};
     std::string shown;
@@ -72,7 +74,7 @@ std::string FileNameProblem(const std::string& arg) {
 }
 
 void addCommonOptions(CLI::App& app, CommonOptions& options) {
-    app.add_option("--port", options.port, "Use this connection for this run instead of the stored one: USB or COM1..COM256")
+    app.add_option("--port", options.port, helpText(QT_TRANSLATE_NOOP("hxl", "Use this connection for this run instead of the stored one: USB or COM1..COM256")))
         ->check([](const std::string& text) {
             return ParsePortOption(text) ? std::string()
                                          : QCoreApplication::translate("hxl", "expected USB or COM1..COM256, not '%1'")
@@ -83,14 +85,14 @@ void addCommonOptions(CLI::App& app, CommonOptions& options) {
 }
 
 void addCommonFlags(CLI::App& app, CommonOptions& options) {
-    app.add_flag("-y,--yes", options.yes, "Answer every question with Yes (the start's data-erase warning, ...)");
+    app.add_flag("-y,--yes", options.yes, helpText(QT_TRANSLATE_NOOP("hxl", "Answer every question with Yes (the start's data-erase warning, ...)")));
     app.add_flag("-q,--quiet", options.quiet,
-                 "Only errors on standard error: no progress display, no messages of success, no question "
-                 "that --yes answers");
+                 helpText(QT_TRANSLATE_NOOP("hxl", "Only errors on standard error: no progress display, no messages of success, no question "
+                 "that --yes answers")));
 }
 
 int RunCommandLine(int argc, char** argv) {
-    CLI::App app("Configure an HXL-30M / HXL-30 logger and read it out, as the desktop program does.",
+    CLI::App app(helpText(QT_TRANSLATE_NOOP("hxl", "Configure an HXL-30M / HXL-30 logger and read it out, as the desktop program does.")),
                  "hxl30-cli");
     app.set_version_flag("--version", std::string("hxl30-cli ") + HXL_VERSION);
     CompletionHints completion;
