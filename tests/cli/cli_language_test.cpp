@@ -50,4 +50,28 @@ TEST(CliLanguageTest, UsageErrorsAreInTheLocalesLanguage) {
     }
 }
 
+// The help follows the locale; the manual page and the reference made from it do not.
+TEST(CliLanguageTest, HelpIsTranslatedAndTheExportsStayEnglish) {
+    const struct {
+        const char* lang;
+        const char* summary;
+    } cases[] = {
+        {"C", "Stop the logger's recording"},
+        {"de_DE.UTF-8", "Die Aufzeichnung des Loggers beenden"},
+        {"ja_JP.UTF-8", "ロガーの記録を停止します"},
+    };
+    for (const auto& c : cases) {
+        const CliResult help = runIn(QString::fromLatin1(c.lang), {QStringLiteral("stop"), QStringLiteral("--help")});
+        EXPECT_EQ(help.exitCode, 0) << c.lang;
+        EXPECT_TRUE(help.outText().startsWith(QString::fromUtf8(c.summary) + u'\n')) << c.lang << ": " << help.out.toStdString();
+    }
+    for (const char* exportFlag : {"--print-reference", "--print-man", "--print-completion"}) {
+        const CliResult english = runIn(QStringLiteral("C"), {QString::fromLatin1(exportFlag)});
+        ASSERT_EQ(english.exitCode, 0) << exportFlag;
+        ASSERT_FALSE(english.out.isEmpty()) << exportFlag;
+        for (const char* lang : {"de_DE.UTF-8", "ja_JP.UTF-8"})
+            EXPECT_EQ(runIn(QString::fromLatin1(lang), {QString::fromLatin1(exportFlag)}).out, english.out) << exportFlag << " " << lang;
+    }
+}
+
 }  // namespace
