@@ -198,5 +198,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the default archive, PostgreSQL a lab's choice.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # Help pages and data files open in the desktop's programs.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libqt6sql6-psql")
+# Qt's own dialogs in German and Japanese; a font for the Japanese texts.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libqt6sql6-psql, qt6-translations-l10n, fonts-noto-cjk")
 include(CPack)

@@ -4,7 +4,8 @@
 #   scripts/install-deps.sh [set...]      default: run test
 #     run                    build and start the program (release), with Xvfb for no display
 #     test, debug, asan, tsan   build and pass the tests; also generates the locales the
-#                            tests set (de_DE.UTF-8, en_US.UTF-8) when they are missing
+#                            tests set (de_DE.UTF-8, en_US.UTF-8,
+#                            ja_JP.UTF-8) when they are missing
 #     release, bench         the release build: program, emulator, benchmarks (bench: and
 #                            the PostgreSQL server the archive benchmarks start)
 #     fuzz                   the libFuzzer targets (clang)
@@ -19,22 +20,25 @@ set -euo pipefail
 install_check=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl file man-db systemd)
 # the archive's Qt SQL drivers are plugins: the build links Qt SQL, the programs load them;
 # libpq's headers for the archive's COPY on PostgreSQL; fontconfig's for the viewers' early font load;
-# libxlsxwriter for the workbook exports
+# libxlsxwriter for the workbook exports; Qt's translation tools build the German and
+# Japanese texts
 base=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libcli11-dev
-  libqcustomplot-dev libqcustomplot2.1-qt6 libqt6sql6-sqlite libqt6sql6-psql libpq-dev libfontconfig-dev libxlsxwriter-dev)
+  libqcustomplot-dev libqcustomplot2.1-qt6 libqt6sql6-sqlite libqt6sql6-psql libpq-dev libfontconfig-dev libxlsxwriter-dev
+  qt6-tools-dev qt6-l10n-tools)
 packages=("${base[@]}")
 locales=()
 [ $# -eq 0 ] && set -- run test
 for set in "$@"; do
   case "$set" in
-    run) packages+=(xvfb xauth) ;;
+    # Qt's own dialogs in the user's language; a CJK font for the Japanese texts
+    run) packages+=(xvfb xauth qt6-translations-l10n fonts-noto-cjk) ;;
     # the archive's tests start a throw-away PostgreSQL server of their own (setpriv: as
     # nobody when run as root), change rows with sqlite3 and psql, and read the example
     # dashboard's YAML with python3-yaml; the report's tests read its PDF back (pdftotext, pdfinfo)
     test | debug | asan | tsan)
       packages+=(libgtest-dev libgmock-dev googletest python3 python3-yaml sqlite3 locales postgresql-15 util-linux
-                 poppler-utils "${install_check[@]}")
-      locales=(de_DE.UTF-8 en_US.UTF-8)
+                 poppler-utils qt6-translations-l10n fonts-noto-cjk "${install_check[@]}")
+      locales=(de_DE.UTF-8 en_US.UTF-8 ja_JP.UTF-8)
       ;;
     release) ;;
     # the archive benchmarks against a local PostgreSQL server they start themselves

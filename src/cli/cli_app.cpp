@@ -7,8 +7,11 @@
 #include "cli/interrupt_watch.h"
 #include "cli/standard_output.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/translations.h"
 
 #include "hxl_version.h"
+
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <optional>
@@ -16,7 +19,10 @@
 namespace cli {
 namespace {
 
-constexpr char kMoreHelp[] = "Run with --help for more information.\n";
+constexpr char kMoreHelp[] = QT_TRANSLATE_NOOP("hxl", "Run with --help for more information.");
+
+// A text of the tool in the user's language, for CLI11's std::string world.
+std::string translated(const char* text) { return platform::ui(text).toStdString(); }
 
 // The deepest command the parse reached.
 const CLI::App* reachedCommand(const CLI::App& app) {
@@ -39,13 +45,20 @@ std::optional<std::string> unknownCommandText(const CLI::App& app) {
         if (word.empty() || word.front() == '-') continue;
         std::string list;
         for (const CLI::App* sub : names) list += (list.empty() ? "" : ", ") + sub->get_name();
-        const std::string of = reached == &app ? std::string() : " of " + reached->get_name();
-        return "'" + word + "' is not a command" + of + "; the commands are: " + list;
+        const QString text = reached == &app
+                                 ? QCoreApplication::translate("hxl", "'%1' is not a command; the commands are: %2")
+                                       .arg(QString::fromStdString(word), QString::fromStdString(list))
+                                 : QCoreApplication::translate("hxl", "'%1' is not a command of %2; the commands are: %3")
+                                       .arg(QString::fromStdString(word), QString::fromStdString(reached->get_name()),
+                                            QString::fromStdString(list));
+        return text.toStdString();
     }
     return std::nullopt;
 }
 
 }  // namespace
+
+std::string helpText(const char* text) { return translated(text); }
 
 std::string FileNameProblem(const std::string& arg) {
     if (arg == "-" || QFile::encodeName(PathOf(arg)).toStdString() == arg) return {};
@@ -55,26 +68,31 @@ std::string FileNameProblem(const std::string& arg) {
         std::snprintf(hex, sizeof hex, "\\x%02X", c);
         shown += c < 0x80 ? std::string(1, char(c)) : std::string(hex);
     }
-    return "the file name '" + shown + "' is not UTF-8; rename the file to use it";
+    return QCoreApplication::translate("hxl", "the file name '%1' is not UTF-8; rename the file to use it")
+        .arg(QString::fromStdString(shown))
+        .toStdString();
 }
 
 void addCommonOptions(CLI::App& app, CommonOptions& options) {
-    app.add_option("--port", options.port, "Use this connection for this run instead of the stored one: USB or COM1..COM256")
+    app.add_option("--port", options.port, helpText(QT_TRANSLATE_NOOP("hxl", "Use this connection for this run instead of the stored one: USB or COM1..COM256")))
         ->check([](const std::string& text) {
-            return ParsePortOption(text) ? std::string() : "expected USB or COM1..COM256, not '" + text + "'";
+            return ParsePortOption(text) ? std::string()
+                                         : QCoreApplication::translate("hxl", "expected USB or COM1..COM256, not '%1'")
+                                               .arg(QString::fromStdString(text))
+                                               .toStdString();
         });
     addCommonFlags(app, options);
 }
 
 void addCommonFlags(CLI::App& app, CommonOptions& options) {
-    app.add_flag("-y,--yes", options.yes, "Answer every question with Yes (the start's data-erase warning, ...)");
+    app.add_flag("-y,--yes", options.yes, helpText(QT_TRANSLATE_NOOP("hxl", "Answer every question with Yes (the start's data-erase warning, ...)")));
     app.add_flag("-q,--quiet", options.quiet,
-                 "Only errors on standard error: no progress display, no messages of success, no question "
-                 "that --yes answers");
+                 helpText(QT_TRANSLATE_NOOP("hxl", "Only errors on standard error: no progress display, no messages of success, no question "
+                 "that --yes answers")));
 }
 
 int RunCommandLine(int argc, char** argv) {
-    CLI::App app("Configure an HXL-30M / HXL-30 logger and read it out, as the desktop program does.",
+    CLI::App app(helpText(QT_TRANSLATE_NOOP("hxl", "Configure an HXL-30M / HXL-30 logger and read it out, as the desktop program does.")),
                  "hxl30-cli");
     app.set_version_flag("--version", std::string("hxl30-cli ") + HXL_VERSION);
     CompletionHints completion;
@@ -83,7 +101,7 @@ int RunCommandLine(int argc, char** argv) {
     // Every parse error as the tool's error line; an unknown command gets its own.
     app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
         const std::optional<std::string> unknown = unknownCommandText(*failed);
-        return std::string(kErrorPrefix) + (unknown ? *unknown : std::string(e.what())) + "\n" + kMoreHelp;
+        return std::string(kErrorPrefix) + (unknown ? *unknown : std::string(e.what())) + "\n" + translated(kMoreHelp) + "\n";
     });
     TerminalMessages messages;
     CommonOptions options;  // filled by the parse, read by the session when a command runs

@@ -1,6 +1,7 @@
 #include "cli/terminal_messages.h"
 
 #include "engine/device/connection.h"
+#include "engine/platform/translations.h"
 
 #include <unistd.h>
 
@@ -28,14 +29,16 @@ void TerminalMessages::show(const QString& text, platform::MsgIcon icon) {
         texts_ << text;
     }
     // The program's plain messages carry the warning icon: its errors and refusals.
+    // The engine's fixed texts arrive in English (and stay so in texts()); shown translated.
+    const QString shown = platform::shownMessage(text);
     if (icon == platform::MsgIcon::Information) {
-        if (!quiet()) write(text + u'\n');
+        if (!quiet()) write(shown + u'\n');
         return;
     }
-    write(QString::fromLatin1(kErrorPrefix) + text + u'\n');
+    write(QString::fromLatin1(kErrorPrefix) + shown + u'\n');
     // The tool has no Troubleshooting window; its doctor says the same.
     const QString notConnected = QString::fromUtf8(device::kNotConnectedText);
-    if (text == notConnected || text.startsWith(notConnected + u'\n')) write(QString::fromUtf8(kDoctorHint) + u'\n');
+    if (text == notConnected || text.startsWith(notConnected + u'\n')) write(platform::ui(kDoctorHint) + u'\n');
 }
 
 bool TerminalMessages::ask(const QString& text) {
@@ -43,17 +46,18 @@ bool TerminalMessages::ask(const QString& text) {
         std::lock_guard guard(m_);
         texts_ << text;
     }
+    const QString shown = platform::shownMessage(text);
     if (assumeYes_ && *assumeYes_) {
-        if (!quiet()) write(text + QStringLiteral(" [y/N] y (--yes)\n"));
+        if (!quiet()) write(shown + QStringLiteral(" [y/N] y (--yes)\n"));
         return true;
     }
     if (!interactive_) {
         // The command ends here, so this is its error line.
-        write(QString::fromLatin1(kErrorPrefix) + text +
-              QStringLiteral(" [y/N] n (no terminal to answer on; --yes answers Yes)\n"));
+        write(QString::fromLatin1(kErrorPrefix) + shown + QStringLiteral(" [y/N] n (") +
+              QCoreApplication::translate("hxl", "no terminal to answer on; --yes answers Yes") + QStringLiteral(")\n"));
         return false;
     }
-    write(text + QStringLiteral(" [y/N] "));
+    write(shown + QStringLiteral(" [y/N] "));
     char line[64] = {};
     if (!std::fgets(line, sizeof line, in_)) {
         write(QStringLiteral("\n"));

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <QtGlobal>
 
 namespace cli {
 
@@ -19,7 +20,7 @@ namespace cli {
 inline constexpr char kErrorPrefix[] = "hxl30-cli: ";
 
 // The line under "HXL-30M is not connected.".
-inline constexpr char kDoctorHint[] = "hxl30-cli: run \"hxl30-cli doctor\" to see why the logger cannot be reached.";
+inline constexpr char kDoctorHint[] = QT_TRANSLATE_NOOP("hxl", "hxl30-cli: run \"hxl30-cli doctor\" to see why the logger cannot be reached.");
 
 // One error of the tool's own (a usage error, an unknown command) on err: the prefix,
 // the text and a line end.

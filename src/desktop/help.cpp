@@ -77,7 +77,7 @@ HelpOpener setHelpOpener(HelpOpener opener) {
 }
 
 void openHelpWithDesktop(const HelpRequest& request) {
-    const QString noBrowser = QStringLiteral("No web browser could be started for the help page\n%1").arg(request.file);
+    const QString noBrowser = QCoreApplication::translate("hxl", "No web browser could be started for the help page\n%1").arg(request.file);
     if (!QCoreApplication::instance()) {
         if (!QProcess::startDetached(QStringLiteral("xdg-open"), {request.url.toString()})) showMessage(noBrowser);
         return;
@@ -103,7 +103,7 @@ void ShowHelp(int topic, int mode) {
     if (mode != 0 && mode != 1) return;
     const QString folder = findHelpFolder();
     if (folder.isEmpty()) {
-        showMessage(QStringLiteral("The help was not found. It was looked for in:\n%1")
+        showMessage(QCoreApplication::translate("hxl", "The help was not found. It was looked for in:\n%1")
                         .arg(helpFolderCandidates().join(u'\n')));
         return;
     }

@@ -1,5 +1,6 @@
 #include "desktop/message_box.h"
 
+#include "engine/platform/translations.h"
 #include "engine/platform/thread_handoff.h"
 
 #include <QApplication>
@@ -33,10 +34,14 @@ bool onUiThread(F&& f) {
     return sendTo(app, std::forward<F>(f), messageStopToken());
 }
 
+// The engine's fixed messages are marked for translation where they are defined and
+// arrive here in English; a text that is already translated or composed stays as it is.
+QString translated(const QString& text) { return platform::shownMessage(text); }
+
 QMessageBox::StandardButton runBox(QMessageBox::Icon icon, const QString& text,
                                    QMessageBox::StandardButtons buttons,
                                    QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(icon, QString::fromLatin1(kMessageCaption), text, buttons,
+    QMessageBox box(icon, QString::fromLatin1(kMessageCaption), translated(text), buttons,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);  // texts carry paths and numbers, never markup
     box.setDefaultButton(defaultButton);
@@ -60,13 +65,13 @@ void BoxMessages::showWithDetails(const QString& text, MsgIcon icon, MsgDetails 
     }
     const auto qtIcon = icon == MsgIcon::Warning ? QMessageBox::Warning : QMessageBox::Information;
     const bool shown = onUiThread([&] {
-        QMessageBox box(qtIcon, QString::fromLatin1(kMessageCaption), text, QMessageBox::Ok,
+        QMessageBox box(qtIcon, QString::fromLatin1(kMessageCaption), translated(text), QMessageBox::Ok,
                         QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::Ok);
         box.setWindowModality(Qt::ApplicationModal);
-        QPushButton* more = box.addButton(QStringLiteral("Details"), QMessageBox::HelpRole);
-        more->setAccessibleName(QStringLiteral("Details"));
+        QPushButton* more = box.addButton(QCoreApplication::translate("hxl", "Details"), QMessageBox::HelpRole);
+        more->setAccessibleName(QCoreApplication::translate("hxl", "Details"));
         box.exec();
         if (box.clickedButton() != more) return;
         view(QApplication::activeWindow());

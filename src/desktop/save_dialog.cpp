@@ -1,5 +1,7 @@
 #include "desktop/save_dialog.h"
 
+#include "engine/platform/translations.h"
+
 #include <QApplication>
 #include <QFileDialog>
 
@@ -18,7 +20,8 @@ std::optional<QString> DialogFileChooser::askSavePath(const QString& description
     QFileDialog dialog(parent_ ? parent_ : QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(saveDialogFilter(description, extension));
+    // The description is the engine's English text; the dialog shows it translated.
+    dialog.setNameFilter(saveDialogFilter(platform::ui(description.toUtf8().constData()), extension));
     dialog.setDefaultSuffix(defaultExtension);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
     dialog.setWindowModality(Qt::ApplicationModal);

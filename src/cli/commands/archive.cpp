@@ -80,9 +80,9 @@ constexpr char kPasswordOnCommandLine[] =
 
 void addArchiveLocationOption(CLI::App& app, ArchiveOptions& options) {
     app.add_option("--archive", options.location,
-                   "The archive to use instead of the program's setting: a SQLite file, or a PostgreSQL server as "
+                   helpText(QT_TRANSLATE_NOOP("hxl", "The archive to use instead of the program's setting: a SQLite file, or a PostgreSQL server as "
                    "a libpq URI (postgresql://host/db) or connection string (service=lab); the password comes "
-                   "from ~/.pgpass, the service file or PGPASSWORD")
+                   "from ~/.pgpass, the service file or PGPASSWORD")))
         ->check(kFileName);
 }
 
@@ -111,7 +111,7 @@ bool openArchiveStore(archive::ArchiveStore& store, archive::ArchiveStore::Acces
 void addArchiveCommand(CLI::App& app, Context& ctx) {
     auto options = std::make_shared<ArchiveOptions>();
     CLI::App* sub = app.add_subcommand(
-        "archive", "The recording archive: every download is kept there, one series per recording");
+        "archive", helpText(QT_TRANSLATE_NOOP("hxl", "The recording archive: every download is kept there, one series per recording")));
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
     sub->require_subcommand(1);

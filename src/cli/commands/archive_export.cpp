@@ -149,15 +149,15 @@ int RunExport(const ArchiveOptions& options, const ExportOptions& opts) {
 void addArchiveExportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options) {
     auto opts = std::make_shared<ExportOptions>();
     CLI::App* sub =
-        archive.add_subcommand("export", "Write a whole series as the viewers' CSV, a workbook (XLSX) or a .ovs file");
+        archive.add_subcommand("export", helpText(QT_TRANSLATE_NOOP("hxl", "Write a whole series as the viewers' CSV, a workbook (XLSX) or a .ovs file")));
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
-    CLI::Option* series = sub->add_option("SERIES", opts->series, "The series' id (see archive list)")->required();
+    CLI::Option* series = sub->add_option("SERIES", opts->series, helpText(QT_TRANSLATE_NOOP("hxl", "The series' id (see archive list)")))->required();
     ctx.completion.offerListed(series, {"archive", "list", "--completion-ids"}, {"archive"});
     sub->add_option("-o,--output", opts->output,
-                    "FILE.csv for the viewers' CSV, - for that CSV on standard output, FILE.xlsx for the same as a "
+                    helpText(QT_TRANSLATE_NOOP("hxl", "FILE.csv for the viewers' CSV, - for that CSV on standard output, FILE.xlsx for the same as a "
                     "workbook (numbers and dates stored as such), FILE.ovs for a voltage/pulse file of the whole "
-                    "series (only when it has no gaps)")
+                    "series (only when it has no gaps)")))
         ->required()
         ->check(kFileName)
         ->check([](const std::string& text) {
@@ -168,7 +168,7 @@ void addArchiveExportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<Ar
                        : "expected a file name ending in .csv, .xlsx or .ovs, or -, not '" + text + "'";
         });
     sub->add_flag("--locale-separators", opts->localeSeparators,
-                  "Numbers with the system's decimal separator (a decimal comma goes with \";\" between fields)");
+                  helpText(QT_TRANSLATE_NOOP("hxl", "Numbers with the system's decimal separator (a decimal comma goes with \";\" between fields)")));
     sub->callback([&ctx, options, opts] { ctx.exitCode = RunExport(*options, *opts); });
 }
 

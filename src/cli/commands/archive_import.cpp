@@ -69,7 +69,7 @@ int RunImport(const ArchiveOptions& options, const std::vector<std::string>& fil
 
 void addArchiveImportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options) {
     auto files = std::make_shared<std::vector<std::string>>();
-    CLI::App* sub = archive.add_subcommand("import", "Add earlier .ovs and .ugd files to the archive");
+    CLI::App* sub = archive.add_subcommand("import", helpText(QT_TRANSLATE_NOOP("hxl", "Add earlier .ovs and .ugd files to the archive")));
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
     sub->add_option("FILE", *files, "The voltage/pulse (.ovs) and event (.ugd) files")->required()->check(kFileName);

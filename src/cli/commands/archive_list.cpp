@@ -136,7 +136,7 @@ int RunList(const ArchiveOptions& options, bool json, bool completion) {
 
 void addArchiveListCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options) {
     auto json = std::make_shared<bool>(false);
-    CLI::App* sub = archive.add_subcommand("list", "List the loggers, their series and the downloads in the archive");
+    CLI::App* sub = archive.add_subcommand("list", helpText(QT_TRANSLATE_NOOP("hxl", "List the loggers, their series and the downloads in the archive")));
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
     sub->add_flag("--json", *json, "One JSON object: the series (id, group, unit, kind, interval, samples, downloads, "

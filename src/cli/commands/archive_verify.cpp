@@ -86,7 +86,7 @@ int RunVerify(const ArchiveOptions& options, std::int64_t series) {
 void addArchiveVerifyCommand(CLI::App& archive, Context& ctx, std::shared_ptr<ArchiveOptions> options) {
     auto series = std::make_shared<std::int64_t>(0);
     CLI::App* sub = archive.add_subcommand(
-        "verify", "Rebuild every series from its downloads' bytes and report each row and download that differs");
+        "verify", helpText(QT_TRANSLATE_NOOP("hxl", "Rebuild every series from its downloads' bytes and report each row and download that differs")));
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
     sub->add_option("--series", *series, "Only the series with this id (see archive list)")

@@ -33,7 +33,7 @@ std::string VoltageAdjustmentText(const calibration::Equation& e) {
 }
 
 void addCalibrateCommand(CLI::App& app, Context& ctx) {
-    CLI::App* sub = app.add_subcommand("calibrate", "Write the voltage adjustment or the moisture probe equation");
+    CLI::App* sub = app.add_subcommand("calibrate", helpText(QT_TRANSLATE_NOOP("hxl", "Write the voltage adjustment or the moisture probe equation")));
     addCommonOptions(*sub, ctx.options);
     sub->require_subcommand(1);
     addCalibrateVoltageCommand(*sub, ctx);

@@ -55,12 +55,12 @@ int runMoisture(Context& ctx, const MoistureOptions& o) {
 
 void addCalibrateMoistureCommand(CLI::App& calibrate, Context& ctx) {
     auto m = std::make_shared<MoistureOptions>();
-    CLI::App* sub = calibrate.add_subcommand("moisture", "Moisture probe equation Y = aX + b (HXL-30M only)");
+    CLI::App* sub = calibrate.add_subcommand("moisture", helpText(QT_TRANSLATE_NOOP("hxl", "Moisture probe equation Y = aX + b (HXL-30M only)")));
     addCommonOptions(*sub, ctx.options);
-    auto* ec10 = sub->add_flag("--ec10", m->ec10, "The EC-10 probe's default values");
-    auto* ec20 = sub->add_flag("--ec20", m->ec20, "The EC-20 probe's default values");
-    m->slopeOpt = sub->add_option("--slope", m->slope, "The slope a, 0 to 6.5535 (with --offset)");
-    auto* offset = sub->add_option("--offset", m->offset, "The offset b in %, -100 to 100 (with --slope)");
+    auto* ec10 = sub->add_flag("--ec10", m->ec10, helpText(QT_TRANSLATE_NOOP("hxl", "The EC-10 probe's default values")));
+    auto* ec20 = sub->add_flag("--ec20", m->ec20, helpText(QT_TRANSLATE_NOOP("hxl", "The EC-20 probe's default values")));
+    m->slopeOpt = sub->add_option("--slope", m->slope, helpText(QT_TRANSLATE_NOOP("hxl", "The slope a, 0 to 6.5535 (with --offset)")));
+    auto* offset = sub->add_option("--offset", m->offset, helpText(QT_TRANSLATE_NOOP("hxl", "The offset b in %, -100 to 100 (with --slope)")));
     m->slopeOpt->needs(offset);
     offset->needs(m->slopeOpt);
     ec10->excludes(ec20);

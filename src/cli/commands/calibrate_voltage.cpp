@@ -73,13 +73,13 @@ int runVoltage(Context& ctx, const VoltageOptions& o) {
 void addCalibrateVoltageCommand(CLI::App& calibrate, Context& ctx) {
     auto v = std::make_shared<VoltageOptions>();
     CLI::App* sub = calibrate.add_subcommand(
-        "voltage", "Voltage adjustment: one point moves the offset, two points also the slope; --reset: a = 1, b = 0 V");
+        "voltage", helpText(QT_TRANSLATE_NOOP("hxl", "Voltage adjustment: one point moves the offset, two points also the slope; --reset: a = 1, b = 0 V")));
     addCommonOptions(*sub, ctx.options);
     auto* point = sub->add_option("--point", v->points,
-                                  "CURRENT:ADJUSTED in volts, what the logger shows and what it should show; "
-                                  "once for a 1-point, twice for a 2-point adjustment");
+                                  helpText(QT_TRANSLATE_NOOP("hxl", "CURRENT:ADJUSTED in volts, what the logger shows and what it should show; "
+                                  "once for a 1-point, twice for a 2-point adjustment")));
     point->allow_extra_args(false);
-    sub->add_flag("--reset", v->reset, "Write the neutral adjustment, a = 1 and b = 0 V (Initialize)")->excludes(point);
+    sub->add_flag("--reset", v->reset, helpText(QT_TRANSLATE_NOOP("hxl", "Write the neutral adjustment, a = 1 and b = 0 V (Initialize)")))->excludes(point);
     sub->callback([&ctx, v] { ctx.exitCode = runVoltage(ctx, *v); });
 }
 

@@ -225,20 +225,20 @@ int RunCollect(Context& ctx, const CollectOptions& opts) {
 void addCollectCommand(CLI::App& app, Context& ctx) {
     auto opts = std::make_shared<CollectOptions>();
     CLI::App* sub = app.add_subcommand(
-        "collect", "Read each logger into the archive, only what the archive lacks, and report what matters "
-                   "(run by the hxl30-collect timer)");
+        "collect", helpText(QT_TRANSLATE_NOOP("hxl", "Read each logger into the archive, only what the archive lacks, and report what matters "
+                   "(run by the hxl30-collect timer)")));
     sub->add_option("--port", opts->ports,
-                    "A logger to collect, USB or COM1..COM256; give it once per logger (default: the stored connection)")
+                    helpText(QT_TRANSLATE_NOOP("hxl", "A logger to collect, USB or COM1..COM256; give it once per logger (default: the stored connection)")))
         ->check([](const std::string& text) {
             return ParsePortOption(text) ? std::string() : "expected USB or COM1..COM256, not '" + text + "'";
         });
     addCommonFlags(*sub, ctx.options);
     addArchiveLocationOption(*sub, opts->archive);
-    sub->add_flag("--no-files", opts->noFiles, "Only archive the downloads: no data files in the data folder");
-    sub->add_flag("--json", opts->json, "One JSON object per logger and line instead of the text report");
+    sub->add_flag("--no-files", opts->noFiles, helpText(QT_TRANSLATE_NOOP("hxl", "Only archive the downloads: no data files in the data folder")));
+    sub->add_flag("--json", opts->json, helpText(QT_TRANSLATE_NOOP("hxl", "One JSON object per logger and line instead of the text report")));
     sub->add_option("--every", opts->every,
-                    "The schedule's period (default 24h; e.g. 12h, 1d, 30m), for the warning that the memory will overwrite "
-                    "readings before the next collection")
+                    helpText(QT_TRANSLATE_NOOP("hxl", "The schedule's period (default 24h; e.g. 12h, 1d, 30m), for the warning that the memory will overwrite "
+                    "readings before the next collection")))
         ->type_name("DURATION")
         ->capture_default_str()
         ->check([](const std::string& text) {

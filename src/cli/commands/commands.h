@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QtGlobal>
 
 #include <string>
 
@@ -30,6 +31,9 @@ inline QString PathOf(const std::string& arg) { return QFile::decodeName(QByteAr
 // (a Latin-1 name from an old archive) could not be opened; it is refused by name
 // (its bytes beyond ASCII shown as \xNN) instead of failing as a missing file.
 std::string FileNameProblem(const std::string& arg);
+
+// A help text of the tool (marked with QT_TRANSLATE_NOOP("hxl", ...)) in the user's language.
+std::string helpText(const char* text);
 inline const CLI::Validator kFileName(FileNameProblem, "", "");
 
 // --port, --yes and --quiet, on the tool and on each subcommand, so that they may stand

@@ -71,10 +71,10 @@ int runDetect(Context& ctx, const DetectOptions& opts) {
 
 void addDetectCommand(CLI::App& app, Context& ctx) {
     auto opts = std::make_shared<DetectOptions>();
-    CLI::App* sub = app.add_subcommand("detect", "Find the logger: USB first, then the serial ports COM1-COM8");
+    CLI::App* sub = app.add_subcommand("detect", helpText(QT_TRANSLATE_NOOP("hxl", "Find the logger: USB first, then the serial ports COM1-COM8")));
     addCommonOptions(*sub, ctx.options);
     sub->add_flag("--save", opts->save,
-                  "Store the connection found as the program's port settings (for all device types)");
+                  helpText(QT_TRANSLATE_NOOP("hxl", "Store the connection found as the program's port settings (for all device types)")));
     sub->callback([&ctx, opts] { ctx.exitCode = runDetect(ctx, *opts); });
 }
 

@@ -251,17 +251,17 @@ int RunDownload(Context& ctx, const DownloadOptions& opts) {
 void addDownloadCommand(CLI::App& app, Context& ctx) {
     auto opts = std::make_shared<DownloadOptions>();
     CLI::App* sub = app.add_subcommand(
-        "download", "Download the recorded data and save them as the Download page does (automatic file name)");
+        "download", helpText(QT_TRANSLATE_NOOP("hxl", "Download the recorded data and save them as the Download page does (automatic file name)")));
     addCommonOptions(*sub, ctx.options);
     sub->add_option("--last", opts->last,
-                    "Only the last COUNT hours or days, as \"Select Download\": e.g. 2h or 3d (COUNT up to 99999)")
+                    helpText(QT_TRANSLATE_NOOP("hxl", "Only the last COUNT hours or days, as \"Select Download\": e.g. 2h or 3d (COUNT up to 99999)")))
         ->check([](const std::string& text) {
             return ParseLast(text) ? std::string() : "expected a count and h or d, e.g. 2h or 3d, not '" + text + "'";
         });
     sub->add_option("-o,--output", opts->output,
-                    "Save to FILE instead of the automatic name: FILE.ovs for voltage/pulse/moisture data, "
+                    helpText(QT_TRANSLATE_NOOP("hxl", "Save to FILE instead of the automatic name: FILE.ovs for voltage/pulse/moisture data, "
                     "FILE.ugd for an event log, FILE.csv for the viewers' CSV of either, FILE.xlsx for the same as a "
-                    "workbook")
+                    "workbook")))
         ->check(kFileName)
         ->check([](const std::string& text) {
             const QString suffix = QFileInfo(PathOf(text)).suffix().toLower();
@@ -270,10 +270,10 @@ void addDownloadCommand(CLI::App& app, Context& ctx) {
                        ? std::string()
                        : "expected a file name ending in .ovs, .ugd, .csv or .xlsx, not '" + text + "'";
         });
-    sub->add_flag("--no-archive", opts->noArchive, "Do not add this download to the archive");
+    sub->add_flag("--no-archive", opts->noArchive, helpText(QT_TRANSLATE_NOOP("hxl", "Do not add this download to the archive")));
     addArchiveLocationOption(*sub, opts->archive);
     sub->add_flag("--locale-separators", opts->localeSeparators,
-                  "With -o FILE.csv: the system's decimal separator, and \";\" between fields when it is \",\"");
+                  helpText(QT_TRANSLATE_NOOP("hxl", "With -o FILE.csv: the system's decimal separator, and \";\" between fields when it is \",\"")));
     sub->callback([&ctx, opts] { ctx.exitCode = RunDownload(ctx, *opts); });
 }
 

@@ -85,9 +85,9 @@ int RunExport(const ExportOptions& opts) {
 void addExportCommand(CLI::App& app, Context& ctx) {
     auto opts = std::make_shared<ExportOptions>();
     CLI::App* sub =
-        app.add_subcommand("export", "Write a saved .ovs or .ugd file as the viewers' CSV, or as a workbook (XLSX)");
+        app.add_subcommand("export", helpText(QT_TRANSLATE_NOOP("hxl", "Write a saved .ovs or .ugd file as the viewers' CSV, or as a workbook (XLSX)")));
     addCommonOptions(*sub, ctx.options);
-    CLI::Option* file = sub->add_option("FILE", opts->input, "The voltage/pulse (.ovs) or event (.ugd) file");
+    CLI::Option* file = sub->add_option("FILE", opts->input, helpText(QT_TRANSLATE_NOOP("hxl", "The voltage/pulse (.ovs) or event (.ugd) file")));
     ctx.completion.offerFiles(file, {"ovs", "ugd"});
     file->required()
         ->check(kFileName)
@@ -97,18 +97,18 @@ void addExportCommand(CLI::App& app, Context& ctx) {
                        : "expected a file name ending in .ovs or .ugd, not '" + text + "'";
         });
     CLI::Option* csv = sub->add_flag(
-        "--csv", opts->csv, "Write CSV: UTF-8, decimal point, \",\" between fields unless --locale-separators");
+        "--csv", opts->csv, helpText(QT_TRANSLATE_NOOP("hxl", "Write CSV: UTF-8, decimal point, \",\" between fields unless --locale-separators")));
     sub->add_flag("--xlsx", opts->xlsx,
-                  "Write a workbook instead: numbers stored as numbers, local times as dates, the heading row frozen")
+                  helpText(QT_TRANSLATE_NOOP("hxl", "Write a workbook instead: numbers stored as numbers, local times as dates, the heading row frozen")))
         ->excludes(csv);
     CLI::Option* output = sub->add_option(
         "-o,--output", opts->output,
-        "The file (.csv, or .xlsx with --xlsx), - for standard output; default: FILE with .csv (.xlsx) in place of its "
-        "extension");
+        helpText(QT_TRANSLATE_NOOP("hxl", "The file (.csv, or .xlsx with --xlsx), - for standard output; default: FILE with .csv (.xlsx) in place of its "
+        "extension")));
     output->check(kFileName);
     ctx.completion.offerFiles(output, {"csv", "xlsx"});
     sub->add_flag("--locale-separators", opts->localeSeparators,
-                  "The system's decimal separator, and \";\" between fields when it is \",\"");
+                  helpText(QT_TRANSLATE_NOOP("hxl", "The system's decimal separator, and \";\" between fields when it is \",\"")));
     sub->callback([&ctx, opts] { ctx.exitCode = RunExport(*opts); });
 }
 

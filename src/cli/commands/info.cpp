@@ -163,9 +163,9 @@ int runInfo(Context& ctx, const InfoOptions& opts) {
 
 void addInfoCommand(CLI::App& app, Context& ctx) {
     auto opts = std::make_shared<InfoOptions>();
-    CLI::App* sub = app.add_subcommand("info", "Show the logger's recording settings and calibrations");
+    CLI::App* sub = app.add_subcommand("info", helpText(QT_TRANSLATE_NOOP("hxl", "Show the logger's recording settings and calibrations")));
     addCommonOptions(*sub, ctx.options);
-    sub->add_flag("--json", opts->json, "One JSON object instead of text lines (keys in docs/hxl30-cli.md)");
+    sub->add_flag("--json", opts->json, helpText(QT_TRANSLATE_NOOP("hxl", "One JSON object instead of text lines (keys in docs/hxl30-cli.md)")));
     sub->callback([&ctx, opts] { ctx.exitCode = runInfo(ctx, *opts); });
 }
 

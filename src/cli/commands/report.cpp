@@ -34,7 +34,7 @@ void addReportCommand(CLI::App& app, Context& ctx) {
     auto in = std::make_shared<ReportInputs>();
     auto output = std::make_shared<std::string>();
     CLI::App* sub = app.add_subcommand(
-        "report", "A recording's report as a PDF: settings, chart, statistics, excursions and the sources' SHA-256");
+        "report", helpText(QT_TRANSLATE_NOOP("hxl", "A recording's report as a PDF: settings, chart, statistics, excursions and the sources' SHA-256")));
     addCommonOptions(*sub, ctx.options);
     addReportInputOptions(*sub, *in, ctx);
     CLI::Option* out = sub->add_option("-o,--output", *output, "The PDF to write (A4, or Letter in a US or Canadian locale)");

@@ -56,9 +56,9 @@ void addArchivedOrigins(viewer::Report& report, const ReportInputs& in) {
 }  // namespace
 
 void addReportInputOptions(CLI::App& sub, ReportInputs& in, Context& ctx) {
-    CLI::Option* files = sub.add_option("FILE", in.files, "Voltage/pulse files (.ovs), each a curve of the report");
+    CLI::Option* files = sub.add_option("FILE", in.files, helpText(QT_TRANSLATE_NOOP("hxl", "Voltage/pulse files (.ovs), each a curve of the report")));
     ctx.completion.offerFiles(files, {"ovs"});
-    CLI::Option* series = sub.add_option("--series", in.series, "An archived series' id (see archive list) in place of files");
+    CLI::Option* series = sub.add_option("--series", in.series, helpText(QT_TRANSLATE_NOOP("hxl", "An archived series' id (see archive list) in place of files")));
     series->type_name("ID")->excludes(files);
     addArchiveLocationOption(sub, in.archive);
     auto timeCheck = [](const std::string& text) {
@@ -66,11 +66,11 @@ void addReportInputOptions(CLI::App& sub, ReportInputs& in, Context& ctx) {
                                    : "expected a date and time like 2027-01-04T06:00:00 (local, or with its offset), "
                                      "not '" + text + "'";
     };
-    sub.add_option("--from", in.from, "Only readings at or after this local time (ISO 8601)")->type_name("T")->check(timeCheck);
-    sub.add_option("--to", in.to, "Only readings at or before this local time (ISO 8601)")->type_name("T")->check(timeCheck);
+    sub.add_option("--from", in.from, helpText(QT_TRANSLATE_NOOP("hxl", "Only readings at or after this local time (ISO 8601)")))->type_name("T")->check(timeCheck);
+    sub.add_option("--to", in.to, helpText(QT_TRANSLATE_NOOP("hxl", "Only readings at or before this local time (ISO 8601)")))->type_name("T")->check(timeCheck);
     sub.add_option("--limits", in.limits,
-                   "UPPER,LOWER in the readings' unit (V, pulses, %) in place of the logger's own limits; either may "
-                   "be left empty")
+                   helpText(QT_TRANSLATE_NOOP("hxl", "UPPER,LOWER in the readings' unit (V, pulses, %) in place of the logger's own limits; either may "
+                   "be left empty")))
         ->type_name("UPPER,LOWER")
         ->check([](const std::string& text) {
             return parseLimitsText(text) ? std::string()
@@ -78,7 +78,7 @@ void addReportInputOptions(CLI::App& sub, ReportInputs& in, Context& ctx) {
                                                text + "'";
         });
     sub.add_option("--delay", in.delay,
-                   "Count an excursion only when it lasts at least N readings, as an alarm delay does (default 0)")
+                   helpText(QT_TRANSLATE_NOOP("hxl", "Count an excursion only when it lasts at least N readings, as an alarm delay does (default 0)")))
         ->type_name("N")
         ->check(CLI::Range(0, 16000).description(""));
 }

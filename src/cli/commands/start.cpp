@@ -179,31 +179,31 @@ int runStart(Context& ctx, const StartOptions& o) {
 void addStartCommand(CLI::App& app, Context& ctx) {
     auto o = std::make_shared<StartOptions>();
     CLI::App* sub = app.add_subcommand(
-        "start", "Start a recording (the logger's recorded data is erased). Without flags: the last-used settings");
+        "start", helpText(QT_TRANSLATE_NOOP("hxl", "Start a recording (the logger's recorded data is erased). Without flags: the last-used settings")));
     addCommonOptions(*sub, ctx.options);
     o->intervalOpt = sub->add_option("--interval", o->interval, "Recording interval: " + IntervalNames());
     ctx.completion.offerWords(o->intervalOpt, WordsOfList(IntervalNames()));
-    o->modeOpt = sub->add_option("--mode", o->mode, "Recording mode: one-time or endless");
+    o->modeOpt = sub->add_option("--mode", o->mode, helpText(QT_TRANSLATE_NOOP("hxl", "Recording mode: one-time or endless")));
     ctx.completion.offerWords(o->modeOpt, {"one-time", "endless"});
-    o->atOpt = sub->add_option("--at", o->at, "Programmed start at this local time, YYYY-MM-DDTHH:MM[:SS]");
-    auto* now = sub->add_flag("--now", o->now, "Immediate start");
+    o->atOpt = sub->add_option("--at", o->at, helpText(QT_TRANSLATE_NOOP("hxl", "Programmed start at this local time, YYYY-MM-DDTHH:MM[:SS]")));
+    auto* now = sub->add_flag("--now", o->now, helpText(QT_TRANSLATE_NOOP("hxl", "Immediate start")));
     o->atOpt->excludes(now);
     o->kindOpt = sub->add_option("--kind", o->kind, "Measuring mode: " + KindNames());
     ctx.completion.offerWords(o->kindOpt, WordsOfList(KindNames()));
     o->preheatOpt = sub->add_option("--preheat", o->preheat,
                                     "Preheat time (voltage-instant only): " + PreheatNames());
     ctx.completion.offerWords(o->preheatOpt, WordsOfList(PreheatNames()));
-    o->upperOpt = sub->add_option("--upper", o->upper, "Upper limit, in the measuring mode's unit (with --lower)");
-    auto* lower = sub->add_option("--lower", o->lower, "Lower limit, in the measuring mode's unit (with --upper)");
+    o->upperOpt = sub->add_option("--upper", o->upper, helpText(QT_TRANSLATE_NOOP("hxl", "Upper limit, in the measuring mode's unit (with --lower)")));
+    auto* lower = sub->add_option("--lower", o->lower, helpText(QT_TRANSLATE_NOOP("hxl", "Lower limit, in the measuring mode's unit (with --upper)")));
     o->upperOpt->needs(lower);
     lower->needs(o->upperOpt);
-    o->wirelessOpt = sub->add_option("--wireless", o->wireless, "Start by wireless communication: permit or forbid");
+    o->wirelessOpt = sub->add_option("--wireless", o->wireless, helpText(QT_TRANSLATE_NOOP("hxl", "Start by wireless communication: permit or forbid")));
     ctx.completion.offerWords(o->wirelessOpt, {"permit", "forbid"});
     o->groupOpt = sub->add_option("--group", o->group,
-                                  "Group name, up to 8 bytes in UTF-8: 8 ASCII characters, fewer with letters such as "
-                                  "\u00e4 (default: empty)");
+                                  helpText(QT_TRANSLATE_NOOP("hxl", "Group name, up to 8 bytes in UTF-8: 8 ASCII characters, fewer with letters such as "
+                                  "\u00e4 (default: empty)")));
     o->unitOpt = sub->add_option("--unit", o->unit,
-                                 "Unit name, up to 8 bytes in UTF-8, as --group (default: empty)");
+                                 helpText(QT_TRANSLATE_NOOP("hxl", "Unit name, up to 8 bytes in UTF-8, as --group (default: empty)")));
     sub->callback([&ctx, o] { ctx.exitCode = runStart(ctx, *o); });
 }
 

@@ -114,7 +114,7 @@ void addStatsCommand(CLI::App& app, Context& ctx) {
     auto in = std::make_shared<ReportInputs>();
     auto json = std::make_shared<bool>(false);
     CLI::App* sub = app.add_subcommand(
-        "stats", "The statistics, gaps and limit excursions of files or an archived series, as a report has them");
+        "stats", helpText(QT_TRANSLATE_NOOP("hxl", "The statistics, gaps and limit excursions of files or an archived series, as a report has them")));
     addCommonOptions(*sub, ctx.options);
     addReportInputOptions(*sub, *in, ctx);
     sub->add_flag("--json", *json, "One JSON object (keys in docs/hxl30-cli.md) in place of the text");

@@ -8,7 +8,7 @@
 namespace cli {
 
 void addStopCommand(CLI::App& app, Context& ctx) {
-    CLI::App* sub = app.add_subcommand("stop", "Stop the logger's recording");
+    CLI::App* sub = app.add_subcommand("stop", helpText(QT_TRANSLATE_NOOP("hxl", "Stop the logger's recording")));
     addCommonOptions(*sub, ctx.options);
     sub->callback([&ctx] {
         ctx.exitCode = ExitStatusOf(recording::StopRecording(ctx.session.connection(), {}));

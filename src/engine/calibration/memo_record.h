@@ -12,6 +12,7 @@
 #include <loggerlink/record.h>
 
 #include "engine/device/outcome_texts.h"
+#include <QtGlobal>
 
 namespace device {
 class Connection;
@@ -31,15 +32,15 @@ struct Equation {
     bool operator==(const Equation&) const = default;
 };
 
-inline constexpr char kCommunicationSucceeded[] = "Communication successfully completed.";
-inline constexpr char kSettingsReadError[] = "Error in receiving new setting values.";
+inline constexpr char kCommunicationSucceeded[] = QT_TRANSLATE_NOOP("hxl", "Communication successfully completed.");
+inline constexpr char kSettingsReadError[] = QT_TRANSLATE_NOOP("hxl", "Error in receiving new setting values.");
 // Under "Error in receiving new setting values." when a write's reply was lost. The
 // moisture dialog reads the equation again with Get Settings; a voltage adjustment the
 // logger took changes its readings, and sent once more it would be applied twice.
 inline constexpr char kMoistureMayHaveBeenTaken[] =
-    "The logger may have taken the new settings all the same: check with Get Settings.";
+    QT_TRANSLATE_NOOP("hxl", "The logger may have taken the new settings all the same: check with Get Settings.");
 inline constexpr char kVoltageMayHaveBeenTaken[] =
-    "The logger may have taken the new adjustment all the same: check its readings before you send again.";
+    QT_TRANSLATE_NOOP("hxl", "The logger may have taken the new adjustment all the same: check its readings before you send again.");
 using device::kCommunicationError;   // no HXL-30M on USB
 using device::kNoMoistureFunction;   // the moisture purpose on another model
 

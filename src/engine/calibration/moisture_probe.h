@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <QtGlobal>
 
 namespace device {
 class Connection;
@@ -18,16 +19,16 @@ class Connection;
 namespace calibration {
 
 inline constexpr char kAdjustBeforeReadText[] =
-    "Before making adjustments, either get settings or send the initial settings. ";
+    QT_TRANSLATE_NOOP("hxl", "Before making adjustments, either get settings or send the initial settings. ");
 inline constexpr char kSendBeforeReadText[] =
-    "Before sending the settings, either get settings or send the initial settings.";
-inline constexpr char kOffsetExceedsText[] = "The additional offset value exceeds 100(\u00B0C Calculated).";
-inline constexpr char kSamePointsText[] = "The input value is incorrect and adjustment cannot ocur.";
-inline constexpr char kZeroSlopeText[] = "The slope is 0.0.";
-inline constexpr char kNotANumberText[] = "Please enter a number.";
+    QT_TRANSLATE_NOOP("hxl", "Before sending the settings, either get settings or send the initial settings.");
+inline constexpr char kOffsetExceedsText[] = QT_TRANSLATE_NOOP("hxl", "The additional offset value exceeds 100(\u00B0" "C Calculated).");
+inline constexpr char kSamePointsText[] = QT_TRANSLATE_NOOP("hxl", "The input value is incorrect and adjustment cannot ocur.");
+inline constexpr char kZeroSlopeText[] = QT_TRANSLATE_NOOP("hxl", "The slope is 0.0.");
+inline constexpr char kNotANumberText[] = QT_TRANSLATE_NOOP("hxl", "Please enter a number.");
 // The slope field is unsigned 16-bit in units of 0.0001.
 inline constexpr char kSlopeOutOfRangeText[] =
-    "The slope cannot be sent: it must be between 0.0000 and 6.5535.";
+    QT_TRANSLATE_NOOP("hxl", "The slope cannot be sent: it must be between 0.0000 and 6.5535.");
 
 inline constexpr double kMaxSlope = 6.5535;
 inline constexpr double kMaxOffset = 100.0;

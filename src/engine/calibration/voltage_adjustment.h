@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <QtGlobal>
 
 namespace device {
 class Connection;
@@ -18,11 +19,11 @@ class Connection;
 
 namespace calibration {
 
-inline constexpr char kSameInputs[] = "The input value is incorrect and adjustment cannot ocur.";
-inline constexpr char kZeroSlope[] = "The slope is 0.";
-inline constexpr char kSlopeRange[] = "The range of the slope is 0.5 =< a <= 2.0.";
-inline constexpr char kOffsetRange[] = "The additional offset value exceeds +-30(V).";
-inline constexpr char kEnterNumber[] = "Please enter a number.";
+inline constexpr char kSameInputs[] = QT_TRANSLATE_NOOP("hxl", "The input value is incorrect and adjustment cannot ocur.");
+inline constexpr char kZeroSlope[] = QT_TRANSLATE_NOOP("hxl", "The slope is 0.");
+inline constexpr char kSlopeRange[] = QT_TRANSLATE_NOOP("hxl", "The range of the slope is 0.5 =< a <= 2.0.");
+inline constexpr char kOffsetRange[] = QT_TRANSLATE_NOOP("hxl", "The additional offset value exceeds +-30(V).");
+inline constexpr char kEnterNumber[] = QT_TRANSLATE_NOOP("hxl", "Please enter a number.");
 
 inline constexpr Equation kNeutralAdjustment{1.0, 0.0};
 // Both ends are accepted.

@@ -3,6 +3,7 @@
 #include "engine/device/comm_state.h"
 #include "engine/platform/settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -193,8 +194,8 @@ QStringList scheduleCommands(bool on) {
 
 QString managerMissingText(const UserManagerState& state) {
     if (state.manager == UserManager::NoSystemctl)
-        return QStringLiteral("systemctl is not installed on this computer: the scheduled download needs systemd.");
-    return QStringLiteral("No systemd of your own runs in this session (systemctl --user says: %1), so the "
+        return QCoreApplication::translate("collect", "systemctl is not installed on this computer: the scheduled download needs systemd.");
+    return QCoreApplication::translate("collect", "No systemd of your own runs in this session (systemctl --user says: %1), so the "
                           "schedule cannot be switched from here.")
         .arg(state.detail);
 }
@@ -203,13 +204,13 @@ ScheduleChange applySchedule(bool on, QTime timeOfDay) {
     ScheduleChange change;
     QString error;
     if (!writeTimerOverride(timeOfDay, &error)) {
-        change.message = QStringLiteral("The schedule could not be saved. ") + error;
+        change.message = QCoreApplication::translate("collect", "The schedule could not be saved. ") + error;
         return change;
     }
     const UserManagerState manager = queryUserManager();
     if (manager.manager != UserManager::Running) {
         change.message = managerMissingText(manager) +
-                         QStringLiteral(" The time of day is saved in %1. In a desktop session, run:").arg(timerOverridePath());
+                         QCoreApplication::translate("collect", " The time of day is saved in %1. In a desktop session, run:").arg(timerOverridePath());
         change.commands = scheduleCommands(on);
         return change;
     }
@@ -221,16 +222,16 @@ ScheduleChange applySchedule(bool on, QTime timeOfDay) {
     for (const QStringList& step : steps) {
         const SystemctlRun run = runUserSystemctl(step);
         if (!run.ok()) {
-            change.message = QStringLiteral("systemctl --user %1 failed: %2. Run by hand:")
+            change.message = QCoreApplication::translate("collect", "systemctl --user %1 failed: %2. Run by hand:")
                                  .arg(step.join(QLatin1Char(' ')), describeFailure(run));
             change.commands = scheduleCommands(on);
             return change;
         }
     }
     change.applied = true;
-    change.message = on ? QStringLiteral("The scheduled download is on: every day at %1.")
+    change.message = on ? QCoreApplication::translate("collect", "The scheduled download is on: every day at %1.")
                               .arg(timeOfDay.toString(QStringLiteral("HH:mm")))
-                        : QStringLiteral("The scheduled download is off.");
+                        : QCoreApplication::translate("collect", "The scheduled download is off.");
     return change;
 }
 
@@ -238,25 +239,25 @@ QString describeSchedule(const ScheduleState& state, bool withManager) {
     if (state.manager.manager == UserManager::NoSystemctl) return managerMissingText(state.manager);
     QString text;
     if (!state.installed) {
-        text = QStringLiteral("The scheduled download is not installed: %1 is in none of the user unit folders "
+        text = QCoreApplication::translate("collect", "The scheduled download is not installed: %1 is in none of the user unit folders "
                               "(the package puts it in /usr/lib/systemd/user).")
                    .arg(QString::fromLatin1(kCollectTimer));
     } else {
         QString when;
         if (state.timeOfDay)
-            when = QStringLiteral("every day at %1").arg(state.timeOfDay->toString(QStringLiteral("HH:mm")));
+            when = QCoreApplication::translate("collect", "every day at %1").arg(state.timeOfDay->toString(QStringLiteral("HH:mm")));
         else if (state.calendars.isEmpty())
-            when = QStringLiteral("with no time set");
+            when = QCoreApplication::translate("collect", "with no time set");
         else
-            when = QStringLiteral("on the calendar \"%1\", set by hand").arg(state.calendars.join(QStringLiteral("; ")));
+            when = QCoreApplication::translate("collect", "on the calendar \"%1\", set by hand").arg(state.calendars.join(QStringLiteral("; ")));
         if (!state.enabled)
-            text = QStringLiteral("Whether the scheduled download is on cannot be told; it is set to run %1.").arg(when);
+            text = QCoreApplication::translate("collect", "Whether the scheduled download is on cannot be told; it is set to run %1.").arg(when);
         else if (*state.enabled)
-            text = QStringLiteral("The scheduled download is on: %1.").arg(when);
+            text = QCoreApplication::translate("collect", "The scheduled download is on: %1.").arg(when);
         else
-            text = QStringLiteral("The scheduled download is off; it is set to run %1.").arg(when);
+            text = QCoreApplication::translate("collect", "The scheduled download is off; it is set to run %1.").arg(when);
         if (state.enabled.value_or(false) && state.active && !*state.active)
-            text += QStringLiteral(" The timer is not running now: Apply starts it.");
+            text += QCoreApplication::translate("collect", " The timer is not running now: Apply starts it.");
     }
     if (withManager && state.manager.manager != UserManager::Running)
         text += QLatin1Char(' ') + managerMissingText(state.manager);
@@ -266,15 +267,15 @@ QString describeSchedule(const ScheduleState& state, bool withManager) {
 QString scheduledLoggersText() {
     const QStringList ports = servicePorts();
     if (!ports.isEmpty())
-        return QStringLiteral("%1 (named on the command line of %2).")
+        return QCoreApplication::translate("collect", "%1 (named on the command line of %2).")
             .arg(ports.join(QStringLiteral(", ")), QString::fromLatin1(kCollectService));
     const int kind = settings::read(settings::kComKind);
     const int port = settings::read(settings::kComportNumber);
     const int speed = settings::read(settings::kBaudSelect);
-    if (kind == device::kKindUsb) return QStringLiteral("The USB logger (the stored connection).");
+    if (kind == device::kKindUsb) return QCoreApplication::translate("collect", "The USB logger (the stored connection).");
     if (kind == device::kKindRs232c && port >= 1 && port <= 256 && speed > 0)
-        return QStringLiteral("The logger on COM%1 at %2 bit/s (the stored connection).").arg(port).arg(speed);
-    return QStringLiteral("The stored connection, which is damaged: set it again on the Communication Port "
+        return QCoreApplication::translate("collect", "The logger on COM%1 at %2 bit/s (the stored connection).").arg(port).arg(speed);
+    return QCoreApplication::translate("collect", "The stored connection, which is damaged: set it again on the Communication Port "
                           "Settings page.");
 }
 

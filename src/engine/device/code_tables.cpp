@@ -1,6 +1,7 @@
 #include "engine/device/code_tables.h"
 
 #include <loggerlink/accepted_codes.h>
+#include <QtGlobal>
 
 namespace device {
 
@@ -10,13 +11,13 @@ using loggerlink::kIntervalSeconds;
 using loggerlink::kPreheatCodes;
 
 constexpr std::array<const char*, kIntervalSeconds.size()> kIntervalTexts{
-    " 1 sec.", " 2 sec.", " 5 sec.", "10 sec.", "15 sec.", "20 sec.", "30 sec.", " 1 min.",
-    " 2 min.", " 5 min.", "10 min.", "15 min.", "20 min.", "30 min.", "60 min.",
+    QT_TRANSLATE_NOOP("hxl", " 1 sec."), QT_TRANSLATE_NOOP("hxl", " 2 sec."), QT_TRANSLATE_NOOP("hxl", " 5 sec."), QT_TRANSLATE_NOOP("hxl", "10 sec."), QT_TRANSLATE_NOOP("hxl", "15 sec."), QT_TRANSLATE_NOOP("hxl", "20 sec."), QT_TRANSLATE_NOOP("hxl", "30 sec."), QT_TRANSLATE_NOOP("hxl", " 1 min."),
+    QT_TRANSLATE_NOOP("hxl", " 2 min."), QT_TRANSLATE_NOOP("hxl", " 5 min."), QT_TRANSLATE_NOOP("hxl", "10 min."), QT_TRANSLATE_NOOP("hxl", "15 min."), QT_TRANSLATE_NOOP("hxl", "20 min."), QT_TRANSLATE_NOOP("hxl", "30 min."), QT_TRANSLATE_NOOP("hxl", "60 min."),
 };
 
 constexpr std::array<const char*, kPreheatCodes.size()> kPreheatTexts{
-    "50 msec.", "1 sec.",  "2 sec.",   "3 sec.",   "5 sec.",   "10 sec.",
-    "20 sec.",  "30 sec.", "50 sec.", "100 sec.", "200 sec.", "deactivate",
+    QT_TRANSLATE_NOOP("hxl", "50 msec."), QT_TRANSLATE_NOOP("hxl", "1 sec."),  QT_TRANSLATE_NOOP("hxl", "2 sec."),   QT_TRANSLATE_NOOP("hxl", "3 sec."),   QT_TRANSLATE_NOOP("hxl", "5 sec."),   QT_TRANSLATE_NOOP("hxl", "10 sec."),
+    QT_TRANSLATE_NOOP("hxl", "20 sec."),  QT_TRANSLATE_NOOP("hxl", "30 sec."), QT_TRANSLATE_NOOP("hxl", "50 sec."), QT_TRANSLATE_NOOP("hxl", "100 sec."), QT_TRANSLATE_NOOP("hxl", "200 sec."), QT_TRANSLATE_NOOP("hxl", "deactivate"),
 };
 
 static_assert(kPreheatCodes[kPreheatOffIndex] == kPreheatOff);
@@ -67,17 +68,17 @@ LimitRule LimitRuleOf(std::uint8_t character) {
 
 const char* StartMethodText(std::uint8_t code) {
     switch (code) {
-    case kImmediateStart: return "Immediate Start";
-    case kProgrammedStart: return "Programmed Start";
-    case kManualStart: return "Manual Start";
+    case kImmediateStart: return QT_TRANSLATE_NOOP("hxl", "Immediate Start");
+    case kProgrammedStart: return QT_TRANSLATE_NOOP("hxl", "Programmed Start");
+    case kManualStart: return QT_TRANSLATE_NOOP("hxl", "Manual Start");
     default: return nullptr;
     }
 }
 
 const char* RecordingModeText(std::uint8_t code) {
     switch (code) {
-    case kEndless: return "Endless";
-    case kOneTime: return "One Time";
+    case kEndless: return QT_TRANSLATE_NOOP("hxl", "Endless");
+    case kOneTime: return QT_TRANSLATE_NOOP("hxl", "One Time");
     default: return nullptr;
     }
 }

@@ -3,14 +3,16 @@
 // settings store.
 #pragma once
 
+#include <QtGlobal>
+
 namespace device {
 
 inline constexpr int kKindRs232c = 0;
 inline constexpr int kKindUsb = 1;
 
 inline constexpr char kSettingsLostText[] =
-    "The most recent communication port settings may have been lost.\n"
-    "Please make the communication port settings again.";
+    QT_TRANSLATE_NOOP("hxl", "The most recent communication port settings may have been lost.\n"
+    "Please make the communication port settings again.");
 
 struct CommState {
     int kind = kKindUsb;

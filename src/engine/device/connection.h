@@ -17,13 +17,14 @@
 
 #include <optional>
 #include <string>
+#include <QtGlobal>
 
 class ZKRCom;
 class ZKRUSB;
 
 namespace device {
 
-inline constexpr char kNotConnectedText[] = "HXL-30M is not connected.";
+inline constexpr char kNotConnectedText[] = QT_TRANSLATE_NOOP("hxl", "HXL-30M is not connected.");
 
 // What the busy state needs from the window around the view.
 class UiHook {

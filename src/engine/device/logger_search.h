@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <QtGlobal>
 
 class ZKRCom;
 
@@ -21,8 +22,8 @@ class Connection;
 inline constexpr int kFallbackSpeed = 2400;
 inline constexpr int kHxl30mSearchCode = 1094;  // bytes 400, 401 of an HXL-30M read high byte first
 inline constexpr char kSearchModelName[] = "HXL-30M";
-inline constexpr char kFoundUsbText[] = "Found HXL-30M Unit.";
-inline constexpr char kSetUsbQuestion[] = "Set to USB Communication?";
+inline constexpr char kFoundUsbText[] = QT_TRANSLATE_NOOP("hxl", "Found HXL-30M Unit.");
+inline constexpr char kSetUsbQuestion[] = QT_TRANSLATE_NOOP("hxl", "Set to USB Communication?");
 
 QString SearchingText(int port);      // "Searching COM%d ..."
 QString FoundAtPortText(int port);    // "Found HXL-30M Unit at COM%d Will Set System."

@@ -10,6 +10,7 @@
 #include "engine/platform/program_directory.h"
 
 #include <QString>
+#include <QtGlobal>
 
 namespace download {
 
@@ -23,10 +24,10 @@ inline constexpr int kActionAutomatic = 0;
 inline constexpr int kActionSaveOnly = 1;
 inline constexpr int kActionSaveAndShow = 2;
 
-inline constexpr char kOvsDescription[] = "HXL-30M Voltage/Pulse Files";
+inline constexpr char kOvsDescription[] = QT_TRANSLATE_NOOP("hxl", "HXL-30M Voltage/Pulse Files");
 inline constexpr char kOvsExtension[] = "OVS";
 inline constexpr char kOvsDefaultExtension[] = "ovs";
-inline constexpr char kUgdDescription[] = "HXL-30M Data Files";
+inline constexpr char kUgdDescription[] = QT_TRANSLATE_NOOP("hxl", "HXL-30M Data Files");
 inline constexpr char kUgdExtension[] = "UGD";
 inline constexpr char kUgdDefaultExtension[] = "ugd";
 

@@ -28,11 +28,12 @@
 #include <ctime>
 #include <span>
 #include <string>
+#include <QtGlobal>
 
 namespace download {
 
 inline constexpr char kEventUnitText[] = "pulse";
-inline constexpr char kNoEventDataText[] = "No Event Data exists for selected time period.";
+inline constexpr char kNoEventDataText[] = QT_TRANSLATE_NOOP("hxl", "No Event Data exists for selected time period.");
 
 // What the voltage/pulse file takes of the document's channel; the fields of the
 // channel record map onto it one to one (the sample count is values.size()). values

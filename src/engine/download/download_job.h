@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <QtGlobal>
 
 class QObject;
 
@@ -66,7 +67,7 @@ struct JobOutcome {
 
 // The text shown when the worker does not start (a download of this connection still runs).
 inline constexpr char kDownloadNotStarted[] =
-    "The download could not be started: an earlier download of this connection is still running.";
+    QT_TRANSLATE_NOOP("hxl", "The download could not be started: an earlier download of this connection is still running.");
 
 class DownloadJob {
 public:

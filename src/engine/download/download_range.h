@@ -4,10 +4,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <QtGlobal>
 
 namespace download {
 
-inline constexpr char kInvalidSetting[] = "Invalid setting: Enter again";
+inline constexpr char kInvalidSetting[] = QT_TRANSLATE_NOOP("hxl", "Invalid setting: Enter again");
 
 // Items of the unit list; any other selection (none) gives range 0.
 inline constexpr int kUnitHour = 0;

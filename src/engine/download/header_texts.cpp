@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include <QtGlobal>
+
 #include <loggerlink/record.h>
 
 namespace download {
@@ -107,7 +109,7 @@ HeaderTexts ComposeHeaderTexts(device::MutableHeaderView h, int dateFormat, cons
     t.measuringMode = MeasuringModeText(kind);
     if (IsPulseKind(kind)) {
         const auto total = static_cast<std::int32_t>(h.totalOrOffset());
-        t.pulseLabel = "Total Number of Pulses";
+        t.pulseLabel = QT_TRANSLATE_NOOP("hxl", "Total Number of Pulses");
         t.pulseTotal = std::to_string(total < 0 ? 0 : total);
     }
     t.battery = device::BatteryText(h.batteryCounter());

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace platform {
 
@@ -22,9 +23,9 @@ inline constexpr char kEventLensProgram[] = "EventLens";
 inline constexpr char kUnitEnrollClass[] = "UnitEnroll_Module";
 inline constexpr char kMultiChartClass[] = "__Olvane_Corp_-MultiChart_ENG";
 
-inline constexpr char kUnitEnrollFailure[] = "Failure in opening Remote Unit Registration.";
-inline constexpr char kGraphFailure[] = "Failure in opening graph.";
-inline constexpr char kEventLensFailure[] = "Failure to open Event Window.";
+inline constexpr char kUnitEnrollFailure[] = QT_TRANSLATE_NOOP("hxl", "Failure in opening Remote Unit Registration.");
+inline constexpr char kGraphFailure[] = QT_TRANSLATE_NOOP("hxl", "Failure in opening graph.");
+inline constexpr char kEventLensFailure[] = QT_TRANSLATE_NOOP("hxl", "Failure to open Event Window.");
 
 // The argument vector for a data-file path: the path without one pair of surrounding
 // double quotes, nothing for an empty path.

@@ -8,12 +8,13 @@
 #include <string>
 
 #include "engine/recording/recording_options.h"
+#include <QtGlobal>
 
 namespace recording {
 
 // The limit edits take at most this many characters.
 inline constexpr int kLimitTextMaxLength = 7;
-inline constexpr char kLimitTextTooLong[] = "Please enter no more than 7 characters.";
+inline constexpr char kLimitTextTooLong[] = QT_TRANSLATE_NOOP("hxl", "Please enter no more than 7 characters.");
 
 // Wireless choice of the dialog's radio buttons; -1 is "none chosen".
 inline constexpr int kWirelessForbid = 0;

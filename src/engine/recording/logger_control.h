@@ -22,6 +22,7 @@
 #include "engine/recording/last_used_settings.h"
 #include "engine/recording/recording_options.h"
 #include "engine/recording/start_command.h"
+#include <QtGlobal>
 
 namespace device {
 class Connection;
@@ -29,18 +30,18 @@ class Connection;
 
 namespace recording {
 
-inline constexpr char kSettingsReceived[] = "Received new setting values.";
-inline constexpr char kSettingsReadError[] = "Error in receiving new setting values.";
+inline constexpr char kSettingsReceived[] = QT_TRANSLATE_NOOP("hxl", "Received new setting values.");
+inline constexpr char kSettingsReadError[] = QT_TRANSLATE_NOOP("hxl", "Error in receiving new setting values.");
 using device::kCommunicationDone;
-inline constexpr char kStopFailed[] = "Failure to Stop Recording.";
+inline constexpr char kStopFailed[] = QT_TRANSLATE_NOOP("hxl", "Failure to Stop Recording.");
 using device::kNoMoistureFunction;
 // Under "Communication error." when the start's reply was lost: the logger may have
 // erased its data and begun recording.
 inline constexpr char kStartMayHaveBeenTaken[] =
-    "The logger may have taken the command all the same: check with Get Settings.";
+    QT_TRANSLATE_NOOP("hxl", "The logger may have taken the command all the same: check with Get Settings.");
 inline constexpr char kNoPreheatFunction[] =
-    "The device you are using does not contain the preheat function.\n"
-    "This function can be used only with the HXL-30M.";
+    QT_TRANSLATE_NOOP("hxl", "The device you are using does not contain the preheat function.\n"
+    "This function can be used only with the HXL-30M.");
 
 // A copy of a settings header as the logger sent it.
 struct LoggerHeader {

@@ -20,6 +20,7 @@
 #include "engine/recording/last_used_settings.h"
 #include "engine/recording/recording_options.h"
 #include "engine/recording/start_date_time.h"
+#include <QtGlobal>
 
 namespace recording {
 
@@ -49,9 +50,9 @@ enum class StartOutcome {
 };
 
 using device::kCommunicationError;
-inline constexpr char kLimitsError[] = "Error in Upper/Lower Limit setting. \nPlease input again.";
+inline constexpr char kLimitsError[] = QT_TRANSLATE_NOOP("hxl", "Error in Upper/Lower Limit setting. \nPlease input again.");
 inline constexpr char kStartInPastError[] =
-    "Date and time check error\n\n Recording start date shows older than present.";
+    QT_TRANSLATE_NOOP("hxl", "Date and time check error\n\n Recording start date shows older than present.");
 
 struct StartComposition {
     StartOutcome outcome = StartOutcome::InvalidPage;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include <QtGlobal>
+
 #include "engine/device/code_tables.h"
 
 namespace recording {
@@ -150,7 +152,7 @@ std::array<DateField, 6> StartFieldOrder(int dateFormat) {
 }
 
 const char* StartFieldHint(int dateFormat) {
-    return dateFormat == 0 ? "* Month/Day/Year" : "* Day/Month/Year";
+    return dateFormat == 0 ? QT_TRANSLATE_NOOP("hxl", "* Month/Day/Year") : QT_TRANSLATE_NOOP("hxl", "* Day/Month/Year");
 }
 
 const char* DatePattern(int dateFormat) {

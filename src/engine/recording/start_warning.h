@@ -3,10 +3,12 @@
 // and the user's choice not to see it again ("ConfirmRecStart").
 #pragma once
 
+#include <QtGlobal>
+
 namespace recording {
 
 inline constexpr char kStartWarningText[] =
-    "Warning!\n\nBy starting a new recording session,\nall currently recorded data will be erased.";
+    QT_TRANSLATE_NOOP("hxl", "Warning!\n\nBy starting a new recording session,\nall currently recorded data will be erased.");
 
 // Whether the user has switched the warning off: a start then goes on without it.
 bool StartWarningSwitchedOff();

@@ -1,5 +1,6 @@
 #include "gui/app/about_dialog.h"
 
+#include "engine/platform/translations.h"
 #include "gui/res/app_icon.h"
 #include "gui/res/resource.h"
 #include "gui/res/strings.h"
@@ -12,17 +13,17 @@
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setProperty(res::kControlIdProperty, res::IDD_ABOUTBOX);
-    setWindowTitle(QString::fromUtf8(res::kAboutCaption));
+    setWindowTitle(platform::ui(res::kAboutCaption));
     setModal(true);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(res::appIcon().pixmap(32, 32));
-    icon->setAccessibleName(QStringLiteral("Program icon"));
+    icon->setAccessibleName(tr("Program icon"));
     auto* text = new QLabel(QString::fromUtf8(res::kAboutText), this);
     text->setAccessibleName(text->text());
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setDefault(true);
-    ok->setAccessibleName(QStringLiteral("OK"));
+    ok->setAccessibleName(tr("OK"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* row = new QHBoxLayout;

@@ -4,6 +4,7 @@
 #include "desktop/font_preload.h"
 #include "desktop/message_box.h"
 #include "desktop/program_options.h"
+#include "engine/platform/translations.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     const auto storeLoad = platform::preloadUserRegistry();
     platform::ensureRuntimeDirectory();  // before Qt first looks it up
     QApplication qapp(argc, argv);
+    platform::installTranslations();
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30"));
     platform::installMessageBoxes();

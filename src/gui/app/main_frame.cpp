@@ -114,7 +114,7 @@ void MainWindow::tellWhyNotClosed() {
     }
     // Not modal: the user may go on to Cancel Downloading from the page behind it.
     closeNote_ = new QMessageBox(QMessageBox::Information, windowTitle(),
-                                 QStringLiteral("The window closes when the download has ended.\n"
+                                 tr("The window closes when the download has ended.\n"
                                                 "Press \"Cancel Downloading\" to end the download now."),
                                  QMessageBox::Ok, this);
     closeNote_->setAttribute(Qt::WA_DeleteOnClose);

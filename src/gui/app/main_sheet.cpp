@@ -36,7 +36,7 @@ QScrollArea* scrolling(PropertyPage* page, QWidget* parent) {
 }  // namespace
 
 PageSheet::PageSheet(QWidget* parent) : QTabWidget(parent) {
-    setAccessibleName(QStringLiteral("Pages"));
+    setAccessibleName(tr("Pages"));
     pages_ = createPages(this);
     for (PropertyPage* p : pages_) addTab(scrolling(p, this), p->caption());
     setCurrentIndex(0);

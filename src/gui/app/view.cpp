@@ -35,9 +35,9 @@ MainView::MainView(CHXL30Doc* doc, QWidget* parent)
     recording::resetRecordingOptions();
 
     sheet_ = new PageSheet(this);
-    closeButton_ = new QPushButton(QStringLiteral("Close"), this);
+    closeButton_ = new QPushButton(tr("Close"), this);
     closeButton_->setProperty(res::kControlIdProperty, res::IDC_CLOSE);
-    closeButton_->setAccessibleName(QStringLiteral("Close"));
+    closeButton_->setAccessibleName(tr("Close"));
     closeButton_->setMinimumSize(107, 37);  // 71 x 23 dialog units
     connect(closeButton_, &QPushButton::clicked, this, &MainView::requestClose);
 

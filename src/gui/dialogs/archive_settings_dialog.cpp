@@ -18,33 +18,33 @@
 
 ArchiveSettingsDialog::ArchiveSettingsDialog(QWidget* parent) : QDialog(parent) {
     setProperty(res::kControlIdProperty, res::IDD_ARCHIVE_SETTINGS);
-    setWindowTitle(QStringLiteral("Archive Settings"));
+    setWindowTitle(tr("Archive Settings"));
     const archive::ArchiveSettings stored = archive::readArchiveSettings();
 
-    enabled_ = new QCheckBox(QStringLiteral("&Keep every download in the archive"), this);
+    enabled_ = new QCheckBox(tr("&Keep every download in the archive"), this);
     enabled_->setChecked(stored.enabled);
-    enabled_->setAccessibleName(QStringLiteral("Keep every download in the archive"));
+    enabled_->setAccessibleName(tr("Keep every download in the archive"));
     location_ = new QLineEdit(stored.location, this);
     location_->setPlaceholderText(archive::defaultArchivePath());
-    location_->setAccessibleName(QStringLiteral("Archive location"));
-    auto* hint = new QLabel(QStringLiteral("Empty: the archive file on this computer. A lab's server: "
+    location_->setAccessibleName(tr("Archive location"));
+    auto* hint = new QLabel(tr("Empty: the archive file on this computer. A lab's server: "
                                            "postgresql://host/database or service=NAME. Its password stays in "
                                            "~/.pgpass, the service file or PGPASSWORD, never here."),
                             this);
     hint->setWordWrap(true);
-    test_ = new QPushButton(QStringLiteral("&Test Connection"), this);
-    test_->setAccessibleName(QStringLiteral("Test Connection"));
+    test_ = new QPushButton(tr("&Test Connection"), this);
+    test_->setAccessibleName(tr("Test Connection"));
     result_ = new QLabel(this);
     result_->setWordWrap(true);
-    result_->setAccessibleName(QStringLiteral("Connection test result"));
+    result_->setAccessibleName(tr("Connection test result"));
 
     auto* form = new QFormLayout;
-    auto* label = new QLabel(QStringLiteral("&Location:"), this);
+    auto* label = new QLabel(tr("&Location:"), this);
     label->setBuddy(location_);
     form->addRow(label, location_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     help_ = buttons->button(QDialogButtonBox::Help);
-    help_->setAccessibleName(QStringLiteral("Help"));
+    help_->setAccessibleName(tr("Help"));
     connect(help_, &QPushButton::clicked, this, [] { platform::ShowHelp(platform::kArchiveTopic, 1); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(enabled_);
@@ -70,9 +70,9 @@ void ArchiveSettingsDialog::testConnection() {
         if (location.kind == archive::Location::Kind::SQLite && !QFileInfo::exists(location.target)) {
             const QFileInfo folder(QFileInfo(location.target).absolutePath());
             if (folder.isDir() && folder.isWritable())
-                return QStringLiteral("The archive %1 does not exist yet: the first download creates it.")
+                return tr("The archive %1 does not exist yet: the first download creates it.")
                     .arg(archive::describeLocation(location));
-            return QStringLiteral("The archive %1 does not exist, and the folder %2 cannot take it.")
+            return tr("The archive %1 does not exist, and the folder %2 cannot take it.")
                 .arg(archive::describeLocation(location), folder.absoluteFilePath());
         }
         archive::ArchiveStore store(location);
@@ -85,15 +85,15 @@ void ArchiveSettingsDialog::testConnection() {
         if (location.kind == archive::Location::Kind::SQLite) {
             const QFileInfo file(location.target);
             if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
-                return QStringLiteral("The archive %1 can be read, but not written: the file or its folder is "
-                                      "read-only for you.")
+                return tr("The archive %1 can be read, but not written: the file or its folder is "
+                          "read-only for you.")
                     .arg(archive::describeLocation(location));
         } else {
             archive::ArchiveStore writer(location);
             if (!writer.open(&error)) return error;
             if (!writer.writable()) return writer.writeRefusal();
         }
-        return QStringLiteral("The archive %1 is ready: %2 series.")
+        return tr("The archive %1 is ready: %2 series.")
             .arg(archive::describeLocation(location))
             .arg(series->size());
     });

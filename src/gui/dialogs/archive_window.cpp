@@ -5,6 +5,7 @@
 #include "engine/platform/program_directory.h"
 #include "viewers/common/archive_series_dialog.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
@@ -30,18 +31,18 @@ QString drawSeriesWithGraphProgram(std::int64_t id, const QString& path) {
     p.start(program, {QStringLiteral("--export-png"), path, QStringLiteral("--series"), QString::number(id)});
     if (p.state() != QProcess::NotRunning) loop.exec();
     if (p.error() == QProcess::FailedToStart)
-        return QStringLiteral("The graph program %1 could not be started: %2").arg(program, p.errorString());
+        return QCoreApplication::translate("hxl", "The graph program %1 could not be started: %2").arg(program, p.errorString());
     if (p.state() != QProcess::NotRunning) {
         p.kill();
         p.waitForFinished();
-        return QStringLiteral("The graph program did not finish drawing series %1 within %2 s.")
+        return QCoreApplication::translate("hxl", "The graph program did not finish drawing series %1 within %2 s.")
             .arg(id)
             .arg(kDrawTimeoutMs / 1000);
     }
     if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
     const QString said = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     return said.isEmpty()
-               ? QStringLiteral("The graph program could not draw series %1 (status %2).").arg(id).arg(p.exitCode())
+               ? QCoreApplication::translate("hxl", "The graph program could not draw series %1 (status %2).").arg(id).arg(p.exitCode())
                : said;
 }
 

@@ -15,21 +15,21 @@
 ConnectionDoctorDialog::ConnectionDoctorDialog(std::function<doctor::Environment()> environment, QWidget* parent)
     : QDialog(parent), environment_(std::move(environment)) {
     setProperty(res::kControlIdProperty, res::IDD_CONNECTION_DOCTOR);
-    setWindowTitle(QStringLiteral("Connection Troubleshooting"));
+    setWindowTitle(tr("Connection Troubleshooting"));
 
     text_ = new QPlainTextEdit(this);
     text_->setReadOnly(true);
     text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    text_->setAccessibleName(QStringLiteral("Connection report"));
+    text_->setAccessibleName(tr("Connection report"));
 
-    runAgain_ = new QPushButton(QStringLiteral("&Run Again"), this);
-    copy_ = new QPushButton(QStringLiteral("&Copy"), this);
-    close_ = new QPushButton(QStringLiteral("Close"), this);
-    help_ = new QPushButton(QStringLiteral("&Help"), this);
-    help_->setAccessibleName(QStringLiteral("Help"));
-    runAgain_->setAccessibleName(QStringLiteral("Run Again"));
-    copy_->setAccessibleName(QStringLiteral("Copy"));
-    close_->setAccessibleName(QStringLiteral("Close"));
+    runAgain_ = new QPushButton(tr("&Run Again"), this);
+    copy_ = new QPushButton(tr("&Copy"), this);
+    close_ = new QPushButton(tr("Close"), this);
+    help_ = new QPushButton(tr("&Help"), this);
+    help_->setAccessibleName(tr("Help"));
+    runAgain_->setAccessibleName(tr("Run Again"));
+    copy_->setAccessibleName(tr("Copy"));
+    close_->setAccessibleName(tr("Close"));
     close_->setDefault(true);
     connect(runAgain_, &QPushButton::clicked, this, &ConnectionDoctorDialog::runChecks);
     connect(copy_, &QPushButton::clicked, this, &ConnectionDoctorDialog::copyReport);

@@ -1,5 +1,6 @@
 #include "gui/dialogs/getdata_detail_dialog.h"
 
+#include "engine/platform/translations.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
 #include "gui/app/controls.h"
@@ -19,9 +20,9 @@ namespace {
 
 constexpr int kHelpTopic = 10050;
 constexpr const char* kActionTexts[3] = {
-    "After downloading, automatically show graph.",
-    "After downloading, specify file in which to save data.",
-    "After downloading,\n specify file name and automatically show graph.",
+    QT_TRANSLATE_NOOP("hxl", "After downloading, automatically show graph."),
+    QT_TRANSLATE_NOOP("hxl", "After downloading, specify file in which to save data."),
+    QT_TRANSLATE_NOOP("hxl", "After downloading,\n specify file name and automatically show graph."),
 };
 constexpr Qt::Key kActionKeys[3] = {Qt::Key_A, Qt::Key_F, Qt::Key_N};
 
@@ -34,23 +35,23 @@ int ReadAfterDownloadAction() {
 
 DownloadDetailDialog::DownloadDetailDialog(int action, QWidget* parent) : QDialog(parent), action_(action) {
     setProperty(res::kControlIdProperty, res::IDD_GETDATA_DETAIL);
-    setWindowTitle(QStringLiteral("Download Recorded Data Detailed Settings"));
+    setWindowTitle(tr("Download Recorded Data Detailed Settings"));
     setModal(true);
 
     group_ = new QButtonGroup(this);
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < 3; ++i) {
-        const QString text = QString::fromUtf8(kActionTexts[i]);
+        const QString text = platform::ui(kActionTexts[i]);
         radios_[i] = tag(new QRadioButton(text, this), kActionIds[i],
                          text.simplified());  // one line for a screen reader
         radios_[i]->setShortcut(QKeySequence(Qt::ALT | kActionKeys[i]));
         group_->addButton(radios_[i], i);
         layout->addWidget(radios_[i]);
     }
-    auto* ok = tag(new QPushButton(QStringLiteral("OK"), this), IDOK);
+    auto* ok = tag(new QPushButton(tr("OK"), this), IDOK);
     ok->setDefault(true);
-    auto* cancel = tag(new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL);
-    auto* help = tag(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    auto* cancel = tag(new QPushButton(tr("Cancel"), this), IDCANCEL);
+    auto* help = tag(new QPushButton(tr("Help"), this), IDC_HELP);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

@@ -1,5 +1,6 @@
 #include "gui/dialogs/moisture_probe_dialog.h"
 
+#include "engine/platform/translations.h"
 #include "engine/platform/messages.h"
 #include "gui/app/controls.h"
 #include "desktop/help.h"
@@ -35,48 +36,48 @@ QLabel* label(const QString& text, int id, QWidget* parent) {
 MoistureProbeDialog::MoistureProbeDialog(device::Connection& connection, QWidget* parent)
     : QDialog(parent), connection_(connection) {
     setProperty(res::kControlIdProperty, res::IDD_MOISTURE_PROBE);
-    setWindowTitle(QStringLiteral("Moisture Probe Settings"));
+    setWindowTitle(tr("Moisture Probe Settings"));
     setModal(true);
     buildControls();
     OnInitDialog();
 }
 
 void MoistureProbeDialog::buildControls() {
-    auto* probeBox = new QGroupBox(QStringLiteral("Probe Settings"), this);
-    ec10_ = tag(new QPushButton(QStringLiteral("EC-10 Default Values"), probeBox), IDC_EC10);
-    ec20_ = tag(new QPushButton(QStringLiteral("EC-20 Default Values"), probeBox), IDC_EC20);
-    auto* equationBox = tag(new QGroupBox(QStringLiteral("Calculation Equation"), probeBox), IDC_EQUATION_BOX);
-    equation_ = tag(new QLineEdit(equationBox), IDC_EQUATION, QStringLiteral("Calculation Equation"));
+    auto* probeBox = new QGroupBox(tr("Probe Settings"), this);
+    ec10_ = tag(new QPushButton(tr("EC-10 Default Values"), probeBox), IDC_EC10);
+    ec20_ = tag(new QPushButton(tr("EC-20 Default Values"), probeBox), IDC_EC20);
+    auto* equationBox = tag(new QGroupBox(tr("Calculation Equation"), probeBox), IDC_EQUATION_BOX);
+    equation_ = tag(new QLineEdit(equationBox), IDC_EQUATION, tr("Calculation Equation"));
     equation_->setReadOnly(true);
 
-    getSettings_ = tag(new QPushButton(QStringLiteral("Get Settings"), this), IDC_GET_SETTINGS);
-    sendSettings_ = tag(new QPushButton(QStringLiteral("Send Settings"), this), IDC_SEND_SETTINGS);
-    close_ = tag(new QPushButton(QStringLiteral("Close"), this), IDCANCEL);
-    help_ = tag(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    getSettings_ = tag(new QPushButton(tr("Get Settings"), this), IDC_GET_SETTINGS);
+    sendSettings_ = tag(new QPushButton(tr("Send Settings"), this), IDC_SEND_SETTINGS);
+    close_ = tag(new QPushButton(tr("Close"), this), IDCANCEL);
+    help_ = tag(new QPushButton(tr("Help"), this), IDC_HELP);
 
-    auto* adjustBox = new QGroupBox(QStringLiteral("Moisture Adjustment"), this);
-    makeAdjustments_ = tag(new QCheckBox(QStringLiteral("Make Adjustments"), adjustBox), IDC_MAKE_ADJUSTMENTS);
+    auto* adjustBox = new QGroupBox(tr("Moisture Adjustment"), this);
+    makeAdjustments_ = tag(new QCheckBox(tr("Make Adjustments"), adjustBox), IDC_MAKE_ADJUSTMENTS);
     makeAdjustments_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_M));
-    onePoint_ = tag(new QRadioButton(QStringLiteral("1-Point Adjustment"), adjustBox), IDC_ONE_POINT);
+    onePoint_ = tag(new QRadioButton(tr("1-Point Adjustment"), adjustBox), IDC_ONE_POINT);
     onePoint_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_1));
-    twoPoint_ = tag(new QRadioButton(QStringLiteral("2-Point Adjustment"), adjustBox), IDC_TWO_POINT);
+    twoPoint_ = tag(new QRadioButton(tr("2-Point Adjustment"), adjustBox), IDC_TWO_POINT);
     twoPoint_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_2));
     auto* modes = new QButtonGroup(this);
     modes->addButton(onePoint_, 0);
     modes->addButton(twoPoint_, 1);
-    auto* currentHeading = label(QStringLiteral("Current Reading"), IDC_CURRENT_HEADING, adjustBox);
-    auto* adjustedHeading = label(QStringLiteral("Post-adjusted Reading"), IDC_ADJUSTED_HEADING, adjustBox);
-    x1_ = tag(new QLineEdit(adjustBox), IDC_X1, QStringLiteral("Point 1 current reading"));
+    auto* currentHeading = label(tr("Current Reading"), IDC_CURRENT_HEADING, adjustBox);
+    auto* adjustedHeading = label(tr("Post-adjusted Reading"), IDC_ADJUSTED_HEADING, adjustBox);
+    x1_ = tag(new QLineEdit(adjustBox), IDC_X1, tr("Point 1 current reading"));
     auto* arrow1 = label(QStringLiteral("--->"), IDC_ARROW_1, adjustBox);
     auto* unitX1 = label(QStringLiteral("%"), IDC_UNIT_X1, adjustBox);
-    y1_ = tag(new QLineEdit(adjustBox), IDC_Y1, QStringLiteral("Point 1 post-adjusted reading"));
+    y1_ = tag(new QLineEdit(adjustBox), IDC_Y1, tr("Point 1 post-adjusted reading"));
     auto* unitY1 = label(QStringLiteral("%"), IDC_UNIT_Y1, adjustBox);
-    x2_ = tag(new QLineEdit(adjustBox), IDC_X2, QStringLiteral("Point 2 current reading"));
+    x2_ = tag(new QLineEdit(adjustBox), IDC_X2, tr("Point 2 current reading"));
     auto* unitX2 = label(QStringLiteral("%"), IDC_UNIT_X2, adjustBox);
     auto* arrow2 = label(QStringLiteral("--->"), IDC_ARROW_2, adjustBox);
-    y2_ = tag(new QLineEdit(adjustBox), IDC_Y2, QStringLiteral("Point 2 post-adjusted reading"));
+    y2_ = tag(new QLineEdit(adjustBox), IDC_Y2, tr("Point 2 post-adjusted reading"));
     auto* unitY2 = label(QStringLiteral("%"), IDC_UNIT_Y2, adjustBox);
-    useAdjustment_ = tag(new QPushButton(QStringLiteral("Use Adjustment in Equation"), adjustBox), IDC_USE_ADJUSTMENT);
+    useAdjustment_ = tag(new QPushButton(tr("Use Adjustment in Equation"), adjustBox), IDC_USE_ADJUSTMENT);
 
     modeGroup_ = {onePoint_, twoPoint_, currentHeading, adjustedHeading, useAdjustment_};
     point1Group_ = {x1_, y1_, unitX1, unitY1, arrow1};
@@ -153,7 +154,7 @@ void MoistureProbeDialog::ToggleAdjustments() {
         return;
     }
     if (!state_.settingsRead) {
-        platform::showMessage(QString::fromUtf8(calibration::kAdjustBeforeReadText));
+        platform::showMessage(platform::ui(calibration::kAdjustBeforeReadText));
         makeAdjustments_->setChecked(false);
         return;
     }
@@ -201,7 +202,7 @@ void MoistureProbeDialog::SendEquation() {
     // A send writes back the image it read, so that the voltage adjustment and the bytes
     // that are not ours stay as the logger had them.
     if (!state_.settingsRead || !lastImage_) {
-        platform::showMessage(QString::fromUtf8(calibration::kSendBeforeReadText));
+        platform::showMessage(platform::ui(calibration::kSendBeforeReadText));
         return;
     }
     enableTransfers(false);
@@ -271,7 +272,7 @@ bool MoistureProbeDialog::exchangeIntoState() {
     for (int i = 0; i < 4; ++i) {
         const std::optional<double> v = calibration::ParseReading(fields[i].edit->text());
         if (!v) {
-            platform::showMessage(QString::fromUtf8(calibration::kNotANumberText));
+            platform::showMessage(platform::ui(calibration::kNotANumberText));
             fields[i].edit->setFocus();
             fields[i].edit->selectAll();
             return false;

@@ -1,5 +1,6 @@
 #include "gui/dialogs/rec_start_check_dialog.h"
 
+#include "engine/platform/translations.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
 #include "engine/recording/start_warning.h"
@@ -19,30 +20,30 @@ using app::tag;
 
 namespace {
 
-constexpr char kDoNotShowText[] = "Do not show this message\nthe next time a recording session is started.";
+constexpr char kDoNotShowText[] = QT_TRANSLATE_NOOP("hxl", "Do not show this message\nthe next time a recording session is started.");
 
 }  // namespace
 
 StartCheckDialog::StartCheckDialog(QWidget* parent) : QDialog(parent) {
     setProperty(res::kControlIdProperty, res::IDD_RECSTART_CHECK);
-    setWindowTitle(QStringLiteral("Check Recording Start"));
+    setWindowTitle(tr("Check Recording Start"));
     setModal(true);
 
     auto* frame = new QGroupBox(this);
-    auto* warning = new QLabel(QString::fromUtf8(recording::kStartWarningText), frame);
+    auto* warning = new QLabel(platform::ui(recording::kStartWarningText), frame);
     warning->setAccessibleName(warning->text());
     (new QVBoxLayout(frame))->addWidget(warning);
 
-    doNotShow_ = tag(new QCheckBox(QString::fromUtf8(kDoNotShowText), this), IDC_DO_NOT_SHOW);
+    doNotShow_ = tag(new QCheckBox(platform::ui(kDoNotShowText), this), IDC_DO_NOT_SHOW);
     doNotShow_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
     // The visible text breaks the line; a screen reader gets one sentence.
-    doNotShow_->setAccessibleName(QString::fromUtf8(kDoNotShowText).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    doNotShow_->setAccessibleName(platform::ui(kDoNotShowText).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 
-    ok_ = tag(new QPushButton(QStringLiteral("OK"), this), IDOK);
+    ok_ = tag(new QPushButton(tr("OK"), this), IDOK);
     ok_->setDefault(true);
     // OK is what the warning asks for.
     warning->setBuddy(ok_);
-    cancel_ = tag(new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL);
+    cancel_ = tag(new QPushButton(tr("Cancel"), this), IDCANCEL);
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();

@@ -1,5 +1,6 @@
 #include "gui/dialogs/rec_start_detail_dialog.h"
 
+#include "engine/platform/translations.h"
 #include "engine/platform/messages.h"
 #include "engine/recording/detailed_settings.h"
 #include "engine/recording/recording_options.h"
@@ -27,7 +28,7 @@ using app::tag;
 namespace {
 
 constexpr char kWirelessText[] =
-    "Restrict permmision to start recording or make changes by wireless communication.";
+    QT_TRANSLATE_NOOP("hxl", "Restrict permmision to start recording or make changes by wireless communication.");
 
 // QLineEdit cuts a text longer than its limit; a limit shown from another measuring
 // mode ("32000.000" in volts) must stay whole so that OK can refuse it for its length.
@@ -40,7 +41,7 @@ void setLimitText(QLineEdit* edit, const QString& text) {
 
 RecordingDetailDialog::RecordingDetailDialog(int measuringMode, QWidget* parent) : QDialog(parent) {
     setProperty(res::kControlIdProperty, res::IDD_RECSTART_DETAIL);
-    setWindowTitle(QStringLiteral("Detailed Settings"));
+    setWindowTitle(tr("Detailed Settings"));
     setModal(true);
     state_.measuringMode = measuringMode;
     buildControls();
@@ -50,28 +51,28 @@ RecordingDetailDialog::RecordingDetailDialog(int measuringMode, QWidget* parent)
 }
 
 void RecordingDetailDialog::buildControls() {
-    auto* wirelessBox = new QGroupBox(QStringLiteral("Start Wireless Communication"), this);
-    forbid_ = tag(new QRadioButton(QStringLiteral("Forbid"), wirelessBox), IDC_WIRELESS_FORBID);
+    auto* wirelessBox = new QGroupBox(tr("Start Wireless Communication"), this);
+    forbid_ = tag(new QRadioButton(tr("Forbid"), wirelessBox), IDC_WIRELESS_FORBID);
     forbid_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F));
-    permit_ = tag(new QRadioButton(QStringLiteral("Permit"), wirelessBox), IDC_WIRELESS_PERMIT);
+    permit_ = tag(new QRadioButton(tr("Permit"), wirelessBox), IDC_WIRELESS_PERMIT);
     permit_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
     wirelessGroup_ = new QButtonGroup(this);
     wirelessGroup_->addButton(forbid_, recording::kWirelessForbid);
     wirelessGroup_->addButton(permit_, recording::kWirelessPermit);
-    auto* wirelessLabel = new QLabel(QString::fromUtf8(kWirelessText), wirelessBox);
+    auto* wirelessLabel = new QLabel(platform::ui(kWirelessText), wirelessBox);
     wirelessLabel->setWordWrap(true);
     wirelessLabel->setAccessibleName(wirelessLabel->text());
     wirelessLabel->setBuddy(forbid_);
 
-    auto* limitsBox = new QGroupBox(QStringLiteral("Upper and Lower Limits"), this);
-    setLimits_ = tag(new QCheckBox(QStringLiteral("Set Limits"), limitsBox), IDC_SET_LIMITS);
+    auto* limitsBox = new QGroupBox(tr("Upper and Lower Limits"), this);
+    setLimits_ = tag(new QCheckBox(tr("Set Limits"), limitsBox), IDC_SET_LIMITS);
     setLimits_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
-    auto* upperLabel = new QLabel(QStringLiteral("Upper Limits :"), limitsBox);
-    upperText_ = tag(new QLineEdit(limitsBox), IDC_UPPER_LIMIT, QStringLiteral("Upper Limits"));
-    upperUnit_ = tag(new QLineEdit(limitsBox), IDC_UPPER_UNIT, QStringLiteral("Upper limit unit"));
-    auto* lowerLabel = new QLabel(QStringLiteral("Lower Limits :"), limitsBox);
-    lowerText_ = tag(new QLineEdit(limitsBox), IDC_LOWER_LIMIT, QStringLiteral("Lower Limits"));
-    lowerUnit_ = tag(new QLineEdit(limitsBox), IDC_LOWER_UNIT, QStringLiteral("Lower limit unit"));
+    auto* upperLabel = new QLabel(tr("Upper Limits :"), limitsBox);
+    upperText_ = tag(new QLineEdit(limitsBox), IDC_UPPER_LIMIT, tr("Upper Limits"));
+    upperUnit_ = tag(new QLineEdit(limitsBox), IDC_UPPER_UNIT, tr("Upper limit unit"));
+    auto* lowerLabel = new QLabel(tr("Lower Limits :"), limitsBox);
+    lowerText_ = tag(new QLineEdit(limitsBox), IDC_LOWER_LIMIT, tr("Lower Limits"));
+    lowerUnit_ = tag(new QLineEdit(limitsBox), IDC_LOWER_UNIT, tr("Lower limit unit"));
     upperLabel->setBuddy(upperText_);
     lowerLabel->setBuddy(lowerText_);
     for (QLabel* l : {upperLabel, lowerLabel}) l->setAccessibleName(l->text());
@@ -87,10 +88,10 @@ void RecordingDetailDialog::buildControls() {
         });
     }
 
-    ok_ = tag(new QPushButton(QStringLiteral("OK"), this), IDOK);
+    ok_ = tag(new QPushButton(tr("OK"), this), IDOK);
     ok_->setDefault(true);
-    cancel_ = tag(new QPushButton(QStringLiteral("Cancel"), this), IDCANCEL);
-    help_ = tag(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    cancel_ = tag(new QPushButton(tr("Cancel"), this), IDCANCEL);
+    help_ = tag(new QPushButton(tr("Help"), this), IDC_HELP);
 
     auto* wirelessRow = new QHBoxLayout;
     wirelessRow->addWidget(forbid_);

@@ -5,6 +5,7 @@
 #include "engine/platform/off_thread.h"
 #include "gui/res/resource.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -22,9 +23,9 @@ namespace {
 constexpr int kShownCollections = 20;
 
 QString outcomeText(const QString& outcome) {
-    if (outcome == QLatin1String("ok")) return QStringLiteral("OK");
-    if (outcome == QLatin1String("warning")) return QStringLiteral("Warning");
-    if (outcome == QLatin1String("failed")) return QStringLiteral("Failed");
+    if (outcome == QLatin1String("ok")) return QCoreApplication::translate("hxl", "OK");
+    if (outcome == QLatin1String("warning")) return QCoreApplication::translate("hxl", "Warning");
+    if (outcome == QLatin1String("failed")) return QCoreApplication::translate("hxl", "Failed");
     return outcome;
 }
 
@@ -39,54 +40,54 @@ QLabel* wrapped(QWidget* parent, const QString& accessibleName) {
 
 ScheduledDownloadsDialog::ScheduledDownloadsDialog(QWidget* parent) : QDialog(parent) {
     setProperty(res::kControlIdProperty, res::IDD_SCHEDULED_DOWNLOADS);
-    setWindowTitle(QStringLiteral("Scheduled Downloads"));
+    setWindowTitle(tr("Scheduled Downloads"));
 
-    stateLabel_ = wrapped(this, QStringLiteral("Schedule state"));
-    enabled_ = new QCheckBox(QStringLiteral("&Download the loggers every day at"), this);
-    enabled_->setAccessibleName(QStringLiteral("Download the loggers every day"));
+    stateLabel_ = wrapped(this, tr("Schedule state"));
+    enabled_ = new QCheckBox(tr("&Download the loggers every day at"), this);
+    enabled_->setAccessibleName(tr("Download the loggers every day"));
     time_ = new QTimeEdit(this);
     time_->setDisplayFormat(QStringLiteral("HH:mm"));
-    time_->setAccessibleName(QStringLiteral("Time of day"));
-    loggers_ = wrapped(this, QStringLiteral("Loggers read"));
-    result_ = wrapped(this, QStringLiteral("Result of Apply"));
-    commandsLead_ = wrapped(this, QStringLiteral("What the commands do"));
+    time_->setAccessibleName(tr("Time of day"));
+    loggers_ = wrapped(this, tr("Loggers read"));
+    result_ = wrapped(this, tr("Result of Apply"));
+    commandsLead_ = wrapped(this, tr("What the commands do"));
     commands_ = new QLabel(this);
-    commands_->setAccessibleName(QStringLiteral("Commands to run"));
+    commands_->setAccessibleName(tr("Commands to run"));
     commands_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     commands_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     commands_->setTextFormat(Qt::PlainText);
 
     collections_ = new QTreeWidget(this);
-    collections_->setAccessibleName(QStringLiteral("Last collections"));
+    collections_->setAccessibleName(tr("Last collections"));
     collections_->setRootIsDecorated(false);
     collections_->setIndentation(0);
     collections_->setSelectionMode(QAbstractItemView::NoSelection);
     collections_->setHeaderLabels(
-        {QStringLiteral("Time"), QStringLiteral("Outcome"), QStringLiteral("New readings"), QStringLiteral("Logger")});
+        {tr("Time"), tr("Outcome"), tr("New readings"), tr("Logger")});
     collections_->header()->setStretchLastSection(true);
     collections_->setMinimumHeight(collections_->fontMetrics().height() * 10);
-    noCollections_ = new QLabel(QStringLiteral("No collection has run yet."), this);
+    noCollections_ = new QLabel(tr("No collection has run yet."), this);
 
     auto* row = new QHBoxLayout;
     row->addWidget(enabled_);
     row->addWidget(time_);
     row->addStretch();
     auto* form = new QFormLayout;
-    auto* loggersLabel = new QLabel(QStringLiteral("Loggers read:"), this);
+    auto* loggersLabel = new QLabel(tr("Loggers read:"), this);
     form->addRow(loggersLabel, loggers_);
-    auto* lastLabel = new QLabel(QStringLiteral("&Last collections:"), this);
+    auto* lastLabel = new QLabel(tr("&Last collections:"), this);
     lastLabel->setBuddy(collections_);
 
     // Plain buttons, as in the program's other dialogs (no style icons).
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* refreshButton = buttons->addButton(QStringLiteral("&Refresh"), QDialogButtonBox::ResetRole);
-    refreshButton->setAccessibleName(QStringLiteral("Refresh"));
-    apply_ = buttons->addButton(QStringLiteral("&Apply"), QDialogButtonBox::ApplyRole);
-    apply_->setAccessibleName(QStringLiteral("Apply"));
-    QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
-    close->setAccessibleName(QStringLiteral("Close"));
-    QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
-    help->setAccessibleName(QStringLiteral("Help"));
+    QPushButton* refreshButton = buttons->addButton(tr("&Refresh"), QDialogButtonBox::ResetRole);
+    refreshButton->setAccessibleName(tr("Refresh"));
+    apply_ = buttons->addButton(tr("&Apply"), QDialogButtonBox::ApplyRole);
+    apply_->setAccessibleName(tr("Apply"));
+    QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
+    close->setAccessibleName(tr("Close"));
+    QPushButton* help = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
+    help->setAccessibleName(tr("Help"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(stateLabel_);
@@ -186,8 +187,8 @@ void ScheduledDownloadsDialog::showCommands() {
     if (commands.isEmpty() && state_.installed && state_.manager.manager == collect::UserManager::Offline) {
         const bool on = !state_.enabled.value_or(false);
         commands = collect::scheduleCommands(on);
-        lead = on ? QStringLiteral("To switch it on in a desktop session, run:")
-                  : QStringLiteral("To switch it off in a desktop session, run:");
+        lead = on ? tr("To switch it on in a desktop session, run:")
+                  : tr("To switch it off in a desktop session, run:");
     }
     commands_->setText(commands.join(QLatin1Char('\n')));
     commands_->setVisible(!commands.isEmpty());

@@ -1,5 +1,6 @@
 #include "gui/dialogs/voltage_adjust_dialog.h"
 
+#include "engine/platform/translations.h"
 #include "engine/calibration/voltage_adjustment.h"
 #include "engine/platform/messages.h"
 #include "gui/app/controls.h"
@@ -32,7 +33,7 @@ QLabel* label(const QString& text, int id, QWidget* parent) { return tag(new QLa
 VoltageAdjustDialog::VoltageAdjustDialog(device::Connection& connection, QWidget* parent)
     : QDialog(parent), connection_(connection) {
     setProperty(res::kControlIdProperty, res::IDD_VOLTAGE_ADJUST);
-    setWindowTitle(QStringLiteral("Voltage Adjustment"));
+    setWindowTitle(tr("Voltage Adjustment"));
     setModal(true);
     buildControls();
     applyFieldRule();
@@ -40,21 +41,21 @@ VoltageAdjustDialog::VoltageAdjustDialog(device::Connection& connection, QWidget
 }
 
 void VoltageAdjustDialog::buildControls() {
-    auto* frame = tag(new QGroupBox(this), IDC_FRAME, QStringLiteral("Adjustment"));
-    onePoint_ = tag(new QRadioButton(QStringLiteral("1-Point Adjustment"), frame), IDC_ONE_POINT);
+    auto* frame = tag(new QGroupBox(this), IDC_FRAME, tr("Adjustment"));
+    onePoint_ = tag(new QRadioButton(tr("1-Point Adjustment"), frame), IDC_ONE_POINT);
     onePoint_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_1));
-    twoPoint_ = tag(new QRadioButton(QStringLiteral("2-Point Adjustment"), frame), IDC_TWO_POINT);
+    twoPoint_ = tag(new QRadioButton(tr("2-Point Adjustment"), frame), IDC_TWO_POINT);
     twoPoint_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_2));
     modeGroup_ = new QButtonGroup(this);
     modeGroup_->addButton(onePoint_, static_cast<int>(AdjustMode::OnePoint));
     modeGroup_->addButton(twoPoint_, static_cast<int>(AdjustMode::TwoPoint));
 
-    auto* currentHeading = label(QStringLiteral("Current Reading"), IDC_CURRENT_HEADING, frame);
-    auto* adjustedHeading = label(QStringLiteral("Post-adjusted Reading"), IDC_ADJUSTED_HEADING, frame);
-    x1_ = tag(new QLineEdit(frame), IDC_X1, QStringLiteral("Current Reading, point 1"));
-    y1_ = tag(new QLineEdit(frame), IDC_Y1, QStringLiteral("Post-adjusted Reading, point 1"));
-    x2_ = tag(new QLineEdit(frame), IDC_X2, QStringLiteral("Current Reading, point 2"));
-    y2_ = tag(new QLineEdit(frame), IDC_Y2, QStringLiteral("Post-adjusted Reading, point 2"));
+    auto* currentHeading = label(tr("Current Reading"), IDC_CURRENT_HEADING, frame);
+    auto* adjustedHeading = label(tr("Post-adjusted Reading"), IDC_ADJUSTED_HEADING, frame);
+    x1_ = tag(new QLineEdit(frame), IDC_X1, tr("Current Reading, point 1"));
+    y1_ = tag(new QLineEdit(frame), IDC_Y1, tr("Post-adjusted Reading, point 1"));
+    x2_ = tag(new QLineEdit(frame), IDC_X2, tr("Current Reading, point 2"));
+    y2_ = tag(new QLineEdit(frame), IDC_Y2, tr("Post-adjusted Reading, point 2"));
 
     auto* grid = new QGridLayout(frame);
     grid->addWidget(onePoint_, 0, 0, 1, 3);
@@ -74,11 +75,11 @@ void VoltageAdjustDialog::buildControls() {
     currentHeading->setBuddy(x1_);
     adjustedHeading->setBuddy(y1_);
 
-    initialize_ = tag(new QPushButton(QStringLiteral("Initialize"), this), IDC_INITIALIZE);
-    send_ = tag(new QPushButton(QStringLiteral("Send Settings"), this), IDC_SEND);
-    close_ = tag(new QPushButton(QStringLiteral("Close"), this), IDOK);
+    initialize_ = tag(new QPushButton(tr("Initialize"), this), IDC_INITIALIZE);
+    send_ = tag(new QPushButton(tr("Send Settings"), this), IDC_SEND);
+    close_ = tag(new QPushButton(tr("Close"), this), IDOK);
     close_->setDefault(true);
-    help_ = tag(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    help_ = tag(new QPushButton(tr("Help"), this), IDC_HELP);
 
     auto* actions = new QHBoxLayout;
     actions->addStretch();
@@ -156,7 +157,7 @@ bool VoltageAdjustDialog::exchangeIntoState() {
     for (int i = 0; i < 4; ++i) {
         const std::optional<double> v = calibration::ParseReading(fields[i]->text().toStdString());
         if (!v) {
-            platform::showMessage(QString::fromLatin1(calibration::kEnterNumber));
+            platform::showMessage(platform::ui(calibration::kEnterNumber));
             fields[i]->setFocus();
             fields[i]->selectAll();
             return false;

@@ -1,5 +1,6 @@
 #include "gui/pages/comset_page.h"
 
+#include "engine/platform/translations.h"
 #include "engine/platform/settings.h"
 #include "gui/app/controls.h"
 #include "gui/app/view.h"
@@ -34,41 +35,41 @@ namespace {
 
 constexpr int kSpeeds[3] = {19200, 9600, 4800};
 constexpr char kNoPortToSet[] =
-    "No COM port can be used.\nConnect the logger, or choose a port of COM9 or above, then press Set again.";
+    QT_TRANSLATE_NOOP("hxl", "No COM port can be used.\nConnect the logger, or choose a port of COM9 or above, then press Set again.");
 
 }  // namespace
 
 PortSettingsPage::PortSettingsPage(QWidget* parent)
-    : PropertyPage(res::IDD_COMSET_PAGE, QStringLiteral("Communication Port Settings"), parent) {
+    : PropertyPage(res::IDD_COMSET_PAGE, tr("Communication Port Settings"), parent) {
     block_.target = this;
 }
 
 PortSettingsPage::~PortSettingsPage() = default;
 
 void PortSettingsPage::buildControls() {
-    detectionLabel_ = tag(new QLabel(QStringLiteral("Detection Results :"), this), IDC_DETECTION_LABEL);
-    detectionText_ = tag(new QPlainTextEdit(this), IDC_DETECTION_TEXT, QStringLiteral("Detection Results"));
+    detectionLabel_ = tag(new QLabel(tr("Detection Results :"), this), IDC_DETECTION_LABEL);
+    detectionText_ = tag(new QPlainTextEdit(this), IDC_DETECTION_TEXT, tr("Detection Results"));
     detectionText_->setReadOnly(true);
     detectionText_->setMaximumHeight(60);
     detectionLabel_->setBuddy(detectionText_);
-    autoDetect_ = tag(new QPushButton(QStringLiteral("Auto Detect"), this), IDC_AUTO_DETECT);
+    autoDetect_ = tag(new QPushButton(tr("Auto Detect"), this), IDC_AUTO_DETECT);
 
-    viaUsb_ = tag(new QRadioButton(QString::fromUtf8(kViaUsbText), this), IDC_VIA_USB);
-    viaRs232c_ = tag(new QRadioButton(QString::fromUtf8(kViaRs232cText), this), IDC_VIA_RS232C);
+    viaUsb_ = tag(new QRadioButton(platform::ui(kViaUsbText), this), IDC_VIA_USB);
+    viaRs232c_ = tag(new QRadioButton(platform::ui(kViaRs232cText), this), IDC_VIA_RS232C);
     auto* kindGroup = new QButtonGroup(this);
     kindGroup->addButton(viaUsb_);
     kindGroup->addButton(viaRs232c_);
-    usbAllTypes_ = tag(new QCheckBox(QStringLiteral("Set USB Port for All Types"), this), IDC_USB_ALL_TYPES);
+    usbAllTypes_ = tag(new QCheckBox(tr("Set USB Port for All Types"), this), IDC_USB_ALL_TYPES);
 
-    currentGroup_ = new QGroupBox(QStringLiteral("Current Communication Method"), this);
+    currentGroup_ = new QGroupBox(tr("Current Communication Method"), this);
     // A read-only text, not a field: it takes no focus, and a screen reader reads it with
     // the group's title as its label.
     currentMethod_ = tag(new QLabel(currentGroup_), IDC_CURRENT_METHOD);
     currentMethod_->setAlignment(Qt::AlignCenter);
-    currentMethod_->setAccessibleDescription(QStringLiteral("Current Communication Method"));
+    currentMethod_->setAccessibleDescription(tr("Current Communication Method"));
     (new QVBoxLayout(currentGroup_))->addWidget(currentMethod_);
 
-    portGroup_ = tag(new QGroupBox(QStringLiteral("Possible COM Ports"), this), IDC_PORT_GROUP);
+    portGroup_ = tag(new QGroupBox(tr("Possible COM Ports"), this), IDC_PORT_GROUP);
     portButtonGroup_ = new QButtonGroup(this);
     auto* portGrid = new QGridLayout(portGroup_);
     for (int i = 0; i < device::kComButtonCount; ++i) {
@@ -76,23 +77,23 @@ void PortSettingsPage::buildControls() {
         portButtonGroup_->addButton(portButtons_[i], i);
         portGrid->addWidget(portButtons_[i], i / 4, i % 4);
     }
-    use9Plus_ = tag(new QCheckBox(QStringLiteral("Use COM Port 9 or above"), this), IDC_USE_9PLUS);
-    portListLabel_ = tag(new QLabel(QStringLiteral("Com Port No."), this), IDC_PORT_LIST_LABEL);
-    portList_ = tag(new QComboBox(this), IDC_PORT_LIST, QStringLiteral("Com Port No."));
+    use9Plus_ = tag(new QCheckBox(tr("Use COM Port 9 or above"), this), IDC_USE_9PLUS);
+    portListLabel_ = tag(new QLabel(tr("Com Port No."), this), IDC_PORT_LIST_LABEL);
+    portList_ = tag(new QComboBox(this), IDC_PORT_LIST, tr("Com Port No."));
     portListLabel_->setBuddy(portList_);
-    comAllTypes_ = tag(new QCheckBox(QStringLiteral("Set Common COM Port for All Types"), this), IDC_COM_ALL_TYPES);
+    comAllTypes_ = tag(new QCheckBox(tr("Set Common COM Port for All Types"), this), IDC_COM_ALL_TYPES);
 
-    set_ = tag(new QPushButton(QStringLiteral("Set"), this), IDC_SET);
+    set_ = tag(new QPushButton(tr("Set"), this), IDC_SET);
     set_->setDefault(true);
     set_->setAutoDefault(true);
-    help_ = tag(new QPushButton(QStringLiteral("Help"), this), IDC_HELP);
+    help_ = tag(new QPushButton(tr("Help"), this), IDC_HELP);
 
-    baudGroup_ = tag(new QGroupBox(QStringLiteral("Select BaudRate"), this), IDC_BAUD_GROUP);
+    baudGroup_ = tag(new QGroupBox(tr("Select BaudRate"), this), IDC_BAUD_GROUP);
     baudButtonGroup_ = new QButtonGroup(this);
     auto* baudRow = new QHBoxLayout(baudGroup_);
     const char* baudTexts[3] = {"19200bps", "9600bps", "4800bps"};
     for (int i = 0; i < 3; ++i) {
-        baudButtons_[i] = tag(new QRadioButton(QString::fromUtf8(baudTexts[i]), baudGroup_), IDC_BAUD_19200 + i);
+        baudButtons_[i] = tag(new QRadioButton(platform::ui(baudTexts[i]), baudGroup_), IDC_BAUD_19200 + i);
         baudButtonGroup_->addButton(baudButtons_[i], i);
         baudRow->addWidget(baudButtons_[i]);
     }
@@ -163,7 +164,7 @@ void PortSettingsPage::OnCreatePage() {
     viaUsb_->setChecked(!serial);
     viaRs232c_->setChecked(serial);
     applyEnablingRules(serial, false);
-    currentMethod_->setText(QString::fromUtf8(serial ? kViaRs232cText : kViaUsbText));
+    currentMethod_->setText(platform::ui(serial ? kViaRs232cText : kViaUsbText));
     state_.allTypesCom = true;
     state_.allTypesUsb = true;
     showState();
@@ -271,7 +272,7 @@ void PortSettingsPage::SetCommunication(bool fromSetButton) {
             device::ChosenComNumber(fromSetButton, use9Plus_->isChecked(), portList_->currentIndex(), state_.selectedPort);
         if (!com) {
             // Nothing the page shows can be stored; keep the stored choice as it is.
-            platform::showMessage(QString::fromUtf8(kNoPortToSet));
+            platform::showMessage(platform::ui(kNoPortToSet));
             return;
         }
         device::StoreSerialConnection(conn, *com, selectedSpeed(), state_.allTypesCom);
@@ -280,7 +281,7 @@ void PortSettingsPage::SetCommunication(bool fromSetButton) {
     }
     // The kind changes with its own write, whatever the writes after it did.
     const bool serial = conn.connectionKind() == device::kKindRs232c;
-    currentMethod_->setText(QString::fromUtf8(serial ? kViaRs232cText : kViaUsbText));
+    currentMethod_->setText(platform::ui(serial ? kViaRs232cText : kViaUsbText));
 }
 
 void PortSettingsPage::OnRightDoubleClick(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {

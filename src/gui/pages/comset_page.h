@@ -9,6 +9,7 @@
 #include "engine/device/comset_rules.h"
 
 #include <array>
+#include <QtGlobal>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -48,8 +49,8 @@ inline constexpr int IDC_BAUD_9600 = 1286;
 inline constexpr int IDC_BAUD_4800 = 1287;
 }  // namespace res::comset
 
-inline constexpr char kViaUsbText[] = "Communicate via USB";
-inline constexpr char kViaRs232cText[] = "Communicate via RS-232C";
+inline constexpr char kViaUsbText[] = QT_TRANSLATE_NOOP("hxl", "Communicate via USB");
+inline constexpr char kViaRs232cText[] = QT_TRANSLATE_NOOP("hxl", "Communicate via RS-232C");
 
 class PortSettingsPage : public PropertyPage, private device::MessageTarget {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "gui/pages/getdata_page.h"
 
+#include "engine/platform/translations.h"
 #include "engine/archive/archive_settings.h"
 #include "engine/device/comm_state.h"
 #include "engine/device/connection.h"
@@ -21,6 +22,7 @@
 #include "desktop/help.h"
 #include "gui/res/resource.h"
 
+#include <algorithm>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -44,12 +46,12 @@ namespace {
 constexpr int kHelpTopic = 10020;
 constexpr int kCountMaxLength = 5;
 // The framework's own words for a number field that does not hold a whole number.
-constexpr char kNotAnInteger[] = "Please enter an integer.";
+constexpr char kNotAnInteger[] = QT_TRANSLATE_NOOP("hxl", "Please enter an integer.");
 
 }  // namespace
 
 DownloadPage::DownloadPage(QWidget* parent)
-    : PropertyPage(res::IDD_GETDATA_PAGE, QStringLiteral("Download Recorded Data"), parent) {}
+    : PropertyPage(res::IDD_GETDATA_PAGE, tr("Download Recorded Data"), parent) {}
 
 DownloadPage::~DownloadPage() = default;
 
@@ -61,18 +63,18 @@ QWidget* DownloadPage::control(int id) const { return app::findControl(this, id)
 
 void DownloadPage::buildControls() {
     // Downloading range
-    auto* range = tag(new QGroupBox(QStringLiteral("Downloading Range"), this), IDC_RANGE_GROUP);
-    allData_ = tag(new QRadioButton(QStringLiteral("&All Data"), range), IDC_ALL_DATA);
-    selectDownload_ = tag(new QRadioButton(QStringLiteral("Se&lect Download"), range), IDC_SELECT_DOWNLOAD);
+    auto* range = tag(new QGroupBox(tr("Downloading Range"), this), IDC_RANGE_GROUP);
+    allData_ = tag(new QRadioButton(tr("&All Data"), range), IDC_ALL_DATA);
+    selectDownload_ = tag(new QRadioButton(tr("Se&lect Download"), range), IDC_SELECT_DOWNLOAD);
     rangeGroup_ = new QButtonGroup(this);
     rangeGroup_->addButton(allData_, 0);
     rangeGroup_->addButton(selectDownload_, 1);
-    count_ = tag(new QLineEdit(range), IDC_COUNT, QStringLiteral("Number of hours or days"));
+    count_ = tag(new QLineEdit(range), IDC_COUNT, tr("Number of hours or days"));
     count_->setMaxLength(kCountMaxLength);
     count_->setMaximumWidth(60);
-    unit_ = tag(new QComboBox(range), IDC_UNIT, QStringLiteral("Unit of the number"));
-    unit_->addItems({QStringLiteral("hour"), QStringLiteral("day")});
-    auto* before = tag(new QLabel(QStringLiteral("before"), range), IDC_BEFORE);
+    unit_ = tag(new QComboBox(range), IDC_UNIT, tr("Unit of the number"));
+    unit_->addItems({tr("hour"), tr("day")});
+    auto* before = tag(new QLabel(tr("before"), range), IDC_BEFORE);
     auto* rangeGrid = new QGridLayout(range);
     rangeGrid->addWidget(allData_, 0, 0, 1, 4);
     rangeGrid->addWidget(selectDownload_, 1, 0);
@@ -80,39 +82,39 @@ void DownloadPage::buildControls() {
     rangeGrid->addWidget(unit_, 1, 2);
     rangeGrid->addWidget(before, 1, 3);
 
-    download_ = tag(new QPushButton(QStringLiteral("&Download"), this), IDC_DOWNLOAD);
+    download_ = tag(new QPushButton(tr("&Download"), this), IDC_DOWNLOAD);
     download_->setDefault(true);
     download_->setAutoDefault(true);
-    cancel_ = tag(new QPushButton(QStringLiteral("Ca&ncel Downloading"), this), IDC_CANCEL_DOWNLOADING);
-    detailed_ = tag(new QPushButton(QStringLiteral("D&etailed Settings"), this), IDC_DETAILED_SETTINGS);
-    help_ = tag(new QPushButton(QStringLiteral("Hel&p"), this), IDC_HELP);
+    cancel_ = tag(new QPushButton(tr("Ca&ncel Downloading"), this), IDC_CANCEL_DOWNLOADING);
+    detailed_ = tag(new QPushButton(tr("D&etailed Settings"), this), IDC_DETAILED_SETTINGS);
+    help_ = tag(new QPushButton(tr("Hel&p"), this), IDC_HELP);
 
     // Downloading status: a label and a read-only text per header field, one field a row
     // so that the values have the page's width; a value wider still ends in "..." and
     // keeps its whole text in the tooltip.
-    auto* status = tag(new QGroupBox(QStringLiteral("Downloading Status"), this), IDC_STATUS_GROUP);
+    auto* status = tag(new QGroupBox(tr("Downloading Status"), this), IDC_STATUS_GROUP);
     auto* statusGrid = new QGridLayout(status);
     statusGrid->setVerticalSpacing(2);
     int row = 0;
     auto field = [&](const char* label, int id) {
-        auto* caption = new QLabel(QString::fromUtf8(label), status);
-        auto* value = tag(new ElidedLabel(status), id, QString::fromUtf8(label));
+        auto* caption = new QLabel(platform::ui(label), status);
+        auto* value = tag(new ElidedLabel(status), id, platform::ui(label));
         statusGrid->addWidget(caption, row, 0);
         statusGrid->addWidget(value, row, 1);
         ++row;
         return value;
     };
-    groupName_ = field("Group Name", IDC_GROUP_NAME);
-    unitName_ = field("Remote Unit Name", IDC_UNIT_NAME);
-    startingMethod_ = field("Starting Method :", IDC_STARTING_METHOD);
-    recMode_ = field("Rec. Mode", IDC_REC_MODE);
-    startTime_ = field("Start Date/Time", IDC_START_TIME);
-    interval_ = field("Rec. Interval", IDC_INTERVAL);
-    measuringMode_ = field("Measuring Mode", IDC_MEASURING_MODE);
-    battery_ = field("Battery Life", IDC_BATTERY);
+    groupName_ = field(QT_TRANSLATE_NOOP("hxl", "Group Name"), IDC_GROUP_NAME);
+    unitName_ = field(QT_TRANSLATE_NOOP("hxl", "Remote Unit Name"), IDC_UNIT_NAME);
+    startingMethod_ = field(QT_TRANSLATE_NOOP("hxl", "Starting Method :"), IDC_STARTING_METHOD);
+    recMode_ = field(QT_TRANSLATE_NOOP("hxl", "Rec. Mode"), IDC_REC_MODE);
+    startTime_ = field(QT_TRANSLATE_NOOP("hxl", "Start Date/Time"), IDC_START_TIME);
+    interval_ = field(QT_TRANSLATE_NOOP("hxl", "Rec. Interval"), IDC_INTERVAL);
+    measuringMode_ = field(QT_TRANSLATE_NOOP("hxl", "Measuring Mode"), IDC_MEASURING_MODE);
+    battery_ = field(QT_TRANSLATE_NOOP("hxl", "Battery Life"), IDC_BATTERY);
     statusGrid->setColumnStretch(1, 1);
 
-    progress_ = tag(new QProgressBar(status), IDC_PROGRESS, QStringLiteral("Download progress"));
+    progress_ = tag(new QProgressBar(status), IDC_PROGRESS, tr("Download progress"));
     progress_->setRange(0, download::kProgressMax);
     progress_->setValue(0);
     progress_->setTextVisible(false);
@@ -120,17 +122,20 @@ void DownloadPage::buildControls() {
     const char* marks[] = {"0", "25", "50", "75", "100%"};
     for (std::size_t i = 0; i < std::size(marks); ++i) {
         if (i) scale->addStretch(1);
-        scale->addWidget(new QLabel(QString::fromUtf8(marks[i]), status));
+        scale->addWidget(new QLabel(platform::ui(marks[i]), status));
     }
-    pulseLabel_ = tag(new QLineEdit(status), IDC_PULSE_LABEL, QStringLiteral("Pulse total label"));
-    pulseTotal_ = tag(new QLineEdit(status), IDC_PULSE_TOTAL, QStringLiteral("Total Number of Pulses"));
-    dataCount_ = tag(new QLineEdit(status), IDC_DATA_COUNT, QStringLiteral("Data count"));
+    pulseLabel_ = tag(new QLineEdit(status), IDC_PULSE_LABEL, tr("Pulse total label"));
+    pulseTotal_ = tag(new QLineEdit(status), IDC_PULSE_TOTAL, tr("Total Number of Pulses"));
+    dataCount_ = tag(new QLineEdit(status), IDC_DATA_COUNT, tr("Data count"));
     for (QLineEdit* e : {pulseLabel_, pulseTotal_, dataCount_}) e->setReadOnly(true);
     // Each box is as wide as the widest text it can get: a full memory's count, the
     // largest total a header holds, so that none of them scrolls its first digits away.
     const std::pair<QLineEdit*, const char*> widest[] = {
-        {pulseLabel_, "Total Number of Pulses"}, {pulseTotal_, "2147483647"}, {dataCount_, "16000 / 16000 Data"}};
-    for (auto [box, text] : widest) box->setMinimumWidth(app::lineEditWidthFor(*box, QString::fromUtf8(text)));
+        {pulseLabel_, QT_TRANSLATE_NOOP("hxl", "Total Number of Pulses")}, {pulseTotal_, "2147483647"}, {dataCount_, "16000 / 16000 Data"}};
+    // The label box gets the English text from a header as well as the translated one.
+    for (auto [box, text] : widest)
+        box->setMinimumWidth(std::max(app::lineEditWidthFor(*box, platform::ui(text)),
+                                      app::lineEditWidthFor(*box, QString::fromUtf8(text))));
     statusGrid->addWidget(progress_, row, 0, 1, 2);
     statusGrid->addLayout(scale, row + 1, 0, 1, 2);
     auto* counts = new QHBoxLayout;
@@ -237,13 +242,13 @@ void DownloadPage::ResetDownloadDisplay() {
 bool DownloadPage::computeRange(std::uint32_t& range) {
     range = 0;
     if (!exchangeIntoState()) {
-        platform::showMessage(QString::fromUtf8(kNotAnInteger));
+        platform::showMessage(platform::ui(kNotAnInteger));
         return false;
     }
     if (state_.rangeChoice == 0) return true;
     const std::optional<std::uint32_t> seconds = download::ComputeRangeSeconds(state_.count, unit_->currentIndex());
     if (!seconds) {
-        platform::showMessage(QString::fromUtf8(download::kInvalidSetting));
+        platform::showMessage(platform::ui(download::kInvalidSetting));
         return false;
     }
     range = *seconds;
@@ -318,13 +323,14 @@ void DownloadPage::showHeader(const download::HeaderTexts& t) {
     platform::postTo(displayRecipient_, [this, t] {
         groupName_->setText(QString::fromStdString(t.groupName));
         unitName_->setText(QString::fromStdString(t.unitName));
-        startingMethod_->setText(QString::fromStdString(t.startingMethod));
-        recMode_->setText(QString::fromStdString(t.recordingMode));
+        // The names of methods, modes and intervals are the engine's English ones.
+        startingMethod_->setText(platform::ui(t.startingMethod.c_str()));
+        recMode_->setText(platform::ui(t.recordingMode.c_str()));
         startTime_->setText(QString::fromStdString(t.startDateTime));
-        interval_->setText(QString::fromStdString(t.interval));
+        interval_->setText(platform::ui(t.interval.c_str()));
         measuringMode_->setText(QString::fromStdString(t.measuringMode));
         battery_->setText(QString::fromStdString(t.battery));
-        pulseLabel_->setText(QString::fromStdString(t.pulseLabel));
+        pulseLabel_->setText(platform::ui(t.pulseLabel.c_str()));
         pulseTotal_->setText(QString::fromStdString(t.pulseTotal));
     });
 }

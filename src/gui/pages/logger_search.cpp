@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Auto Detect" of the Communication Port Settings page: the page's side of the logger
 // search (texts, buttons, the question); the search itself is the engine's.
+#include "engine/platform/translations.h"
 #include "gui/pages/comset_page.h"
 
 #include "engine/device/connection.h"
@@ -43,7 +44,7 @@ void PortSettingsPage::SearchSerial() {
         if (platform::askYesNo(device::SetSerialQuestion(port))) SetCommunication(false);
     };
     const int found = device::SearchSerialPorts(conn, block_, state_.available, state_.availableCount, hooks);
-    if (!found) state_.detectionText = QString::fromUtf8(device::kNotConnectedText);
+    if (!found) state_.detectionText = platform::ui(device::kNotConnectedText);
     showState();
     setFocus();
 }
@@ -53,11 +54,11 @@ void PortSettingsPage::SearchUsb() {
     // Only to release the port at the end: the model query sets and clears the busy state.
     device::DeviceOperation op(conn, device::BusyRule::Leave);
     if (device::UsbLoggerFound(conn)) {
-        state_.detectionText = QString::fromUtf8(device::kFoundUsbText);
+        state_.detectionText = platform::ui(device::kFoundUsbText);
         showState();
-        if (platform::askYesNo(QString::fromUtf8(device::kSetUsbQuestion))) SetCommunication(false);
+        if (platform::askYesNo(platform::ui(device::kSetUsbQuestion))) SetCommunication(false);
     } else {
-        state_.detectionText = QString::fromUtf8(device::kNotConnectedText);
+        state_.detectionText = platform::ui(device::kNotConnectedText);
         showState();
     }
     showState();

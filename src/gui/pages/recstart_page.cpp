@@ -1,5 +1,6 @@
 #include "gui/pages/recstart_page.h"
 
+#include "engine/platform/translations.h"
 #include "engine/device/code_tables.h"
 #include "engine/device/comm_state.h"
 #include "engine/device/connection.h"
@@ -56,12 +57,12 @@ std::string& fieldText(recording::StartFields& f, recording::DateField which) {
 const char* fieldName(recording::DateField which) {
     using enum recording::DateField;
     switch (which) {
-    case Year: return "Start year";
-    case Month: return "Start month";
-    case Day: return "Start day";
-    case Hour: return "Start hour";
-    case Minute: return "Start minute";
-    case Second: return "Start second";
+    case Year: return QT_TRANSLATE_NOOP("hxl", "Start year");
+    case Month: return QT_TRANSLATE_NOOP("hxl", "Start month");
+    case Day: return QT_TRANSLATE_NOOP("hxl", "Start day");
+    case Hour: return QT_TRANSLATE_NOOP("hxl", "Start hour");
+    case Minute: return QT_TRANSLATE_NOOP("hxl", "Start minute");
+    case Second: return QT_TRANSLATE_NOOP("hxl", "Start second");
     }
     return "";
 }
@@ -71,7 +72,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 RecordingPage::RecordingPage(QWidget* parent)
-    : PropertyPage(res::IDD_RECSTART_PAGE, QStringLiteral("Start Recording"), parent) {}
+    : PropertyPage(res::IDD_RECSTART_PAGE, tr("Start Recording"), parent) {}
 
 RecordingPage::~RecordingPage() = default;
 
@@ -91,14 +92,14 @@ bool RecordingPage::timerRunning() const { return timer_ && timer_->isActive(); 
 
 void RecordingPage::buildControls() {
     // Registration
-    auto* registration = tag(new QGroupBox(QStringLiteral("Registration"), this), IDC_REGISTRATION_GROUP);
-    auto* groupLabel = tag(new QLabel(QStringLiteral("GroupName :"), registration), IDC_GROUP_LABEL);
-    auto* unitLabel = tag(new QLabel(QStringLiteral("Unit Name :"), registration), IDC_UNIT_LABEL);
-    auto* note = tag(new QLabel(QStringLiteral("*Registration Contents is only displayed\nafter pressing \"Get Settings\"."),
+    auto* registration = tag(new QGroupBox(tr("Registration"), this), IDC_REGISTRATION_GROUP);
+    auto* groupLabel = tag(new QLabel(tr("GroupName :"), registration), IDC_GROUP_LABEL);
+    auto* unitLabel = tag(new QLabel(tr("Unit Name :"), registration), IDC_UNIT_LABEL);
+    auto* note = tag(new QLabel(tr("*Registration Contents is only displayed\nafter pressing \"Get Settings\"."),
                                 registration),
                      IDC_REGISTRATION_NOTE);
-    groupName_ = tag(new QLineEdit(registration), IDC_GROUP_NAME, QStringLiteral("GroupName"));
-    unitName_ = tag(new QLineEdit(registration), IDC_UNIT_NAME, QStringLiteral("Unit Name"));
+    groupName_ = tag(new QLineEdit(registration), IDC_GROUP_NAME, tr("GroupName"));
+    unitName_ = tag(new QLineEdit(registration), IDC_UNIT_NAME, tr("Unit Name"));
     groupName_->setReadOnly(true);
     unitName_->setReadOnly(true);
     groupLabel->setBuddy(groupName_);
@@ -111,30 +112,31 @@ void RecordingPage::buildControls() {
     regGrid->addWidget(note, 2, 0, 1, 2);
 
     // Buttons. The mnemonics avoid the menu bar's letters (G, C, S, H).
-    start_ = tag(new QPushButton(QStringLiteral("Start &Recording"), this), IDC_START_RECORDING);
+    start_ = tag(new QPushButton(tr("Start &Recording"), this), IDC_START_RECORDING);
     start_->setDefault(true);
     start_->setAutoDefault(true);
-    getSettings_ = tag(new QPushButton(QStringLiteral("Ge&t Settings"), this), IDC_GET_SETTINGS);
-    stop_ = tag(new QPushButton(QStringLiteral("Sto&p Recording"), this), IDC_STOP_RECORDING);
-    detailed_ = tag(new QPushButton(QStringLiteral("&Detailed Settings"), this), IDC_DETAILED_SETTINGS);
-    help_ = tag(new QPushButton(QStringLiteral("He&lp"), this), IDC_HELP);
+    getSettings_ = tag(new QPushButton(tr("Ge&t Settings"), this), IDC_GET_SETTINGS);
+    stop_ = tag(new QPushButton(tr("Sto&p Recording"), this), IDC_STOP_RECORDING);
+    detailed_ = tag(new QPushButton(tr("&Detailed Settings"), this), IDC_DETAILED_SETTINGS);
+    help_ = tag(new QPushButton(tr("He&lp"), this), IDC_HELP);
 
     // Start date and time
-    auto* startGroup = tag(new QGroupBox(QStringLiteral("Recording Start Date/Time"), this), IDC_START_GROUP);
-    programmed_ = tag(new QRadioButton(QStringLiteral("Progr&ammed Start"), startGroup), IDC_PROGRAMMED_START);
-    immediate_ = tag(new QRadioButton(QStringLiteral("&Immediate Start"), startGroup), IDC_IMMEDIATE_START);
+    auto* startGroup = tag(new QGroupBox(tr("Recording Start Date/Time"), this), IDC_START_GROUP);
+    programmed_ = tag(new QRadioButton(tr("Progr&ammed Start"), startGroup), IDC_PROGRAMMED_START);
+    immediate_ = tag(new QRadioButton(tr("&Immediate Start"), startGroup), IDC_IMMEDIATE_START);
     auto* startMethods = new QButtonGroup(this);
     startMethods->addButton(programmed_, 0);
     startMethods->addButton(immediate_, 1);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         fields_[i] = tag(new QLineEdit(startGroup), recording::kStartFieldIds[i]);
         // Two digits, or four for the year, and the field's frame.
-        fields_[i]->setMaximumWidth(fields_[i]->fontMetrics().horizontalAdvance(i == 2 ? QStringLiteral("00000") : QStringLiteral("000")) + 10);
+        // Fixed: a narrower column (a translation) must not cut the year's digits.
+        fields_[i]->setFixedWidth(fields_[i]->fontMetrics().horizontalAdvance(i == 2 ? QStringLiteral("00000") : QStringLiteral("000")) + 10);
     }
-    dateHint_ = tag(new QLineEdit(startGroup), IDC_DATE_HINT, QStringLiteral("Date order"));
+    dateHint_ = tag(new QLineEdit(startGroup), IDC_DATE_HINT, tr("Date order"));
     dateHint_->setReadOnly(true);
     auto sep = [&](const char* text, int id) {
-        auto* l = tag(new QLabel(QString::fromUtf8(text), startGroup), id);
+        auto* l = tag(new QLabel(platform::ui(text), startGroup), id);
         l->setAlignment(Qt::AlignCenter);
         return l;
     };
@@ -161,45 +163,45 @@ void RecordingPage::buildControls() {
     startBox->addLayout(timeRow);
 
     // Recording mode and interval
-    auto* modeGroup = tag(new QGroupBox(QStringLiteral("Recording Mode"), this), IDC_MODE_GROUP);
-    oneTime_ = tag(new QRadioButton(QStringLiteral("&One Time"), modeGroup), IDC_ONE_TIME);
-    endless_ = tag(new QRadioButton(QStringLiteral("&Endless"), modeGroup), IDC_ENDLESS);
+    auto* modeGroup = tag(new QGroupBox(tr("Recording Mode"), this), IDC_MODE_GROUP);
+    oneTime_ = tag(new QRadioButton(tr("&One Time"), modeGroup), IDC_ONE_TIME);
+    endless_ = tag(new QRadioButton(tr("&Endless"), modeGroup), IDC_ENDLESS);
     auto* recModes = new QButtonGroup(this);
     recModes->addButton(oneTime_, 0);
     recModes->addButton(endless_, 1);
     auto* modeRow = new QVBoxLayout(modeGroup);
     modeRow->addWidget(oneTime_);
     modeRow->addWidget(endless_);
-    auto* intervalGroup = tag(new QGroupBox(QStringLiteral("Recording Interval"), this), IDC_INTERVAL_GROUP);
-    intervalList_ = tag(new QComboBox(intervalGroup), IDC_INTERVAL_LIST, QStringLiteral("Recording Interval"));
+    auto* intervalGroup = tag(new QGroupBox(tr("Recording Interval"), this), IDC_INTERVAL_GROUP);
+    intervalList_ = tag(new QComboBox(intervalGroup), IDC_INTERVAL_LIST, tr("Recording Interval"));
     (new QVBoxLayout(intervalGroup))->addWidget(intervalList_);
 
     // Present and finish time: read-only texts; the group titles name them for screen readers.
     auto timeBox = [&](const char* title, int groupId, QLabel*& date, int dateId, QLabel*& time, int timeId) {
-        auto* g = tag(new QGroupBox(QString::fromUtf8(title), this), groupId);
+        auto* g = tag(new QGroupBox(platform::ui(title), this), groupId);
         date = tag(new QLabel(g), dateId);
         time = tag(new QLabel(g), timeId);
-        date->setAccessibleDescription(QString::fromUtf8(title));
-        time->setAccessibleDescription(QString::fromUtf8(title));
+        date->setAccessibleDescription(platform::ui(title));
+        time->setAccessibleDescription(platform::ui(title));
         auto* row = new QHBoxLayout(g);
         row->addWidget(date);
         row->addWidget(time);
         return g;
     };
     QGroupBox* presentGroup =
-        timeBox("Present Date/Time", IDC_PRESENT_GROUP, presentDate_, IDC_PRESENT_DATE, presentTime_, IDC_PRESENT_TIME);
+        timeBox(QT_TRANSLATE_NOOP("hxl", "Present Date/Time"), IDC_PRESENT_GROUP, presentDate_, IDC_PRESENT_DATE, presentTime_, IDC_PRESENT_TIME);
     QGroupBox* finishGroup =
-        timeBox("Est. Finish Date/Time", IDC_FINISH_GROUP, finishDate_, IDC_FINISH_DATE, finishTime_, IDC_FINISH_TIME);
+        timeBox(QT_TRANSLATE_NOOP("hxl", "Est. Finish Date/Time"), IDC_FINISH_GROUP, finishDate_, IDC_FINISH_DATE, finishTime_, IDC_FINISH_TIME);
 
     // Measuring mode
-    auto* measuring = tag(new QGroupBox(QStringLiteral("Measuring Mode"), this), IDC_MEASURING_GROUP);
-    change_ = tag(new QCheckBox(QStringLiteral("Cha&nge"), measuring), IDC_CHANGE);
-    auto* voltage = tag(new QGroupBox(QStringLiteral("Voltage"), measuring), IDC_VOLTAGE_GROUP);
-    auto* pulse = tag(new QGroupBox(QStringLiteral("Pulse"), measuring), IDC_PULSE_GROUP);
-    const char* modeTexts[6] = {"instantaneo&us value", "a&verage value", "&moisture", "R&ising", "&Falling", "E&vent"};
+    auto* measuring = tag(new QGroupBox(tr("Measuring Mode"), this), IDC_MEASURING_GROUP);
+    change_ = tag(new QCheckBox(tr("Cha&nge"), measuring), IDC_CHANGE);
+    auto* voltage = tag(new QGroupBox(tr("Voltage"), measuring), IDC_VOLTAGE_GROUP);
+    auto* pulse = tag(new QGroupBox(tr("Pulse"), measuring), IDC_PULSE_GROUP);
+    const char* modeTexts[6] = {QT_TRANSLATE_NOOP("hxl", "instantaneo&us value"), QT_TRANSLATE_NOOP("hxl", "a&verage value"), QT_TRANSLATE_NOOP("hxl", "&moisture"), QT_TRANSLATE_NOOP("hxl", "R&ising"), QT_TRANSLATE_NOOP("hxl", "&Falling"), QT_TRANSLATE_NOOP("hxl", "E&vent")};
     modeGroup_ = new QButtonGroup(this);
     for (int i = 0; i < 6; ++i) {
-        modes_[i] = tag(new QRadioButton(QString::fromUtf8(modeTexts[i]), i < 3 ? voltage : pulse), kModeIds[i]);
+        modes_[i] = tag(new QRadioButton(platform::ui(modeTexts[i]), i < 3 ? voltage : pulse), kModeIds[i]);
         modeGroup_->addButton(modes_[i], i);
     }
     auto* voltageBox = new QVBoxLayout(voltage);
@@ -211,11 +213,11 @@ void RecordingPage::buildControls() {
     measuringBox->addWidget(voltage);
     measuringBox->addWidget(pulse);
 
-    preheatGroup_ = tag(new QGroupBox(QStringLiteral("Preheat Time"), this), IDC_PREHEAT_GROUP);
-    preheatList_ = tag(new QComboBox(preheatGroup_), IDC_PREHEAT_LIST, QStringLiteral("Preheat Time"));
+    preheatGroup_ = tag(new QGroupBox(tr("Preheat Time"), this), IDC_PREHEAT_GROUP);
+    preheatList_ = tag(new QComboBox(preheatGroup_), IDC_PREHEAT_LIST, tr("Preheat Time"));
     (new QVBoxLayout(preheatGroup_))->addWidget(preheatList_);
-    auto* batteryGroup = tag(new QGroupBox(QStringLiteral("Battery Life"), this), IDC_BATTERY_GROUP);
-    battery_ = tag(new QLineEdit(batteryGroup), IDC_BATTERY, QStringLiteral("Battery Life"));
+    auto* batteryGroup = tag(new QGroupBox(tr("Battery Life"), this), IDC_BATTERY_GROUP);
+    battery_ = tag(new QLineEdit(batteryGroup), IDC_BATTERY, tr("Battery Life"));
     battery_->setReadOnly(true);
     battery_->setAlignment(Qt::AlignCenter);
     (new QVBoxLayout(batteryGroup))->addWidget(battery_);
@@ -291,19 +293,19 @@ void RecordingPage::OnCreatePage() {
     buildControls();
     connectHandlers();
     InitStartPage();
-    modes_[2]->setToolTip(QString::fromUtf8(kMoistureTip).remove(QLatin1Char('\r')));
+    modes_[2]->setToolTip(platform::ui(kMoistureTip).remove(QLatin1Char('\r')));
 }
 
 void RecordingPage::InitStartPage() {
     lastUsed_ = recording::LoadLastSettings();
     dateFormat_ = app::dateFormatPreference();
-    state_.dateHint = QString::fromUtf8(recording::StartFieldHint(dateFormat_));
+    state_.dateHint = platform::ui(recording::StartFieldHint(dateFormat_));
     const auto order = recording::StartFieldOrder(dateFormat_);
-    for (std::size_t i = 0; i < fields_.size(); ++i) fields_[i]->setAccessibleName(QString::fromUtf8(fieldName(order[i])));
+    for (std::size_t i = 0; i < fields_.size(); ++i) fields_[i]->setAccessibleName(platform::ui(fieldName(order[i])));
 
     preheatList_->clear();
     for (const device::PreheatRow& row : device::PreheatRows())
-        preheatList_->addItem(QStringLiteral("  ") + QString::fromUtf8(row.text));
+        preheatList_->addItem(QStringLiteral("  ") + platform::ui(row.text));
     const recording::StartPageState initial = recording::InitialStartPage(lastUsed_, clock());
     preheatList_->setCurrentIndex(initial.preheatIndex);
 
@@ -321,7 +323,7 @@ void RecordingPage::InitStartPage() {
 
     intervalList_->clear();
     for (const device::IntervalRow& row : device::IntervalRows())
-        intervalList_->addItem(QStringLiteral("  ") + QString::fromUtf8(row.text));
+        intervalList_->addItem(QStringLiteral("  ") + platform::ui(row.text));
     intervalList_->setCurrentIndex(initial.intervalIndex);
     intervalIndex_ = intervalList_->currentIndex();
 

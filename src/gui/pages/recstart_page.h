@@ -15,6 +15,7 @@
 #include <array>
 #include <ctime>
 #include <optional>
+#include <QtGlobal>
 
 class QButtonGroup;
 class QCheckBox;
@@ -79,7 +80,7 @@ inline constexpr int IDC_BATTERY = 1034;
 }  // namespace res::recstart
 
 inline constexpr char kMoistureTip[] =
-    "Before carrying out a moisture recording session,\r\n set up [Moisture Probe Settings] in the [Settings] Menu.";
+    QT_TRANSLATE_NOOP("hxl", "Before carrying out a moisture recording session,\r\n set up [Moisture Probe Settings] in the [Settings] Menu.");
 inline constexpr int kMoistureTipWidth = 350;
 
 class RecordingPage : public PropertyPage {

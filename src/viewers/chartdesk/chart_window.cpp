@@ -82,8 +82,8 @@ ChartWindow::ChartWindow(QWidget* parent)
     plot_ = new QCustomPlot;
     // It queues a redraw of itself when made; it is drawn when it is first shown anyway.
     QCoreApplication::removePostedEvents(plot_, QEvent::MetaCall);
-    plot_->setAccessibleName(QStringLiteral("Graph"));
-    plot_->setAccessibleDescription(QStringLiteral("Press F6 for the table of the visible values"));
+    plot_->setAccessibleName(tr("Graph"));
+    plot_->setAccessibleDescription(tr("Press F6 for the table of the visible values"));
     plot_->setFocusPolicy(Qt::StrongFocus);
     plot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     // Thin unsmoothed lines: many thousand points redraw fast, and a colour stays one colour.
@@ -122,10 +122,10 @@ ChartWindow::ChartWindow(QWidget* parent)
     });
 
 
-    hint_ = new QLabel(QStringLiteral("No file is open.\n\nOpen a voltage/pulse file (.ovs) with File > Open (Ctrl+O),\n"
+    hint_ = new QLabel(tr("No file is open.\n\nOpen a voltage/pulse file (.ovs) with File > Open (Ctrl+O),\n"
                                       "or drop one here."));
     hint_->setAlignment(Qt::AlignCenter);
-    hint_->setAccessibleName(QStringLiteral("No file open"));
+    hint_->setAccessibleName(tr("No file open"));
     hint_->setAutoFillBackground(true);
 
     stack_ = new QStackedWidget;
@@ -133,15 +133,15 @@ ChartWindow::ChartWindow(QWidget* parent)
     stack_->addWidget(plot_);
 
     list_ = new QTreeWidget;
-    list_->setAccessibleName(QStringLiteral("Curves"));
+    list_->setAccessibleName(tr("Curves"));
     list_->setRootIsDecorated(false);
     // Every row one line high: a statistics update then lays out no rows.
     list_->setUniformRowHeights(true);
     list_->setItemDelegate(new CurveListDelegate(list_));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setHeaderLabels({QStringLiteral("Curve"), QStringLiteral("Unit"), QStringLiteral("Min"),
-                            QStringLiteral("Max"), QStringLiteral("Mean"), QStringLiteral("Cursor"),
-                            QStringLiteral("Excursions"), QStringLiteral("Time outside")});
+    list_->setHeaderLabels({tr("Curve"), tr("Unit"), tr("Min"),
+                            tr("Max"), tr("Mean"), tr("Cursor"),
+                            tr("Excursions"), tr("Time outside")});
     connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (syncing_ || column != kColName) return;
         for (std::size_t i = 0; i < curves_.size(); ++i)
@@ -158,9 +158,9 @@ ChartWindow::ChartWindow(QWidget* parent)
     setCentralWidget(splitter);
 
     cursorLabel_ = new QLabel;
-    cursorLabel_->setAccessibleName(QStringLiteral("Cursor time"));
+    cursorLabel_->setAccessibleName(tr("Cursor time"));
     statusLabel_ = new QLabel;
-    statusLabel_->setAccessibleName(QStringLiteral("Visible range"));
+    statusLabel_->setAccessibleName(tr("Visible range"));
     statusBar()->addWidget(statusLabel_, 1);
     statusBar()->addPermanentWidget(cursorLabel_);
 
@@ -195,11 +195,11 @@ viewer::SeriesImageWriter ChartWindow::archiveImageWriter() {
 void ChartWindow::laterRecent(const QStringList& paths) { viewer::addRecentSoon(recent_, recentSave_, this, paths); }
 
 void ChartWindow::buildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, &ChartWindow::onOpen);
-    recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&Open..."), QKeySequence::Open, this, &ChartWindow::onOpen);
+    recentMenu_ = file->addMenu(tr("Open &Recent"));
     rebuildRecentMenu();
-    file->addAction(QStringLiteral("Open from &Archive..."), this, [this] {
+    file->addAction(tr("Open from &Archive..."), this, [this] {
         auto series = viewer::chooseArchivedSeries(this, viewer::SeriesSort::Sampled, archiveImageWriter());
         if (!series) return;
         const QString title = viewer::seriesTitle(series->info, dateFormat_);
@@ -209,21 +209,21 @@ void ChartWindow::buildMenus() {
         showCurve(std::move(c));
     });
     file->addSeparator();
-    exportActions_ << file->addAction(QStringLiteral("Export Visible Range as &CSV..."), this, &ChartWindow::onExportCsv);
-    exportActions_ << file->addAction(QStringLiteral("Export Visible Range as &XLSX..."), this, &ChartWindow::onExportXlsx);
-    csvLocale_ = file->addAction(QStringLiteral("CSV with the System's &Separators"));
+    exportActions_ << file->addAction(tr("Export Visible Range as &CSV..."), this, &ChartWindow::onExportCsv);
+    exportActions_ << file->addAction(tr("Export Visible Range as &XLSX..."), this, &ChartWindow::onExportXlsx);
+    csvLocale_ = file->addAction(tr("CSV with the System's &Separators"));
     csvLocale_->setCheckable(true);
-    exportActions_ << file->addAction(QStringLiteral("Export Graph as P&NG..."), this, [this] { onExportImage(false); });
-    exportActions_ << file->addAction(QStringLiteral("Export Graph as P&DF..."), this, [this] { onExportImage(true); });
+    exportActions_ << file->addAction(tr("Export Graph as P&NG..."), this, [this] { onExportImage(false); });
+    exportActions_ << file->addAction(tr("Export Graph as P&DF..."), this, [this] { onExportImage(true); });
     file->addSeparator();
-    exportActions_ << file->addAction(QStringLiteral("&Report..."), this, &ChartWindow::onExportReport);
-    exportActions_ << file->addAction(QStringLiteral("&Print..."), QKeySequence::Print, this, &ChartWindow::onPrint);
+    exportActions_ << file->addAction(tr("&Report..."), this, &ChartWindow::onExportReport);
+    exportActions_ << file->addAction(tr("&Print..."), QKeySequence::Print, this, &ChartWindow::onPrint);
     file->addSeparator();
-    file->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, &QWidget::close);
+    file->addAction(tr("E&xit"), QKeySequence::Quit, this, &QWidget::close);
 
     // The view keys act on the plot and the table only; elsewhere Home and +/- keep their
     // usual meaning.
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* view = menuBar()->addMenu(tr("&View"));
     auto addViewAction = [&](const QString& text, const QKeySequence& key, auto slot) {
         QAction* a = view->addAction(text, this, slot);
         a->setShortcut(key);
@@ -232,21 +232,21 @@ void ChartWindow::buildMenus() {
         return a;
     };
     // "=" too: the key "+" shares on many keyboards, so no Shift is needed.
-    addViewAction(QStringLiteral("Zoom &In"), QKeySequence(Qt::Key_Plus), [this] { zoom(0.5); })
+    addViewAction(tr("Zoom &In"), QKeySequence(Qt::Key_Plus), [this] { zoom(0.5); })
         ->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
-    addViewAction(QStringLiteral("Zoom &Out"), QKeySequence(Qt::Key_Minus), [this] { zoom(2.0); });
-    addViewAction(QStringLiteral("&Whole Range"), QKeySequence(Qt::Key_Home), [this] { showAll(); });
+    addViewAction(tr("Zoom &Out"), QKeySequence(Qt::Key_Minus), [this] { zoom(2.0); });
+    addViewAction(tr("&Whole Range"), QKeySequence(Qt::Key_Home), [this] { showAll(); });
     view->addSeparator();
-    QAction* table = view->addAction(QStringLiteral("Value &Table"), this, &ChartWindow::toggleValueTable);
+    QAction* table = view->addAction(tr("Value &Table"), this, &ChartWindow::toggleValueTable);
     table->setShortcut(QKeySequence(Qt::Key_F6));
 
-    QMenu* curve = menuBar()->addMenu(QStringLiteral("&Curve"));
-    curve->addAction(QStringLiteral("&Show or Hide"), this, [this] {
+    QMenu* curve = menuBar()->addMenu(tr("&Curve"));
+    curve->addAction(tr("&Show or Hide"), this, [this] {
         if (const int i = currentCurve(); i >= 0) setCurveShown(i, !isCurveShown(i));
     });
-    curve->addAction(QStringLiteral("&Colour..."), this, &ChartWindow::onChooseColour);
+    curve->addAction(tr("&Colour..."), this, &ChartWindow::onChooseColour);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     viewer::addViewerHelp(help, QStringLiteral("ChartDesk"), platform::kChartDeskTopic);
 }
 
@@ -254,7 +254,7 @@ int ChartWindow::openFiles(const QStringList& paths) {
     QStringList errors;
     const int opened = addFiles(paths, &errors);
     if (!errors.isEmpty())
-        platform::showMessage(QStringLiteral("These files could not be opened:\n") + errors.join(QLatin1Char('\n')));
+        platform::showMessage(tr("These files could not be opened:\n") + errors.join(QLatin1Char('\n')));
     return opened;
 }
 
@@ -325,7 +325,7 @@ void ChartWindow::updateTitle() {
         const Curve& c = curves_.front().data;
         setWindowTitle((c.title.isEmpty() ? QFileInfo(c.path).fileName() : c.title) + QStringLiteral(" - ") + app);
     }
-    else setWindowTitle(QStringLiteral("%1 files - %2").arg(curves_.size()).arg(app));
+    else setWindowTitle(tr("%1 files - %2").arg(curves_.size()).arg(app));
 }
 
 // The hint stands in for an empty plot only. Called after the redraws held: a plot shown
@@ -521,7 +521,7 @@ void ChartWindow::pan(double fraction) {
 void ChartWindow::setCursorTime(double time) {
     cursorTime_ = time;
     cursorSet_ = true;
-    cursorLabel_->setText(QStringLiteral("Cursor: ") + timeText(time) + QStringLiteral(" (") +
+    cursorLabel_->setText(tr("Cursor: ") + timeText(time) + tr(" (") +
                           viewer::utcOffsetsText(qint64(time), qint64(time)) + QLatin1Char(')'));
     for (Entry& e : curves_) {
         // None outside the curve's own span: its nearest sample there is no reading.
@@ -581,16 +581,16 @@ bool ChartWindow::exportXlsx(const QString& path) {
 }
 
 void ChartWindow::onExportXlsx() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Visible Range"), QString(),
-                                                QStringLiteral("Workbook (*.xlsx)"));
+    QString path = QFileDialog::getSaveFileName(this, tr("Export Visible Range"), QString(),
+                                                tr("Workbook (*.xlsx)"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xlsx");
     exportXlsx(path);
 }
 
 void ChartWindow::onExportCsv() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Visible Range"), QString(),
-                                                QStringLiteral("CSV (*.csv)"));
+    QString path = QFileDialog::getSaveFileName(this, tr("Export Visible Range"), QString(),
+                                                tr("CSV (*.csv)"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
     exportCsv(path);
@@ -685,7 +685,7 @@ QTableView* ChartWindow::valueTableView() {
     if (!table_) {
         table_ = new QTableView;
         table_->setModel(tableModel_);
-        table_->setAccessibleName(QStringLiteral("Visible values"));
+        table_->setAccessibleName(tr("Visible values"));
         table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table_->installEventFilter(this);
         stack_->addWidget(table_);
@@ -717,7 +717,7 @@ bool ChartWindow::exportReport(const QString& path) {
 }
 
 void ChartWindow::onExportReport() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Report"), QString(), QStringLiteral("PDF (*.pdf)"));
+    QString path = QFileDialog::getSaveFileName(this, tr("Report"), QString(), tr("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
     exportReport(path);
@@ -736,19 +736,19 @@ void ChartWindow::printTo(QPrinter& printer) {
 }
 
 void ChartWindow::onOpen() {
-    const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("Open"), QString(),
-                                                            QStringLiteral("Voltage/pulse files (*.ovs *.OVS)"));
+    const QStringList paths = QFileDialog::getOpenFileNames(this, tr("Open"), QString(),
+                                                            tr("Voltage/pulse files (*.ovs *.OVS)"));
     if (!paths.isEmpty()) openFiles(paths);
 }
 
 void ChartWindow::onExportImage(bool pdf) {
     const QString ext = pdf ? QStringLiteral("pdf") : QStringLiteral("png");
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Graph"), QString(),
-                                                (pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("PNG (*.png)")));
+    QString path = QFileDialog::getSaveFileName(this, tr("Export Graph"), QString(),
+                                                (pdf ? tr("PDF (*.pdf)") : tr("PNG (*.png)")));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + ext;
     if (!(pdf ? exportPdf(path) : exportPng(path)))
-        platform::showMessage(QStringLiteral("Cannot write ") + path + QLatin1Char('.'));
+        platform::showMessage(tr("Cannot write ") + path + QLatin1Char('.'));
 }
 
 void ChartWindow::onPrint() {
@@ -760,7 +760,7 @@ void ChartWindow::onPrint() {
 void ChartWindow::onChooseColour() {
     const int i = currentCurve();
     if (i < 0) return;
-    const QColor c = QColorDialog::getColor(curveColour(i), this, QStringLiteral("Curve Colour"));
+    const QColor c = QColorDialog::getColor(curveColour(i), this, tr("Curve Colour"));
     if (c.isValid()) setCurveColour(i, c);
 }
 

@@ -7,6 +7,7 @@
 #include "viewers/chartdesk/chart_export.h"
 #include "viewers/chartdesk/chart_window.h"
 #include "viewers/common/viewer_command_line.h"
+#include "engine/platform/translations.h"
 
 #include <QApplication>
 
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     desktop::FontPreload fonts;
     platform::ensureRuntimeDirectory();  // before Qt first looks it up
     QApplication qapp(argc, argv);
+    platform::installTranslations();
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30.ChartDesk"));
     platform::installMessageBoxes();

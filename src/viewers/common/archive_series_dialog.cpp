@@ -11,6 +11,7 @@
 #include "viewers/core/local_time.h"
 #include "viewers/core/series_curve.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDateTimeEdit>
@@ -49,11 +50,11 @@ bool shows(SeriesSort sort, const archive::SeriesInfo& s) {
 
 QString countHeading(SeriesSort sort) {
     switch (sort) {
-    case SeriesSort::Sampled: return QStringLiteral("Samples");
-    case SeriesSort::Events: return QStringLiteral("Events");
+    case SeriesSort::Sampled: return QCoreApplication::translate("ArchiveSeriesDialog", "Samples");
+    case SeriesSort::Events: return QCoreApplication::translate("ArchiveSeriesDialog", "Events");
     case SeriesSort::All: break;
     }
-    return QStringLiteral("Samples or Events");
+    return QCoreApplication::translate("ArchiveSeriesDialog", "Samples or Events");
 }
 
 }  // namespace
@@ -62,11 +63,11 @@ std::span<const SeriesExportFormat> exportFormats() { return kExportFormats; }
 
 ArchiveSeriesDialog::ArchiveSeriesDialog(SeriesSort sort, archive::Location location, QWidget* parent, Purpose purpose)
     : QDialog(parent), sort_(sort), purpose_(purpose), location_(std::move(location)) {
-    setWindowTitle(purpose_ == Purpose::Open ? QStringLiteral("Open from Archive") : QStringLiteral("Recording Archive"));
+    setWindowTitle(purpose_ == Purpose::Open ? tr("Open from Archive") : tr("Recording Archive"));
     text_ = new QLineEdit(this);
-    text_->setPlaceholderText(QStringLiteral("Group or unit"));
-    text_->setAccessibleName(QStringLiteral("Group or unit filter"));
-    range_ = new QCheckBox(QStringLiteral("&Between"), this);
+    text_->setPlaceholderText(tr("Group or unit"));
+    text_->setAccessibleName(tr("Group or unit filter"));
+    range_ = new QCheckBox(tr("&Between"), this);
     from_ = new QDateTimeEdit(this);
     to_ = new QDateTimeEdit(this);
     const QString format = dateTimeFormat(storedDateOrder());
@@ -75,26 +76,26 @@ ArchiveSeriesDialog::ArchiveSeriesDialog(SeriesSort sort, archive::Location loca
         e->setCalendarPopup(true);
         e->setEnabled(false);
     }
-    from_->setAccessibleName(QStringLiteral("From"));
-    to_->setAccessibleName(QStringLiteral("To"));
+    from_->setAccessibleName(tr("From"));
+    to_->setAccessibleName(tr("To"));
     to_->setDateTime(QDateTime::currentDateTime());
     from_->setDateTime(QDateTime::currentDateTime().addYears(-1));
     list_ = new QTreeWidget(this);
     list_->setRootIsDecorated(false);
     list_->setColumnCount(kColumns);
-    list_->setHeaderLabels({QStringLiteral("Series"), QStringLiteral("Group"), QStringLiteral("Unit"),
-                            QStringLiteral("Kind"), QStringLiteral("Interval"), QStringLiteral("First"),
-                            QStringLiteral("Last"), countHeading(sort_), QStringLiteral("Downloads"),
-                            QStringLiteral("Disagreements")});
-    list_->setAccessibleName(QStringLiteral("Archived series"));
+    list_->setHeaderLabels({tr("Series"), tr("Group"), tr("Unit"),
+                            tr("Kind"), tr("Interval"), tr("First"),
+                            tr("Last"), countHeading(sort_), tr("Downloads"),
+                            tr("Disagreements")});
+    list_->setAccessibleName(tr("Archived series"));
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     status_ = new QLabel(this);
     status_->setWordWrap(true);
-    status_->setAccessibleName(QStringLiteral("Archive status"));
+    status_->setAccessibleName(tr("Archive status"));
 
-    import_ = new QPushButton(QStringLiteral("&Import Files..."), this);
-    export_ = new QPushButton(QStringLiteral("E&xport"), this);
-    delete_ = new QPushButton(QStringLiteral("&Delete..."), this);
+    import_ = new QPushButton(tr("&Import Files..."), this);
+    export_ = new QPushButton(tr("E&xport"), this);
+    delete_ = new QPushButton(tr("&Delete..."), this);
     exportMenu_ = new QMenu(export_);
     export_->setMenu(exportMenu_);
     for (const SeriesExportFormat& f : kExportFormats) {
@@ -118,7 +119,7 @@ ArchiveSeriesDialog::ArchiveSeriesDialog(SeriesSort sort, archive::Location loca
     filters->addWidget(text_, 1);
     filters->addWidget(range_);
     filters->addWidget(from_);
-    filters->addWidget(new QLabel(QStringLiteral("and"), this));
+    filters->addWidget(new QLabel(tr("and"), this));
     filters->addWidget(to_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
@@ -163,7 +164,7 @@ bool ArchiveSeriesDialog::storeCall(const std::function<bool(archive::ArchiveSto
     cancelled_ = false;
     updateButtons();
     const QString before = status_->text();
-    status_->setText(QStringLiteral("Working on the archive %1...").arg(archive::describeLocation(location_)));
+    status_->setText(tr("Working on the archive %1...").arg(archive::describeLocation(location_)));
     emit storeCallStarted();
     const bool ok = platform::callOffThread([&] {
         archive::ArchiveStore store(location_);
@@ -186,7 +187,7 @@ bool ArchiveSeriesDialog::endIfCancelled() {
 void ArchiveSeriesDialog::reject() {
     if (busy_) {
         cancelled_ = true;
-        status_->setText(QStringLiteral("Cancelled: the dialog closes as soon as the archive answers."));
+        status_->setText(tr("Cancelled: the dialog closes as soon as the archive answers."));
         return;
     }
     QDialog::reject();
@@ -209,7 +210,7 @@ void ArchiveSeriesDialog::reload() {
     } else {
         for (const archive::SeriesInfo& s : all)
             if (shows(sort_, s)) series_.push_back(s);
-        status_->setText(QStringLiteral("%1: %2 series").arg(archive::describeLocation(location_)).arg(series_.size()));
+        status_->setText(tr("%1: %2 series").arg(archive::describeLocation(location_)).arg(series_.size()));
     }
     applyFilter();
 }
@@ -231,7 +232,7 @@ void ArchiveSeriesDialog::applyFilter() {
         item->setText(kGroup, s.group);
         item->setText(kUnit, s.unit);
         item->setText(kKind, seriesKindText(s.kind));
-        item->setText(kInterval, s.isEventSeries() ? QStringLiteral("---") : QStringLiteral("%1 s").arg(s.interval));
+        item->setText(kInterval, s.isEventSeries() ? QStringLiteral("---") : tr("%1 s").arg(s.interval));
         item->setText(kFirst, localDateTimeText(QDateTime::fromSecsSinceEpoch(s.first), order));
         item->setText(kLast, localDateTimeText(QDateTime::fromSecsSinceEpoch(s.last), order));
         item->setData(kSamples, Qt::DisplayRole, qlonglong(s.samples));
@@ -278,8 +279,8 @@ const archive::SeriesInfo* ArchiveSeriesDialog::infoOf(std::int64_t id) const {
 
 void ArchiveSeriesDialog::chooseImport() {
     const QStringList paths = QFileDialog::getOpenFileNames(
-        this, QStringLiteral("Import into the Archive"), {},
-        QStringLiteral("Data files (*.ovs *.ugd);;Voltage and pulse files (*.ovs);;Event files (*.ugd);;All files (*)"));
+        this, tr("Import into the Archive"), {},
+        tr("Data files (*.ovs *.ugd);;Voltage and pulse files (*.ovs);;Event files (*.ugd);;All files (*)"));
     if (!paths.isEmpty()) importFiles(paths);
 }
 
@@ -301,8 +302,8 @@ bool ArchiveSeriesDialog::importFiles(const QStringList& paths) {
                 }
                 const std::optional<archive::WriteResult> r = store.write(*d, why);
                 if (!r) return false;
-                done << QStringLiteral("%1: series %2%3, %4 new").arg(QFileInfo(path).fileName()).arg(r->seriesId)
-                            .arg(r->newSeries ? QStringLiteral(" (new)") : QString())
+                done << tr("%1: series %2%3, %4 new").arg(QFileInfo(path).fileName()).arg(r->seriesId)
+                            .arg(r->newSeries ? tr(" (new)") : QString())
                             .arg(r->newSamples);
             }
             return true;
@@ -311,7 +312,7 @@ bool ArchiveSeriesDialog::importFiles(const QStringList& paths) {
     if (endIfCancelled()) return false;
     if (!ok) problems << error;
     reload();
-    if (!done.isEmpty()) status_->setText(QStringLiteral("Imported ") + done.join(QStringLiteral("; ")));
+    if (!done.isEmpty()) status_->setText(tr("Imported ") + done.join(QStringLiteral("; ")));
     if (!problems.isEmpty()) platform::showMessage(problems.join(u'\n'));
     return problems.isEmpty();
 }
@@ -321,7 +322,7 @@ void ArchiveSeriesDialog::chooseExport(SeriesExport format) {
     if (!id) return;
     const SeriesExportFormat& f = formatOf(format);
     const QString suffix = QLatin1String(f.suffix);
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Series %1").arg(id),
+    QString path = QFileDialog::getSaveFileName(this, tr("Export Series %1").arg(id),
                                                 QStringLiteral("series-%1.%2").arg(id).arg(suffix),
                                                 QLatin1String(f.filter));
     if (path.isEmpty()) return;
@@ -356,10 +357,10 @@ bool ArchiveSeriesDialog::exportSeries(std::int64_t id, SeriesExport format, con
         updateButtons();
         if (endIfCancelled()) return false;
     } else if (!ok && error.isEmpty()) {
-        error = QStringLiteral("%1 could not be written").arg(path);
+        error = tr("%1 could not be written").arg(path);
     }
     if (ok && error.isEmpty()) {
-        status_->setText(QStringLiteral("Series %1 exported to %2").arg(id).arg(path));
+        status_->setText(tr("Series %1 exported to %2").arg(id).arg(path));
         return true;
     }
     platform::showMessage(error);
@@ -369,14 +370,14 @@ bool ArchiveSeriesDialog::exportSeries(std::int64_t id, SeriesExport format, con
 bool ArchiveSeriesDialog::deleteSeries(std::int64_t id) {
     const archive::SeriesInfo* s = infoOf(id);
     if (!s) return false;
-    const QString what = QStringLiteral("series %1 (%2, %3 %4 from %5 %6)")
+    const QString what = tr("series %1 (%2, %3 %4 from %5 %6)")
                              .arg(id)
                              .arg(seriesTitle(*s, storedDateOrder()))
                              .arg(s->samples)
-                             .arg(s->isEventSeries() ? QStringLiteral("events") : QStringLiteral("readings"))
+                             .arg(s->isEventSeries() ? tr("events") : tr("readings"))
                              .arg(s->downloads)
-                             .arg(s->downloads == 1 ? QStringLiteral("download") : QStringLiteral("downloads"));
-    if (!platform::askYesNo(QStringLiteral("Delete %1 from the archive %2?\nThe data files stay; only the archive "
+                             .arg(s->downloads == 1 ? tr("download") : tr("downloads"));
+    if (!platform::askYesNo(tr("Delete %1 from the archive %2?\nThe data files stay; only the archive "
                                            "forgets the series, and this cannot be undone.")
                                 .arg(what, archive::describeLocation(location_))))
         return false;
@@ -389,7 +390,7 @@ bool ArchiveSeriesDialog::deleteSeries(std::int64_t id) {
         platform::showMessage(error);
         return false;
     }
-    status_->setText(QStringLiteral("Deleted %1.").arg(what));
+    status_->setText(tr("Deleted %1.").arg(what));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "desktop/help.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -9,7 +10,7 @@
 namespace viewer {
 
 QAction* addViewerHelp(QMenu* menu, const QString& viewerName, int topic) {
-    QAction* action = menu->addAction(viewerName + QStringLiteral(" &Help"));
+    QAction* action = menu->addAction(QCoreApplication::translate("hxl", "%1 &Help").arg(viewerName));
     action->setShortcut(QKeySequence(Qt::Key_F1));
     QObject::connect(action, &QAction::triggered, menu, [topic] { platform::ShowHelp(topic, 1); });
     return action;

@@ -113,9 +113,9 @@ QVariant EventModel::data(const QModelIndex& index, int role) const {
 QVariant EventModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case TimeColumn: return QStringLiteral("Local Time");
-    case KindColumn: return QStringLiteral("Kind");
-    case FileColumn: return QStringLiteral("File");
+    case TimeColumn: return tr("Local Time");
+    case KindColumn: return tr("Kind");
+    case FileColumn: return tr("File");
     }
     return {};
 }

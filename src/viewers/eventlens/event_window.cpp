@@ -14,6 +14,7 @@
 #include "viewers/eventlens/event_model.h"
 #include "viewers/eventlens/kind_names_dialog.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QTimer>
 #include <QCheckBox>
@@ -42,10 +43,10 @@ const QStringList kSuffixes = {QStringLiteral(".ugd")};
 
 QString kindMnemonic(std::uint8_t code) {
     switch (code) {
-    case cfileugd::kKindFirst: return QStringLiteral("Kind &1");
-    case cfileugd::kKindSecond: return QStringLiteral("Kind &2");
-    case cfileugd::kKindThird: return QStringLiteral("Kind &3");
-    default: return QStringLiteral("&None");
+    case cfileugd::kKindFirst: return QCoreApplication::translate("EventWindow", "Kind &1");
+    case cfileugd::kKindSecond: return QCoreApplication::translate("EventWindow", "Kind &2");
+    case cfileugd::kKindThird: return QCoreApplication::translate("EventWindow", "Kind &3");
+    default: return QCoreApplication::translate("EventWindow", "&None");
     }
 }
 
@@ -60,7 +61,7 @@ EventWindow::EventWindow(QWidget* parent)
 
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("events"));
-    table_->setAccessibleName(QStringLiteral("Events"));
+    table_->setAccessibleName(tr("Events"));
     table_->setModel(filter_);
     table_->setSortingEnabled(true);
     table_->sortByColumn(EventModel::TimeColumn, Qt::AscendingOrder);
@@ -71,7 +72,7 @@ EventWindow::EventWindow(QWidget* parent)
 
     timeline_ = new TimelineView;
     timeline_->setObjectName(QStringLiteral("timeline"));
-    timeline_->setAccessibleName(QStringLiteral("Timeline of event counts"));
+    timeline_->setAccessibleName(tr("Timeline of event counts"));
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->addWidget(table_);
@@ -86,7 +87,7 @@ EventWindow::EventWindow(QWidget* parent)
     setCentralWidget(central);
 
     summary_ = new QLabel;
-    summary_->setAccessibleName(QStringLiteral("Events shown"));
+    summary_->setAccessibleName(tr("Events shown"));
     statusBar()->addWidget(summary_);
 
     buildMenus();
@@ -104,23 +105,23 @@ EventWindow::~EventWindow() = default;
 void EventWindow::laterRecent(const QStringList& paths) { viewer::addRecentSoon(recent_, recentSave_, this, paths); }
 
 void EventWindow::buildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* open = file->addAction(QStringLiteral("&Open..."), this, &EventWindow::chooseFiles);
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* open = file->addAction(tr("&Open..."), this, &EventWindow::chooseFiles);
     open->setShortcut(QKeySequence::Open);
-    recentMenu_ = file->addMenu(QStringLiteral("Open &Recent"));
+    recentMenu_ = file->addMenu(tr("Open &Recent"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &EventWindow::rebuildRecentMenu);
     rebuildRecentMenu();
-    file->addAction(QStringLiteral("Open from &Archive..."), this, [this] {
+    file->addAction(tr("Open from &Archive..."), this, [this] {
         if (const auto series = viewer::chooseArchivedSeries(this, viewer::SeriesSort::Events))
             showEvents(QStringLiteral("archive series %1").arg(series->info.id), viewer::seriesEventFile(*series),
                        viewer::seriesTitle(series->info, dateOrder_));
     });
     file->addSeparator();
-    kindNamesAction_ = file->addAction(QStringLiteral("Name Event &Kinds..."), this, &EventWindow::chooseKindNames);
+    kindNamesAction_ = file->addAction(tr("Name Event &Kinds..."), this, &EventWindow::chooseKindNames);
     kindNamesAction_->setEnabled(false);
-    exportAction_ = file->addAction(QStringLiteral("&Export CSV..."), this, &EventWindow::chooseExport);
-    file->addAction(QStringLiteral("Export &XLSX..."), this, &EventWindow::chooseXlsxExport);
-    csvLocale_ = file->addAction(QStringLiteral("CSV with the System's &Separators"));
+    exportAction_ = file->addAction(tr("&Export CSV..."), this, &EventWindow::chooseExport);
+    file->addAction(tr("Export &XLSX..."), this, &EventWindow::chooseXlsxExport);
+    csvLocale_ = file->addAction(tr("CSV with the System's &Separators"));
     csvLocale_->setCheckable(true);
     csvLocale_->setChecked(ReadSettingInt(QLatin1String(kViewerName), QLatin1String(kCsvLocaleSetting), 0) == 1);
     connect(csvLocale_, &QAction::toggled, this, [](bool on) {
@@ -128,15 +129,15 @@ void EventWindow::buildMenus() {
         if (status != 0) platform::showMessage(settings::describeWriteFailure(status));
     });
     file->addSeparator();
-    file->addAction(QStringLiteral("&Close All"), this, &EventWindow::closeAll);
-    QAction* quit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    file->addAction(tr("&Close All"), this, &EventWindow::closeAll);
+    QAction* quit = file->addAction(tr("E&xit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     viewer::addViewerHelp(help, QStringLiteral("EventLens"), platform::kEventLensTopic);
-    help->addAction(QStringLiteral("&About EventLens"), this, [this] {
-        QMessageBox::about(this, QStringLiteral("About EventLens"),
-                           QStringLiteral("EventLens shows the event files (.ugd) saved after a download."));
+    help->addAction(tr("&About EventLens"), this, [this] {
+        QMessageBox::about(this, tr("About EventLens"),
+                           tr("EventLens shows the event files (.ugd) saved after a download."));
     });
 }
 
@@ -144,28 +145,28 @@ QWidget* EventWindow::buildFilterBar() {
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* shown = new QLabel(QStringLiteral("Show:"));
+    auto* shown = new QLabel(tr("Show:"));
     row->addWidget(shown);
     for (std::uint8_t code : kKindCodes) {
         auto* box = new QCheckBox(kindMnemonic(code));
         box->setChecked(true);
-        box->setAccessibleName(QStringLiteral("Show ") + kindName(code));
+        box->setAccessibleName(tr("Show ") + kindName(code));
         connect(box, &QCheckBox::toggled, this, &EventWindow::applyFilter);
         kindBoxes_.insert(code, box);
         row->addWidget(box);
     }
     row->addSpacing(12);
 
-    rangeBox_ = new QCheckBox(QStringLiteral("&Limit to"));
-    rangeBox_->setAccessibleName(QStringLiteral("Limit to a time range"));
+    rangeBox_ = new QCheckBox(tr("&Limit to"));
+    rangeBox_->setAccessibleName(tr("Limit to a time range"));
     fromEdit_ = new QDateTimeEdit;
     toEdit_ = new QDateTimeEdit;
-    auto* fromLabel = new QLabel(QStringLiteral("Fr&om:"));
-    auto* toLabel = new QLabel(QStringLiteral("&To:"));
+    auto* fromLabel = new QLabel(tr("Fr&om:"));
+    auto* toLabel = new QLabel(tr("&To:"));
     fromLabel->setBuddy(fromEdit_);
     toLabel->setBuddy(toEdit_);
-    fromEdit_->setAccessibleName(QStringLiteral("From"));
-    toEdit_->setAccessibleName(QStringLiteral("To"));
+    fromEdit_->setAccessibleName(tr("From"));
+    toEdit_->setAccessibleName(tr("To"));
     for (QDateTimeEdit* e : {fromEdit_, toEdit_}) {
         e->setDisplayFormat(viewer::dateTimeFormat(dateOrder_));
         e->setCalendarPopup(true);
@@ -185,13 +186,13 @@ QWidget* EventWindow::buildFilterBar() {
     row->addSpacing(12);
 
     bucketCombo_ = new QComboBox;
-    bucketCombo_->addItem(QStringLiteral("Per minute"), int(BucketSize::Minute));
-    bucketCombo_->addItem(QStringLiteral("Per hour"), int(BucketSize::Hour));
-    bucketCombo_->addItem(QStringLiteral("Per day"), int(BucketSize::Day));
+    bucketCombo_->addItem(tr("Per minute"), int(BucketSize::Minute));
+    bucketCombo_->addItem(tr("Per hour"), int(BucketSize::Hour));
+    bucketCombo_->addItem(tr("Per day"), int(BucketSize::Day));
     bucketCombo_->setCurrentIndex(bucketCombo_->findData(int(BucketSize::Day)));
     connect(bucketCombo_, &QComboBox::activated, this, [this] { bucketChosen_ = true; });
-    bucketCombo_->setAccessibleName(QStringLiteral("Timeline bars"));
-    auto* bucketLabel = new QLabel(QStringLiteral("Ti&meline:"));
+    bucketCombo_->setAccessibleName(tr("Timeline bars"));
+    auto* bucketLabel = new QLabel(tr("Ti&meline:"));
     bucketLabel->setBuddy(bucketCombo_);
     connect(bucketCombo_, &QComboBox::currentIndexChanged, this, &EventWindow::updateSummary);
     row->addWidget(bucketLabel);
@@ -230,8 +231,8 @@ int EventWindow::openFiles(const QStringList& paths) {
     twice.removeAll(QString());
     if (!twice.isEmpty()) platform::showInfo(twice.join(u'\n'));
     if (!problems.isEmpty()) {
-        platform::showMessage((problems.size() == 1 ? QStringLiteral("This file could not be opened as an event file:\n")
-                                                    : QStringLiteral("These files could not be opened as event files:\n")) +
+        platform::showMessage((problems.size() == 1 ? tr("This file could not be opened as an event file:\n")
+                                                    : tr("These files could not be opened as event files:\n")) +
                               problems.join(u'\n'));
     }
     return opened;
@@ -247,7 +248,7 @@ void EventWindow::showEvents(const QString& name, const cfileugd::UgdFile& conte
 
 QString EventWindow::sharedEventsText(const QString& opened, const QStringList& sharing) {
     if (sharing.isEmpty()) return {};
-    return QStringLiteral("The events of %1 are also in %2, which is open: the list shows each of them twice. "
+    return tr("The events of %1 are also in %2, which is open: the list shows each of them twice. "
                           "Close All and open one of them to see each event once.")
         .arg(opened, sharing.join(QStringLiteral(", ")));
 }
@@ -277,7 +278,7 @@ void EventWindow::updateKindBoxes() {
         QString text = kindMnemonic(it.key());
         if (same && !shared.isEmpty()) text += QStringLiteral(" (%1)").arg(QString(shared).replace(u'&', QStringLiteral("&&")));
         it.value()->setText(text);
-        it.value()->setAccessibleName(QStringLiteral("Show ") + (same && !shared.isEmpty() ? shared : kindName(it.key())));
+        it.value()->setAccessibleName(tr("Show ") + (same && !shared.isEmpty() ? shared : kindName(it.key())));
     }
 }
 
@@ -320,22 +321,22 @@ bool EventWindow::exportXlsx(const QString& path) {
 }
 
 void EventWindow::chooseXlsxExport() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export XLSX"), QStringLiteral("events.xlsx"),
-                                                QStringLiteral("Workbook (*.xlsx)"));
+    QString path = QFileDialog::getSaveFileName(this, tr("Export XLSX"), QStringLiteral("events.xlsx"),
+                                                tr("Workbook (*.xlsx)"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xlsx");
     exportXlsx(path);
 }
 
 void EventWindow::chooseFiles() {
-    const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("Open Event Files"), {},
-                                                            QStringLiteral("Event files (*.ugd);;All files (*)"));
+    const QStringList paths = QFileDialog::getOpenFileNames(this, tr("Open Event Files"), {},
+                                                            tr("Event files (*.ugd);;All files (*)"));
     if (!paths.isEmpty()) openFiles(paths);
 }
 
 void EventWindow::chooseExport() {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export CSV"), QStringLiteral("events.csv"),
-                                                QStringLiteral("CSV files (*.csv)"));
+    QString path = QFileDialog::getSaveFileName(this, tr("Export CSV"), QStringLiteral("events.csv"),
+                                                tr("CSV files (*.csv)"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
     exportCsv(path);
@@ -353,7 +354,7 @@ void EventWindow::updateTitle() {
     const auto n = model_->files().size();
     if (n == 0) setWindowTitle(app);
     else if (n == 1) setWindowTitle(model_->files().front().shownName + QStringLiteral(" - ") + app);
-    else setWindowTitle(QStringLiteral("%1 files - %2").arg(n).arg(app));
+    else setWindowTitle(tr("%1 files - %2").arg(n).arg(app));
     updateKindBoxes();
 }
 
@@ -372,10 +373,10 @@ void EventWindow::rebuildRecentMenu() {
             if (openFiles({path}) == 0 && !QFileInfo::exists(path)) recent_.remove(path);
         });
     }
-    if (files.isEmpty()) recentMenu_->addAction(QStringLiteral("(none)"))->setEnabled(false);
+    if (files.isEmpty()) recentMenu_->addAction(tr("(none)"))->setEnabled(false);
     else {
         recentMenu_->addSeparator();
-        recentMenu_->addAction(QStringLiteral("&Clear List"), this, [this] { recent_.clear(); });
+        recentMenu_->addAction(tr("&Clear List"), this, [this] { recent_.clear(); });
     }
 }
 
@@ -413,9 +414,9 @@ void EventWindow::updateSummary() {
     const QList<Bucket> buckets = countEvents(filter_->shownTimes(), size);
     timeline_->setBuckets(buckets, size, dateOrder_);
     const auto files = model_->files().size();
-    QString text = QStringLiteral("%1 of %2 events, %3").arg(filter_->rowCount()).arg(model_->rowCount())
-                       .arg(files == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files));
-    if (buckets.isEmpty() && filter_->rowCount() > 0) text += QStringLiteral(" - too long a span for the timeline");
+    QString text = tr("%1 of %2 events, %3").arg(filter_->rowCount()).arg(model_->rowCount())
+                       .arg(files == 1 ? tr("1 file") : tr("%1 files").arg(files));
+    if (buckets.isEmpty() && filter_->rowCount() > 0) text += tr(" - too long a span for the timeline");
     summary_->setText(text);
     emit summaryUpdated();
 }

@@ -14,20 +14,20 @@
 namespace eventlens {
 
 KindNamesDialog::KindNamesDialog(const QStringList& loggers, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Name Event Kinds"));
+    setWindowTitle(tr("Name Event Kinds"));
     logger_ = new QComboBox;
     logger_->addItems(loggers);
-    logger_->setAccessibleName(QStringLiteral("Logger"));
+    logger_->setAccessibleName(tr("Logger"));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Logger:"), logger_);
+    form->addRow(tr("&Logger:"), logger_);
     for (std::size_t i = 0; i < edits_.size(); ++i) {
         edits_[i] = new QLineEdit;
-        edits_[i]->setPlaceholderText(QStringLiteral("Kind %1").arg(i + 1));
-        edits_[i]->setAccessibleName(QStringLiteral("Name of kind %1").arg(i + 1));
+        edits_[i]->setPlaceholderText(tr("Kind %1").arg(i + 1));
+        edits_[i]->setAccessibleName(tr("Name of kind %1").arg(i + 1));
         edits_[i]->setMaxLength(64);
-        form->addRow(QStringLiteral("Kind &%1:").arg(i + 1), edits_[i]);
+        form->addRow(tr("Kind &%1:").arg(i + 1), edits_[i]);
     }
-    auto* note = new QLabel(QStringLiteral("The names show in the table, the kind boxes and the CSV export of this "
+    auto* note = new QLabel(tr("The names show in the table, the kind boxes and the CSV export of this "
                                            "logger's files. An empty name shows the kind's number."));
     note->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

@@ -7,6 +7,7 @@
 #include "viewers/core/file_csv.h"
 #include "viewers/core/local_time.h"
 #include "viewers/eventlens/event_window.h"
+#include "engine/platform/translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     const auto storeLoad = platform::preloadUserRegistry();
     platform::ensureRuntimeDirectory();  // before Qt first looks it up
     QApplication qapp(argc, argv);
+    platform::installTranslations();
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30.EventLens"));
     QApplication::setApplicationName(QLatin1String(eventlens::kViewerName));

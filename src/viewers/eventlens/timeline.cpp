@@ -76,7 +76,7 @@ void TimelineView::paintEvent(QPaintEvent*) {
                                        -fm.height() - 6);
     if (buckets_.isEmpty() || area.width() <= 0 || area.height() <= 0) {
         p.setPen(palette().color(QPalette::PlaceholderText));
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("No events to show"));
+        p.drawText(rect(), Qt::AlignCenter, tr("No events to show"));
         return;
     }
     int most = 1;

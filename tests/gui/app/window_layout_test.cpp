@@ -11,9 +11,16 @@
 #include "gui/pages/getdata_page.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/translations.h"
 #include "support/layout_fit.h"
 #include "support/qt_printers.h"
 #include "support/scoped_config.h"
+#include "support/scoped_language.h"
+#include "gui/dialogs/getdata_detail_dialog.h"
+#include "gui/dialogs/moisture_probe_dialog.h"
+#include "gui/dialogs/rec_start_check_dialog.h"
+#include "gui/dialogs/rec_start_detail_dialog.h"
+#include "gui/dialogs/voltage_adjust_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +35,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -91,7 +100,15 @@ TEST_F(WindowLayoutTest, OpensAtTheStoredSizeAndKeepsItOnEveryTab) {
     }
 }
 
-TEST_F(WindowLayoutTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
+// In English and in the translations: German has the longest texts, Japanese a font of its own.
+class PageFitTest : public WindowLayoutTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PageFitTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
+    const QString language = QString::fromLatin1(GetParam());
+    ScopedLanguage translation(language);
+    if (!language.isEmpty()) {
+        ASSERT_TRUE(translation.loaded()) << GetParam();
+    }
     ASSERT_TRUE(app.InitInstance());
     MainWindow* frame = app.mainFrame();
     ASSERT_EQ(frame->size(), QSize(600, 563));
@@ -107,7 +124,7 @@ TEST_F(WindowLayoutTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
     for (auto [id, text] : values) {
         auto* value = qobject_cast<ElidedLabel*>(download->control(id));
         ASSERT_NE(value, nullptr) << id;
-        value->setText(QString::fromUtf8(text));
+        value->setText(platform::ui(text));  // as the page shows a header's names
     }
     // The boxes under the progress bar: a full memory's count, the largest pulse total.
     const std::pair<int, const char*> counts[] = {
@@ -115,7 +132,7 @@ TEST_F(WindowLayoutTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
     for (auto [id, text] : counts) {
         auto* box = qobject_cast<QLineEdit*>(download->control(id));
         ASSERT_NE(box, nullptr) << id;
-        box->setText(QString::fromUtf8(text));
+        box->setText(platform::ui(text));
     }
     const QByteArray shots = qgetenv("HXL_SCREENSHOT_DIR");
     const char* names[] = {"download", "start-recording", "port-settings"};
@@ -144,7 +161,48 @@ TEST_F(WindowLayoutTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
                 EXPECT_FALSE(qobject_cast<ElidedLabel*>(download->control(id))->isElided()) << text;
         }
         if (!shots.isEmpty())
-            frame->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/%1-%2.png").arg(tab).arg(QLatin1String(names[tab])));
+            frame->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/%1%2-%3.png")
+                                                                   .arg(language.isEmpty() ? QString() : language + QLatin1Char('-'))
+                                                                   .arg(tab)
+                                                                   .arg(QLatin1String(names[tab])));
+    }
+}
+
+// The dialogs of the pages and the calibration dialogs: every text whole, inside the dialog.
+TEST_P(PageFitTest, TheDialogsShowEveryTextWhole) {
+    const QString language = QString::fromLatin1(GetParam());
+    ScopedLanguage translation(language);
+    if (!language.isEmpty()) {
+        ASSERT_TRUE(translation.loaded()) << GetParam();
+    }
+    ASSERT_TRUE(app.InitInstance());
+    MainView* view = app.mainFrame()->view();
+    const QByteArray shots = qgetenv("HXL_SCREENSHOT_DIR");
+    const std::pair<const char*, std::function<std::unique_ptr<QDialog>()>> dialogs[] = {
+        {"detailed-settings", [] { return std::make_unique<RecordingDetailDialog>(0); }},
+        {"download-detailed-settings", [] { return std::make_unique<DownloadDetailDialog>(0); }},
+        {"check-recording-start", [] { return std::make_unique<StartCheckDialog>(); }},
+        {"moisture-probe", [view] { return std::make_unique<MoistureProbeDialog>(view->connection(), view); }},
+        {"voltage-adjustment", [view] { return std::make_unique<VoltageAdjustDialog>(view->connection(), view); }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        std::unique_ptr<QDialog> dialog = make();
+        dialog->show();
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        int checked = 0;
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(dialog.get()) || qobject_cast<QComboBox*>(w->parentWidget())) continue;
+            const QRect inDialog(w->mapTo(dialog.get(), QPoint(0, 0)), w->size());
+            EXPECT_TRUE(dialog->rect().contains(inDialog)) << name << ": " << w->metaObject()->className() << " lies outside";
+            if (const auto why = clipping(w)) ADD_FAILURE() << name << ": " << *why;
+            ++checked;
+        }
+        EXPECT_GT(checked, 2) << name;
+        if (!shots.isEmpty())
+            dialog->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/%1dialog-%2.png")
+                                                                    .arg(language.isEmpty() ? QString() : language + QLatin1Char('-'))
+                                                                    .arg(QLatin1String(name)));
+        dialog->close();
     }
 }
 
@@ -173,5 +231,8 @@ TEST_F(WindowLayoutTest, AnElidedValueKeepsItsWholeText) {
     label->resize(label->fontMetrics().horizontalAdvance(text) + 10, label->height());
     EXPECT_FALSE(label->isElided());
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, PageFitTest, ::testing::Values("", "de", "ja"),
+                         [](const auto& info) { return std::string(*info.param ? info.param : "en"); });
 
 }  // namespace

@@ -1,0 +1,2313 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Program icon</source>
+        <translation>Programmsymbol</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveSeriesDialog</name>
+    <message>
+        <source>Samples</source>
+        <translation>Messwerte</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Ereignisse</translation>
+    </message>
+    <message>
+        <source>Samples or Events</source>
+        <translation>Messwerte oder Ereignisse</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveSettingsDialog</name>
+    <message>
+        <source>Archive Settings</source>
+        <translation>Archiveinstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep every download in the archive</source>
+        <translation>&amp;Jeden Download im Archiv aufbewahren</translation>
+    </message>
+    <message>
+        <source>Keep every download in the archive</source>
+        <translation>Jeden Download im Archiv aufbewahren</translation>
+    </message>
+    <message>
+        <source>Archive location</source>
+        <translation>Speicherort des Archivs</translation>
+    </message>
+    <message>
+        <source>Empty: the archive file on this computer. A lab&apos;s server: postgresql://host/database or service=NAME. Its password stays in ~/.pgpass, the service file or PGPASSWORD, never here.</source>
+        <translation>Leer: die Archivdatei auf diesem Computer. Ein Server des Labors: postgresql://host/database oder service=NAME. Sein Passwort bleibt in ~/.pgpass, der Service-Datei oder PGPASSWORD, nie hier.</translation>
+    </message>
+    <message>
+        <source>&amp;Test Connection</source>
+        <translation>Verbindung &amp;testen</translation>
+    </message>
+    <message>
+        <source>Test Connection</source>
+        <translation>Verbindung testen</translation>
+    </message>
+    <message>
+        <source>Connection test result</source>
+        <translation>Ergebnis des Verbindungstests</translation>
+    </message>
+    <message>
+        <source>&amp;Location:</source>
+        <translation>&amp;Speicherort:</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>The archive %1 does not exist yet: the first download creates it.</source>
+        <translation>Das Archiv %1 gibt es noch nicht: der erste Download legt es an.</translation>
+    </message>
+    <message>
+        <source>The archive %1 does not exist, and the folder %2 cannot take it.</source>
+        <translation>Das Archiv %1 gibt es nicht, und der Ordner %2 kann es nicht aufnehmen.</translation>
+    </message>
+    <message>
+        <source>The archive %1 can be read, but not written: the file or its folder is read-only for you.</source>
+        <translation>Das Archiv %1 kann gelesen, aber nicht beschrieben werden: die Datei oder ihr Ordner ist für Sie schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>The archive %1 is ready: %2 series.</source>
+        <translation>Das Archiv %1 ist bereit: %2 Messreihen.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionDoctorDialog</name>
+    <message>
+        <source>Connection Troubleshooting</source>
+        <translation>Verbindungsprobleme beheben</translation>
+    </message>
+    <message>
+        <source>Connection report</source>
+        <translation>Verbindungsbericht</translation>
+    </message>
+    <message>
+        <source>&amp;Run Again</source>
+        <translation>&amp;Erneut ausführen</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Run Again</source>
+        <translation>Erneut ausführen</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadDetailDialog</name>
+    <message>
+        <source>Download Recorded Data Detailed Settings</source>
+        <translation>Detaileinstellungen für den Download</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadPage</name>
+    <message>
+        <source>Download Recorded Data</source>
+        <translation>Aufzeichnung herunterladen</translation>
+    </message>
+    <message>
+        <source>Downloading Range</source>
+        <translation>Download-Bereich</translation>
+    </message>
+    <message>
+        <source>&amp;All Data</source>
+        <translation>&amp;Alle Daten</translation>
+    </message>
+    <message>
+        <source>Se&amp;lect Download</source>
+        <translation>Aus&amp;wahl</translation>
+    </message>
+    <message>
+        <source>Number of hours or days</source>
+        <translation>Anzahl Stunden oder Tage</translation>
+    </message>
+    <message>
+        <source>Unit of the number</source>
+        <translation>Einheit der Anzahl</translation>
+    </message>
+    <message>
+        <source>hour</source>
+        <translation>Stunden</translation>
+    </message>
+    <message>
+        <source>day</source>
+        <translation>Tage</translation>
+    </message>
+    <message>
+        <source>before</source>
+        <translation>zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Download</source>
+        <translation>&amp;Herunterladen</translation>
+    </message>
+    <message>
+        <source>Ca&amp;ncel Downloading</source>
+        <translation>A&amp;bbrechen</translation>
+    </message>
+    <message>
+        <source>D&amp;etailed Settings</source>
+        <translation>D&amp;etails</translation>
+    </message>
+    <message>
+        <source>Hel&amp;p</source>
+        <translation>Hil&amp;fe</translation>
+    </message>
+    <message>
+        <source>Downloading Status</source>
+        <translation>Download-Status</translation>
+    </message>
+    <message>
+        <source>Download progress</source>
+        <translation>Download-Fortschritt</translation>
+    </message>
+    <message>
+        <source>Pulse total label</source>
+        <translation>Beschriftung der Impulssumme</translation>
+    </message>
+    <message>
+        <source>Total Number of Pulses</source>
+        <translation>Gesamtzahl der Impulse</translation>
+    </message>
+    <message>
+        <source>Data count</source>
+        <translation>Anzahl der Daten</translation>
+    </message>
+</context>
+<context>
+    <name>EventWindow</name>
+    <message>
+        <source>Kind &amp;1</source>
+        <translation>Art &amp;1</translation>
+    </message>
+    <message>
+        <source>Kind &amp;2</source>
+        <translation>Art &amp;2</translation>
+    </message>
+    <message>
+        <source>Kind &amp;3</source>
+        <translation>Art &amp;3</translation>
+    </message>
+    <message>
+        <source>&amp;None</source>
+        <translation>&amp;Keine</translation>
+    </message>
+</context>
+<context>
+    <name>MainView</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>The window closes when the download has ended.
+Press &quot;Cancel Downloading&quot; to end the download now.</source>
+        <translation>Das Fenster wird geschlossen, wenn der Download beendet ist.
+Mit „Download abbrechen“ beenden Sie den Download sofort.</translation>
+    </message>
+</context>
+<context>
+    <name>MoistureProbeDialog</name>
+    <message>
+        <source>Moisture Probe Settings</source>
+        <translation>Einstellungen des Feuchtefühlers</translation>
+    </message>
+    <message>
+        <source>Probe Settings</source>
+        <translation>Fühlereinstellungen</translation>
+    </message>
+    <message>
+        <source>EC-10 Default Values</source>
+        <translation>Standardwerte EC-10</translation>
+    </message>
+    <message>
+        <source>EC-20 Default Values</source>
+        <translation>Standardwerte EC-20</translation>
+    </message>
+    <message>
+        <source>Calculation Equation</source>
+        <translation>Berechnungsformel</translation>
+    </message>
+    <message>
+        <source>Get Settings</source>
+        <translation>Einstellungen lesen</translation>
+    </message>
+    <message>
+        <source>Send Settings</source>
+        <translation>Einstellungen senden</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Moisture Adjustment</source>
+        <translation>Feuchteabgleich</translation>
+    </message>
+    <message>
+        <source>Make Adjustments</source>
+        <translation>Abgleich vornehmen</translation>
+    </message>
+    <message>
+        <source>1-Point Adjustment</source>
+        <translation>1-Punkt-Abgleich</translation>
+    </message>
+    <message>
+        <source>2-Point Adjustment</source>
+        <translation>2-Punkt-Abgleich</translation>
+    </message>
+    <message>
+        <source>Current Reading</source>
+        <translation>Aktueller Messwert</translation>
+    </message>
+    <message>
+        <source>Post-adjusted Reading</source>
+        <translation>Abgeglichener Messwert</translation>
+    </message>
+    <message>
+        <source>Point 1 current reading</source>
+        <translation>Punkt 1, aktueller Messwert</translation>
+    </message>
+    <message>
+        <source>Point 1 post-adjusted reading</source>
+        <translation>Punkt 1, abgeglichener Messwert</translation>
+    </message>
+    <message>
+        <source>Point 2 current reading</source>
+        <translation>Punkt 2, aktueller Messwert</translation>
+    </message>
+    <message>
+        <source>Point 2 post-adjusted reading</source>
+        <translation>Punkt 2, abgeglichener Messwert</translation>
+    </message>
+    <message>
+        <source>Use Adjustment in Equation</source>
+        <translation>Abgleich in Formel übernehmen</translation>
+    </message>
+</context>
+<context>
+    <name>PageSheet</name>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+</context>
+<context>
+    <name>PortSettingsPage</name>
+    <message>
+        <source>Communication Port Settings</source>
+        <translation>Schnittstelleneinstellungen</translation>
+    </message>
+    <message>
+        <source>Detection Results :</source>
+        <translation>Suchergebnis :</translation>
+    </message>
+    <message>
+        <source>Detection Results</source>
+        <translation>Suchergebnis</translation>
+    </message>
+    <message>
+        <source>Auto Detect</source>
+        <translation>Automatisch suchen</translation>
+    </message>
+    <message>
+        <source>Set USB Port for All Types</source>
+        <translation>USB-Port für alle Typen festlegen</translation>
+    </message>
+    <message>
+        <source>Current Communication Method</source>
+        <translation>Aktuelle Verbindungsart</translation>
+    </message>
+    <message>
+        <source>Possible COM Ports</source>
+        <translation>Verfügbare COM-Ports</translation>
+    </message>
+    <message>
+        <source>Use COM Port 9 or above</source>
+        <translation>COM-Port 9 oder höher verwenden</translation>
+    </message>
+    <message>
+        <source>Com Port No.</source>
+        <translation>COM-Port Nr.</translation>
+    </message>
+    <message>
+        <source>Set Common COM Port for All Types</source>
+        <translation>Gemeinsamen COM-Port für alle Typen festlegen</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Select BaudRate</source>
+        <translation>Baudrate wählen</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingDetailDialog</name>
+    <message>
+        <source>Detailed Settings</source>
+        <translation>Detaileinstellungen</translation>
+    </message>
+    <message>
+        <source>Start Wireless Communication</source>
+        <translation>Start per Funk</translation>
+    </message>
+    <message>
+        <source>Forbid</source>
+        <translation>Verbieten</translation>
+    </message>
+    <message>
+        <source>Permit</source>
+        <translation>Erlauben</translation>
+    </message>
+    <message>
+        <source>Upper and Lower Limits</source>
+        <translation>Ober- und Untergrenze</translation>
+    </message>
+    <message>
+        <source>Set Limits</source>
+        <translation>Grenzen festlegen</translation>
+    </message>
+    <message>
+        <source>Upper Limits :</source>
+        <translation>Obergrenze :</translation>
+    </message>
+    <message>
+        <source>Upper Limits</source>
+        <translation>Obergrenze</translation>
+    </message>
+    <message>
+        <source>Upper limit unit</source>
+        <translation>Einheit der Obergrenze</translation>
+    </message>
+    <message>
+        <source>Lower Limits :</source>
+        <translation>Untergrenze :</translation>
+    </message>
+    <message>
+        <source>Lower Limits</source>
+        <translation>Untergrenze</translation>
+    </message>
+    <message>
+        <source>Lower limit unit</source>
+        <translation>Einheit der Untergrenze</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingPage</name>
+    <message>
+        <source>Start Recording</source>
+        <translation>Aufzeichnung starten</translation>
+    </message>
+    <message>
+        <source>Registration</source>
+        <translation>Registrierung</translation>
+    </message>
+    <message>
+        <source>GroupName :</source>
+        <translation>Gruppenname :</translation>
+    </message>
+    <message>
+        <source>Unit Name :</source>
+        <translation>Gerätename :</translation>
+    </message>
+    <message>
+        <source>*Registration Contents is only displayed
+after pressing &quot;Get Settings&quot;.</source>
+        <translation>*Die Registrierung wird erst nach
+„Einst. lesen“ angezeigt.</translation>
+    </message>
+    <message>
+        <source>GroupName</source>
+        <translation>Gruppenname</translation>
+    </message>
+    <message>
+        <source>Unit Name</source>
+        <translation>Gerätename</translation>
+    </message>
+    <message>
+        <source>Start &amp;Recording</source>
+        <translation>Aufz. &amp;starten</translation>
+    </message>
+    <message>
+        <source>Ge&amp;t Settings</source>
+        <translation>Einst. &amp;lesen</translation>
+    </message>
+    <message>
+        <source>Sto&amp;p Recording</source>
+        <translation>Aufz. &amp;beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Detailed Settings</source>
+        <translation>&amp;Details</translation>
+    </message>
+    <message>
+        <source>He&amp;lp</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Recording Start Date/Time</source>
+        <translation>Start der Aufzeichnung</translation>
+    </message>
+    <message>
+        <source>Progr&amp;ammed Start</source>
+        <translation>&amp;Programmiert</translation>
+    </message>
+    <message>
+        <source>&amp;Immediate Start</source>
+        <translation>S&amp;ofort</translation>
+    </message>
+    <message>
+        <source>Date order</source>
+        <translation>Datumsreihenfolge</translation>
+    </message>
+    <message>
+        <source>Recording Mode</source>
+        <translation>Aufzeichnungsart</translation>
+    </message>
+    <message>
+        <source>&amp;One Time</source>
+        <translation>&amp;Einmalig</translation>
+    </message>
+    <message>
+        <source>&amp;Endless</source>
+        <translation>E&amp;ndlos</translation>
+    </message>
+    <message>
+        <source>Recording Interval</source>
+        <translation>Intervall</translation>
+    </message>
+    <message>
+        <source>Measuring Mode</source>
+        <translation>Messart</translation>
+    </message>
+    <message>
+        <source>Cha&amp;nge</source>
+        <translation>Än&amp;dern</translation>
+    </message>
+    <message>
+        <source>Voltage</source>
+        <translation>Spannung</translation>
+    </message>
+    <message>
+        <source>Pulse</source>
+        <translation>Impuls</translation>
+    </message>
+    <message>
+        <source>Preheat Time</source>
+        <translation>Vorheizzeit</translation>
+    </message>
+    <message>
+        <source>Battery Life</source>
+        <translation>Batterie</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduledDownloadsDialog</name>
+    <message>
+        <source>Scheduled Downloads</source>
+        <translation>Geplante Downloads</translation>
+    </message>
+    <message>
+        <source>Schedule state</source>
+        <translation>Zustand des Zeitplans</translation>
+    </message>
+    <message>
+        <source>&amp;Download the loggers every day at</source>
+        <translation>Die Logger täglich &amp;herunterladen um</translation>
+    </message>
+    <message>
+        <source>Download the loggers every day</source>
+        <translation>Die Logger täglich herunterladen</translation>
+    </message>
+    <message>
+        <source>Time of day</source>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Loggers read</source>
+        <translation>Gelesene Logger</translation>
+    </message>
+    <message>
+        <source>Result of Apply</source>
+        <translation>Ergebnis von Anwenden</translation>
+    </message>
+    <message>
+        <source>What the commands do</source>
+        <translation>Was die Befehle tun</translation>
+    </message>
+    <message>
+        <source>Commands to run</source>
+        <translation>Auszuführende Befehle</translation>
+    </message>
+    <message>
+        <source>Last collections</source>
+        <translation>Letzte Abrufe</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>New readings</source>
+        <translation>Neue Messwerte</translation>
+    </message>
+    <message>
+        <source>Logger</source>
+        <translation>Logger</translation>
+    </message>
+    <message>
+        <source>No collection has run yet.</source>
+        <translation>Es hat noch kein Abruf stattgefunden.</translation>
+    </message>
+    <message>
+        <source>Loggers read:</source>
+        <translation>Gelesene Logger:</translation>
+    </message>
+    <message>
+        <source>&amp;Last collections:</source>
+        <translation>&amp;Letzte Abrufe:</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>A&amp;ktualisieren</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Anwenden</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>To switch it on in a desktop session, run:</source>
+        <translation>Zum Einschalten in einer Desktop-Sitzung ausführen:</translation>
+    </message>
+    <message>
+        <source>To switch it off in a desktop session, run:</source>
+        <translation>Zum Ausschalten in einer Desktop-Sitzung ausführen:</translation>
+    </message>
+</context>
+<context>
+    <name>StartCheckDialog</name>
+    <message>
+        <source>Check Recording Start</source>
+        <translation>Aufzeichnungsstart bestätigen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>VoltageAdjustDialog</name>
+    <message>
+        <source>Voltage Adjustment</source>
+        <translation>Spannungsabgleich</translation>
+    </message>
+    <message>
+        <source>Adjustment</source>
+        <translation>Abgleich</translation>
+    </message>
+    <message>
+        <source>1-Point Adjustment</source>
+        <translation>1-Punkt-Abgleich</translation>
+    </message>
+    <message>
+        <source>2-Point Adjustment</source>
+        <translation>2-Punkt-Abgleich</translation>
+    </message>
+    <message>
+        <source>Current Reading</source>
+        <translation>Aktueller Messwert</translation>
+    </message>
+    <message>
+        <source>Post-adjusted Reading</source>
+        <translation>Abgeglichener Messwert</translation>
+    </message>
+    <message>
+        <source>Current Reading, point 1</source>
+        <translation>Aktueller Messwert, Punkt 1</translation>
+    </message>
+    <message>
+        <source>Post-adjusted Reading, point 1</source>
+        <translation>Abgeglichener Messwert, Punkt 1</translation>
+    </message>
+    <message>
+        <source>Current Reading, point 2</source>
+        <translation>Aktueller Messwert, Punkt 2</translation>
+    </message>
+    <message>
+        <source>Post-adjusted Reading, point 2</source>
+        <translation>Abgeglichener Messwert, Punkt 2</translation>
+    </message>
+    <message>
+        <source>Initialize</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Send Settings</source>
+        <translation>Einstellungen senden</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>chartdesk::ChartWindow</name>
+    <message>
+        <source>Graph</source>
+        <translation>Grafik</translation>
+    </message>
+    <message>
+        <source>Press F6 for the table of the visible values</source>
+        <translation>F6 zeigt die Tabelle der sichtbaren Werte</translation>
+    </message>
+    <message>
+        <source>No file is open.
+
+Open a voltage/pulse file (.ovs) with File &gt; Open (Ctrl+O),
+or drop one here.</source>
+        <translation>Keine Datei geöffnet.
+
+Öffnen Sie eine Spannungs-/Impulsdatei (.ovs) mit Datei &gt; Öffnen (Strg+O)
+oder ziehen Sie eine hierher.</translation>
+    </message>
+    <message>
+        <source>No file open</source>
+        <translation>Keine Datei geöffnet</translation>
+    </message>
+    <message>
+        <source>Curves</source>
+        <translation>Kurven</translation>
+    </message>
+    <message>
+        <source>Curve</source>
+        <translation>Kurve</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>Max</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Cursor</source>
+        <translation>Cursor</translation>
+    </message>
+    <message>
+        <source>Excursions</source>
+        <translation>Überschreitungen</translation>
+    </message>
+    <message>
+        <source>Time outside</source>
+        <translation>Zeit außerhalb</translation>
+    </message>
+    <message>
+        <source>Cursor time</source>
+        <translation>Cursorzeit</translation>
+    </message>
+    <message>
+        <source>Visible range</source>
+        <translation>Sichtbarer Bereich</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>Open from &amp;Archive...</source>
+        <translation>Aus dem &amp;Archiv öffnen...</translation>
+    </message>
+    <message>
+        <source>Export Visible Range as &amp;CSV...</source>
+        <translation>Sichtbaren Bereich als &amp;CSV exportieren...</translation>
+    </message>
+    <message>
+        <source>Export Visible Range as &amp;XLSX...</source>
+        <translation>Sichtbaren Bereich als &amp;XLSX exportieren...</translation>
+    </message>
+    <message>
+        <source>CSV with the System&apos;s &amp;Separators</source>
+        <translation>CSV mit den &amp;Trennzeichen des Systems</translation>
+    </message>
+    <message>
+        <source>Export Graph as P&amp;NG...</source>
+        <translation>Grafik als P&amp;NG exportieren...</translation>
+    </message>
+    <message>
+        <source>Export Graph as P&amp;DF...</source>
+        <translation>Grafik als P&amp;DF exportieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Report...</source>
+        <translation>&amp;Bericht...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Drucken...</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Whole Range</source>
+        <translation>&amp;Gesamter Bereich</translation>
+    </message>
+    <message>
+        <source>Value &amp;Table</source>
+        <translation>Werte&amp;tabelle</translation>
+    </message>
+    <message>
+        <source>&amp;Curve</source>
+        <translation>&amp;Kurve</translation>
+    </message>
+    <message>
+        <source>&amp;Show or Hide</source>
+        <translation>&amp;Zeigen oder ausblenden</translation>
+    </message>
+    <message>
+        <source>&amp;Colour...</source>
+        <translation>&amp;Farbe...</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>These files could not be opened:
+</source>
+        <translation>Diese Dateien konnten nicht geöffnet werden:
+</translation>
+    </message>
+    <message>
+        <source>%1 files - %2</source>
+        <translation>%1 Dateien - %2</translation>
+    </message>
+    <message>
+        <source>Cursor: </source>
+        <translation>Cursor: </translation>
+    </message>
+    <message>
+        <source> (</source>
+        <translation> (</translation>
+    </message>
+    <message>
+        <source>Export Visible Range</source>
+        <translation>Sichtbaren Bereich exportieren</translation>
+    </message>
+    <message>
+        <source>Workbook (*.xlsx)</source>
+        <translation>Arbeitsmappe (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Visible values</source>
+        <translation>Sichtbare Werte</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Bericht</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Voltage/pulse files (*.ovs *.OVS)</source>
+        <translation>Spannungs-/Impulsdateien (*.ovs *.OVS)</translation>
+    </message>
+    <message>
+        <source>Export Graph</source>
+        <translation>Grafik exportieren</translation>
+    </message>
+    <message>
+        <source>PNG (*.png)</source>
+        <translation>PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Cannot write </source>
+        <translation>Kann nicht schreiben: </translation>
+    </message>
+    <message>
+        <source>Curve Colour</source>
+        <translation>Kurvenfarbe</translation>
+    </message>
+</context>
+<context>
+    <name>collect</name>
+    <message>
+        <source>systemctl is not installed on this computer: the scheduled download needs systemd.</source>
+        <translation>systemctl ist auf diesem Computer nicht installiert: Der geplante Download braucht systemd.</translation>
+    </message>
+    <message>
+        <source>No systemd of your own runs in this session (systemctl --user says: %1), so the schedule cannot be switched from here.</source>
+        <translation>In dieser Sitzung läuft kein eigenes systemd (systemctl --user meldet: %1), daher lässt sich der Zeitplan hier nicht umschalten.</translation>
+    </message>
+    <message>
+        <source>The schedule could not be saved. </source>
+        <translation>Der Zeitplan konnte nicht gespeichert werden. </translation>
+    </message>
+    <message>
+        <source> The time of day is saved in %1. In a desktop session, run:</source>
+        <translation> Die Uhrzeit ist in %1 gespeichert. In einer Desktop-Sitzung ausführen:</translation>
+    </message>
+    <message>
+        <source>systemctl --user %1 failed: %2. Run by hand:</source>
+        <translation>systemctl --user %1 ist fehlgeschlagen: %2. Von Hand ausführen:</translation>
+    </message>
+    <message>
+        <source>The scheduled download is on: every day at %1.</source>
+        <translation>Der geplante Download ist eingeschaltet: täglich um %1.</translation>
+    </message>
+    <message>
+        <source>The scheduled download is off.</source>
+        <translation>Der geplante Download ist ausgeschaltet.</translation>
+    </message>
+    <message>
+        <source>The scheduled download is not installed: %1 is in none of the user unit folders (the package puts it in /usr/lib/systemd/user).</source>
+        <translation>Der geplante Download ist nicht installiert: %1 liegt in keinem der Unit-Ordner des Benutzers (das Paket legt ihn in /usr/lib/systemd/user ab).</translation>
+    </message>
+    <message>
+        <source>every day at %1</source>
+        <translation>täglich um %1</translation>
+    </message>
+    <message>
+        <source>with no time set</source>
+        <translation>ohne eingestellte Uhrzeit</translation>
+    </message>
+    <message>
+        <source>on the calendar &quot;%1&quot;, set by hand</source>
+        <translation>nach dem von Hand gesetzten Kalender „%1“</translation>
+    </message>
+    <message>
+        <source>Whether the scheduled download is on cannot be told; it is set to run %1.</source>
+        <translation>Ob der geplante Download eingeschaltet ist, lässt sich nicht feststellen; er ist eingestellt auf %1.</translation>
+    </message>
+    <message>
+        <source>The scheduled download is on: %1.</source>
+        <translation>Der geplante Download ist eingeschaltet: %1.</translation>
+    </message>
+    <message>
+        <source>The scheduled download is off; it is set to run %1.</source>
+        <translation>Der geplante Download ist ausgeschaltet; er ist eingestellt auf %1.</translation>
+    </message>
+    <message>
+        <source> The timer is not running now: Apply starts it.</source>
+        <translation> Der Timer läuft gerade nicht: Anwenden startet ihn.</translation>
+    </message>
+    <message>
+        <source>%1 (named on the command line of %2).</source>
+        <translation>%1 (in der Befehlszeile von %2 genannt).</translation>
+    </message>
+    <message>
+        <source>The USB logger (the stored connection).</source>
+        <translation>Der USB-Logger (die gespeicherte Verbindung).</translation>
+    </message>
+    <message>
+        <source>The logger on COM%1 at %2 bit/s (the stored connection).</source>
+        <translation>Der Logger an COM%1 mit %2 bit/s (die gespeicherte Verbindung).</translation>
+    </message>
+    <message>
+        <source>The stored connection, which is damaged: set it again on the Communication Port Settings page.</source>
+        <translation>Die gespeicherte Verbindung, die beschädigt ist: Legen Sie sie auf der Seite Schnittstelleneinstellungen neu fest.</translation>
+    </message>
+</context>
+<context>
+    <name>eventlens::EventModel</name>
+    <message>
+        <source>Local Time</source>
+        <translation>Ortszeit</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+</context>
+<context>
+    <name>eventlens::EventWindow</name>
+    <message>
+        <source>Events</source>
+        <translation>Ereignisse</translation>
+    </message>
+    <message>
+        <source>Timeline of event counts</source>
+        <translation>Zeitleiste der Ereigniszahlen</translation>
+    </message>
+    <message>
+        <source>Events shown</source>
+        <translation>Angezeigte Ereignisse</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>Open from &amp;Archive...</source>
+        <translation>Aus dem &amp;Archiv öffnen...</translation>
+    </message>
+    <message>
+        <source>Name Event &amp;Kinds...</source>
+        <translation>Ereignis&amp;arten benennen...</translation>
+    </message>
+    <message>
+        <source>&amp;Export CSV...</source>
+        <translation>CSV &amp;exportieren...</translation>
+    </message>
+    <message>
+        <source>Export &amp;XLSX...</source>
+        <translation>&amp;XLSX exportieren...</translation>
+    </message>
+    <message>
+        <source>CSV with the System&apos;s &amp;Separators</source>
+        <translation>CSV mit den &amp;Trennzeichen des Systems</translation>
+    </message>
+    <message>
+        <source>&amp;Close All</source>
+        <translation>&amp;Alle schließen</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;About EventLens</source>
+        <translation>&amp;Über EventLens</translation>
+    </message>
+    <message>
+        <source>About EventLens</source>
+        <translation>Über EventLens</translation>
+    </message>
+    <message>
+        <source>EventLens shows the event files (.ugd) saved after a download.</source>
+        <translation>EventLens zeigt die nach einem Download gespeicherten Ereignisdateien (.ugd).</translation>
+    </message>
+    <message>
+        <source>Show:</source>
+        <translation>Zeigen:</translation>
+    </message>
+    <message>
+        <source>Show </source>
+        <translation>Zeigen: </translation>
+    </message>
+    <message>
+        <source>&amp;Limit to</source>
+        <translation>&amp;Beschränken auf</translation>
+    </message>
+    <message>
+        <source>Limit to a time range</source>
+        <translation>Auf einen Zeitraum beschränken</translation>
+    </message>
+    <message>
+        <source>Fr&amp;om:</source>
+        <translation>&amp;Von:</translation>
+    </message>
+    <message>
+        <source>&amp;To:</source>
+        <translation>&amp;Bis:</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Per minute</source>
+        <translation>Pro Minute</translation>
+    </message>
+    <message>
+        <source>Per hour</source>
+        <translation>Pro Stunde</translation>
+    </message>
+    <message>
+        <source>Per day</source>
+        <translation>Pro Tag</translation>
+    </message>
+    <message>
+        <source>Timeline bars</source>
+        <translation>Balken der Zeitleiste</translation>
+    </message>
+    <message>
+        <source>Ti&amp;meline:</source>
+        <translation>&amp;Zeitleiste:</translation>
+    </message>
+    <message>
+        <source>This file could not be opened as an event file:
+</source>
+        <translation>Diese Datei konnte nicht als Ereignisdatei geöffnet werden:
+</translation>
+    </message>
+    <message>
+        <source>These files could not be opened as event files:
+</source>
+        <translation>Diese Dateien konnten nicht als Ereignisdateien geöffnet werden:
+</translation>
+    </message>
+    <message>
+        <source>The events of %1 are also in %2, which is open: the list shows each of them twice. Close All and open one of them to see each event once.</source>
+        <translation>Die Ereignisse von %1 sind auch in %2 enthalten, das geöffnet ist: Die Liste zeigt jedes zweimal. Schließen Sie alle und öffnen Sie eine der Dateien, um jedes Ereignis einmal zu sehen.</translation>
+    </message>
+    <message>
+        <source>Export XLSX</source>
+        <translation>XLSX exportieren</translation>
+    </message>
+    <message>
+        <source>Workbook (*.xlsx)</source>
+        <translation>Arbeitsmappe (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Open Event Files</source>
+        <translation>Ereignisdateien öffnen</translation>
+    </message>
+    <message>
+        <source>Event files (*.ugd);;All files (*)</source>
+        <translation>Ereignisdateien (*.ugd);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>CSV exportieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1 files - %2</source>
+        <translation>%1 Dateien - %2</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keine)</translation>
+    </message>
+    <message>
+        <source>&amp;Clear List</source>
+        <translation>Liste &amp;leeren</translation>
+    </message>
+    <message>
+        <source>%1 of %2 events, %3</source>
+        <translation>%1 von %2 Ereignissen, %3</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source> - too long a span for the timeline</source>
+        <translation> - zu langer Zeitraum für die Zeitleiste</translation>
+    </message>
+</context>
+<context>
+    <name>eventlens::KindNamesDialog</name>
+    <message>
+        <source>Name Event Kinds</source>
+        <translation>Ereignisarten benennen</translation>
+    </message>
+    <message>
+        <source>Logger</source>
+        <translation>Logger</translation>
+    </message>
+    <message>
+        <source>&amp;Logger:</source>
+        <translation>&amp;Logger:</translation>
+    </message>
+    <message>
+        <source>Kind %1</source>
+        <translation>Art %1</translation>
+    </message>
+    <message>
+        <source>Name of kind %1</source>
+        <translation>Name der Art %1</translation>
+    </message>
+    <message>
+        <source>Kind &amp;%1:</source>
+        <translation>Art &amp;%1:</translation>
+    </message>
+    <message>
+        <source>The names show in the table, the kind boxes and the CSV export of this logger&apos;s files. An empty name shows the kind&apos;s number.</source>
+        <translation>Die Namen erscheinen in der Tabelle, in den Auswahlfeldern der Arten und im CSV-Export der Dateien dieses Loggers. Ein leerer Name zeigt die Nummer der Art.</translation>
+    </message>
+</context>
+<context>
+    <name>eventlens::TimelineView</name>
+    <message>
+        <source>No events to show</source>
+        <translation>Keine Ereignisse anzuzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>hxl</name>
+    <message>
+        <source>No web browser could be started for the help page
+%1</source>
+        <translation>Für die Hilfeseite konnte kein Webbrowser gestartet werden
+%1</translation>
+    </message>
+    <message>
+        <source>The help was not found. It was looked for in:
+%1</source>
+        <translation>Die Hilfe wurde nicht gefunden. Gesucht wurde in:
+%1</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Before making adjustments, either get settings or send the initial settings. </source>
+        <translation>Lesen Sie vor dem Abgleich die Einstellungen oder senden Sie die Anfangseinstellungen. </translation>
+    </message>
+    <message>
+        <source>Before sending the settings, either get settings or send the initial settings.</source>
+        <translation>Lesen Sie vor dem Senden die Einstellungen oder senden Sie die Anfangseinstellungen.</translation>
+    </message>
+    <message>
+        <source>Please enter a number.</source>
+        <translation>Bitte geben Sie eine Zahl ein.</translation>
+    </message>
+    <message>
+        <source> 1 sec.</source>
+        <translation> 1 Sek.</translation>
+    </message>
+    <message>
+        <source> 2 sec.</source>
+        <translation> 2 Sek.</translation>
+    </message>
+    <message>
+        <source> 5 sec.</source>
+        <translation> 5 Sek.</translation>
+    </message>
+    <message>
+        <source>10 sec.</source>
+        <translation>10 Sek.</translation>
+    </message>
+    <message>
+        <source>15 sec.</source>
+        <translation>15 Sek.</translation>
+    </message>
+    <message>
+        <source>20 sec.</source>
+        <translation>20 Sek.</translation>
+    </message>
+    <message>
+        <source>30 sec.</source>
+        <translation>30 Sek.</translation>
+    </message>
+    <message>
+        <source> 1 min.</source>
+        <translation> 1 Min.</translation>
+    </message>
+    <message>
+        <source> 2 min.</source>
+        <translation> 2 Min.</translation>
+    </message>
+    <message>
+        <source> 5 min.</source>
+        <translation> 5 Min.</translation>
+    </message>
+    <message>
+        <source>10 min.</source>
+        <translation>10 Min.</translation>
+    </message>
+    <message>
+        <source>15 min.</source>
+        <translation>15 Min.</translation>
+    </message>
+    <message>
+        <source>20 min.</source>
+        <translation>20 Min.</translation>
+    </message>
+    <message>
+        <source>30 min.</source>
+        <translation>30 Min.</translation>
+    </message>
+    <message>
+        <source>60 min.</source>
+        <translation>60 Min.</translation>
+    </message>
+    <message>
+        <source>50 msec.</source>
+        <translation>50 ms</translation>
+    </message>
+    <message>
+        <source>1 sec.</source>
+        <translation>1 Sek.</translation>
+    </message>
+    <message>
+        <source>2 sec.</source>
+        <translation>2 Sek.</translation>
+    </message>
+    <message>
+        <source>3 sec.</source>
+        <translation>3 Sek.</translation>
+    </message>
+    <message>
+        <source>5 sec.</source>
+        <translation>5 Sek.</translation>
+    </message>
+    <message>
+        <source>50 sec.</source>
+        <translation>50 Sek.</translation>
+    </message>
+    <message>
+        <source>100 sec.</source>
+        <translation>100 Sek.</translation>
+    </message>
+    <message>
+        <source>200 sec.</source>
+        <translation>200 Sek.</translation>
+    </message>
+    <message>
+        <source>deactivate</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>HXL-30M is not connected.</source>
+        <translation>HXL-30M ist nicht angeschlossen.</translation>
+    </message>
+    <message>
+        <source>Found HXL-30M Unit.</source>
+        <translation>HXL-30M gefunden.</translation>
+    </message>
+    <message>
+        <source>Set to USB Communication?</source>
+        <translation>Auf USB-Verbindung umstellen?</translation>
+    </message>
+    <message>
+        <source>Invalid setting: Enter again</source>
+        <translation>Ungültige Einstellung: Bitte erneut eingeben</translation>
+    </message>
+    <message>
+        <source>Warning!
+
+By starting a new recording session,
+all currently recorded data will be erased.</source>
+        <translation>Achtung!
+
+Mit dem Start einer neuen Aufzeichnung
+werden alle bisher aufgezeichneten Daten gelöscht.</translation>
+    </message>
+    <message>
+        <source>Open &amp;Multi-scale Graph...</source>
+        <translation>&amp;Mehrskalengrafik öffnen...</translation>
+    </message>
+    <message>
+        <source>Open &amp;Event Vewer...</source>
+        <translation>&amp;Ereignisanzeige öffnen...</translation>
+    </message>
+    <message>
+        <source>Q&amp;uit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Remote Unit Registration...</source>
+        <translation>&amp;Registrierung der Geräte...</translation>
+    </message>
+    <message>
+        <source>&amp;Download Recorded Data</source>
+        <translation>Aufzeichnung &amp;herunterladen</translation>
+    </message>
+    <message>
+        <source>&amp;Start Recording</source>
+        <translation>Aufzeichnung &amp;starten</translation>
+    </message>
+    <message>
+        <source>Commnunication &amp;Port Settings</source>
+        <translation>Schnitt&amp;stelleneinstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Adjustment Settings (Voltage)...</source>
+        <translation>&amp;Abgleich (Spannung)...</translation>
+    </message>
+    <message>
+        <source>&amp;Moisture Probe Settings...</source>
+        <translation>&amp;Feuchtefühler...</translation>
+    </message>
+    <message>
+        <source>A&amp;rchive Settings...</source>
+        <translation>A&amp;rchiveinstellungen...</translation>
+    </message>
+    <message>
+        <source>Scheduled &amp;Downloads...</source>
+        <translation>Geplante &amp;Downloads...</translation>
+    </message>
+    <message>
+        <source>Recording Arc&amp;hive...</source>
+        <translation>Aufzeichnungs&amp;archiv...</translation>
+    </message>
+    <message>
+        <source>Search by &amp;Topic...</source>
+        <translation>Nach &amp;Thema suchen...</translation>
+    </message>
+    <message>
+        <source>Connection &amp;Troubleshooting...</source>
+        <translation>&amp;Verbindungsprobleme beheben...</translation>
+    </message>
+    <message>
+        <source>HXL-30M &amp;Version Info...</source>
+        <translation>HXL-30M-&amp;Versionsinfo...</translation>
+    </message>
+    <message>
+        <source>&amp;Graph</source>
+        <translation>&amp;Grafik</translation>
+    </message>
+    <message>
+        <source>&amp;Communication</source>
+        <translation>&amp;Kommunikation</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>The graph program %1 could not be started: %2</source>
+        <translation>Das Grafikprogramm %1 konnte nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+        <source>The graph program did not finish drawing series %1 within %2 s.</source>
+        <translation>Das Grafikprogramm hat Messreihe %1 nicht innerhalb von %2 s gezeichnet.</translation>
+    </message>
+    <message>
+        <source>The graph program could not draw series %1 (status %2).</source>
+        <translation>Das Grafikprogramm konnte Messreihe %1 nicht zeichnen (Status %2).</translation>
+    </message>
+    <message>
+        <source>After downloading, automatically show graph.</source>
+        <translation>Nach dem Download automatisch die Grafik zeigen.</translation>
+    </message>
+    <message>
+        <source>After downloading, specify file in which to save data.</source>
+        <translation>Nach dem Download die Datei zum Speichern angeben.</translation>
+    </message>
+    <message>
+        <source>After downloading,
+ specify file name and automatically show graph.</source>
+        <translation>Nach dem Download den Dateinamen angeben
+ und automatisch die Grafik zeigen.</translation>
+    </message>
+    <message>
+        <source>Do not show this message
+the next time a recording session is started.</source>
+        <translation>Diese Meldung beim nächsten
+Aufzeichnungsstart nicht mehr zeigen.</translation>
+    </message>
+    <message>
+        <source>Restrict permmision to start recording or make changes by wireless communication.</source>
+        <translation>Erlaubnis einschränken, per Funk Aufzeichnungen zu starten oder Änderungen vorzunehmen.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>No COM port can be used.
+Connect the logger, or choose a port of COM9 or above, then press Set again.</source>
+        <translation>Kein COM-Port ist verwendbar.
+Schließen Sie den Logger an oder wählen Sie einen Port ab COM9 und drücken Sie dann erneut „Übernehmen“.</translation>
+    </message>
+    <message>
+        <source>Communicate via USB</source>
+        <translation>Verbindung über USB</translation>
+    </message>
+    <message>
+        <source>Communicate via RS-232C</source>
+        <translation>Verbindung über RS-232C</translation>
+    </message>
+    <message>
+        <source>Please enter an integer.</source>
+        <translation>Bitte geben Sie eine ganze Zahl ein.</translation>
+    </message>
+    <message>
+        <source>Group Name</source>
+        <translation>Gruppenname</translation>
+    </message>
+    <message>
+        <source>Remote Unit Name</source>
+        <translation>Gerätename</translation>
+    </message>
+    <message>
+        <source>Starting Method :</source>
+        <translation>Startart :</translation>
+    </message>
+    <message>
+        <source>Rec. Mode</source>
+        <translation>Aufz.-Art</translation>
+    </message>
+    <message>
+        <source>Start Date/Time</source>
+        <translation>Startdatum/-zeit</translation>
+    </message>
+    <message>
+        <source>Rec. Interval</source>
+        <translation>Aufz.-Intervall</translation>
+    </message>
+    <message>
+        <source>Measuring Mode</source>
+        <translation>Messart</translation>
+    </message>
+    <message>
+        <source>Battery Life</source>
+        <translation>Batterie</translation>
+    </message>
+    <message>
+        <source>Total Number of Pulses</source>
+        <translation>Gesamtzahl der Impulse</translation>
+    </message>
+    <message>
+        <source>Start year</source>
+        <translation>Startjahr</translation>
+    </message>
+    <message>
+        <source>Start month</source>
+        <translation>Startmonat</translation>
+    </message>
+    <message>
+        <source>Start day</source>
+        <translation>Starttag</translation>
+    </message>
+    <message>
+        <source>Start hour</source>
+        <translation>Startstunde</translation>
+    </message>
+    <message>
+        <source>Start minute</source>
+        <translation>Startminute</translation>
+    </message>
+    <message>
+        <source>Start second</source>
+        <translation>Startsekunde</translation>
+    </message>
+    <message>
+        <source>Present Date/Time</source>
+        <translation>Datum/Uhrzeit jetzt</translation>
+    </message>
+    <message>
+        <source>Est. Finish Date/Time</source>
+        <translation>Voraussichtl. Ende</translation>
+    </message>
+    <message>
+        <source>instantaneo&amp;us value</source>
+        <translation>&amp;Momentanwert</translation>
+    </message>
+    <message>
+        <source>a&amp;verage value</source>
+        <translation>Mi&amp;ttelwert</translation>
+    </message>
+    <message>
+        <source>&amp;moisture</source>
+        <translation>&amp;Feuchte</translation>
+    </message>
+    <message>
+        <source>R&amp;ising</source>
+        <translation>Anst&amp;ieg</translation>
+    </message>
+    <message>
+        <source>&amp;Falling</source>
+        <translation>&amp;Abfall</translation>
+    </message>
+    <message>
+        <source>E&amp;vent</source>
+        <translation>E&amp;reignis</translation>
+    </message>
+    <message>
+        <source>Before carrying out a moisture recording session,<byte value="xd"/>
+ set up [Moisture Probe Settings] in the [Settings] Menu.</source>
+        <translation>Richten Sie vor einer Feuchteaufzeichnung<byte value="xd"/>
+ im Menü [Einstellungen] den [Feuchtefühler] ein.</translation>
+    </message>
+    <message>
+        <source>HXL-30M Version Info</source>
+        <translation>HXL-30M-Versionsinfo</translation>
+    </message>
+    <message>
+        <source>Communication successfully completed.</source>
+        <translation>Die Kommunikation wurde erfolgreich abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Error in receiving new setting values.</source>
+        <translation>Fehler beim Empfang der neuen Einstellungen.</translation>
+    </message>
+    <message>
+        <source>The logger may have taken the new settings all the same: check with Get Settings.</source>
+        <translation>Der Logger hat die neuen Einstellungen möglicherweise trotzdem übernommen: Prüfen Sie das mit „Einst. lesen“.</translation>
+    </message>
+    <message>
+        <source>The logger may have taken the new adjustment all the same: check its readings before you send again.</source>
+        <translation>Der Logger hat den neuen Abgleich möglicherweise trotzdem übernommen: Prüfen Sie seine Messwerte, bevor Sie erneut senden.</translation>
+    </message>
+    <message>
+        <source>The input value is incorrect and adjustment cannot ocur.</source>
+        <translation>Der eingegebene Wert ist falsch, ein Abgleich ist nicht möglich.</translation>
+    </message>
+    <message>
+        <source>The slope is 0.0.</source>
+        <translation>Die Steigung ist 0.0.</translation>
+    </message>
+    <message>
+        <source>The slope cannot be sent: it must be between 0.0000 and 6.5535.</source>
+        <translation>Die Steigung kann nicht gesendet werden: Sie muss zwischen 0.0000 und 6.5535 liegen.</translation>
+    </message>
+    <message>
+        <source>The slope is 0.</source>
+        <translation>Die Steigung ist 0.</translation>
+    </message>
+    <message>
+        <source>The range of the slope is 0.5 =&lt; a &lt;= 2.0.</source>
+        <translation>Die Steigung muss im Bereich 0.5 =&lt; a &lt;= 2.0 liegen.</translation>
+    </message>
+    <message>
+        <source>The additional offset value exceeds +-30(V).</source>
+        <translation>Der zusätzliche Offset überschreitet +-30(V).</translation>
+    </message>
+    <message>
+        <source>The most recent communication port settings may have been lost.
+Please make the communication port settings again.</source>
+        <translation>Die letzten Schnittstelleneinstellungen sind möglicherweise verloren gegangen.
+Bitte legen Sie die Schnittstelle erneut fest.</translation>
+    </message>
+    <message>
+        <source>Communication was completed correctly.</source>
+        <translation>Die Kommunikation wurde korrekt abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Communication error.</source>
+        <translation>Kommunikationsfehler.</translation>
+    </message>
+    <message>
+        <source>The device you are using does not contain the moisture recording function.
+This function can be used only with the HXL-30M.</source>
+        <translation>Ihr Gerät hat keine Feuchteaufzeichnung.
+Diese Funktion gibt es nur beim HXL-30M.</translation>
+    </message>
+    <message>
+        <source>HXL-30M Voltage/Pulse Files</source>
+        <translation>HXL-30M-Spannungs-/Impulsdateien</translation>
+    </message>
+    <message>
+        <source>HXL-30M Data Files</source>
+        <translation>HXL-30M-Datendateien</translation>
+    </message>
+    <message>
+        <source>No Event Data exists for selected time period.</source>
+        <translation>Für den gewählten Zeitraum gibt es keine Ereignisdaten.</translation>
+    </message>
+    <message>
+        <source>The download could not be started: an earlier download of this connection is still running.</source>
+        <translation>Der Download konnte nicht gestartet werden: Ein früherer Download über diese Verbindung läuft noch.</translation>
+    </message>
+    <message>
+        <source>Downloading of Data Cancelled.</source>
+        <translation>Der Download der Daten wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>There is no saved data.</source>
+        <translation>Es sind keine gespeicherten Daten vorhanden.</translation>
+    </message>
+    <message>
+        <source>Failure to Download Recorded Data.</source>
+        <translation>Die Aufzeichnung konnte nicht heruntergeladen werden.</translation>
+    </message>
+    <message>
+        <source>The hardware data may be broken.
+Please restart the recording session.</source>
+        <translation>Die Gerätedaten sind möglicherweise beschädigt.
+Bitte starten Sie die Aufzeichnung neu.</translation>
+    </message>
+    <message>
+        <source>Failure in opening Remote Unit Registration.</source>
+        <translation>Die Registrierung der Geräte konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Failure in opening graph.</source>
+        <translation>Die Grafik konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Failure to open Event Window.</source>
+        <translation>Das Ereignisfenster konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Please enter no more than 7 characters.</source>
+        <translation>Bitte höchstens 7 Zeichen eingeben.</translation>
+    </message>
+    <message>
+        <source>Received new setting values.</source>
+        <translation>Neue Einstellungen empfangen.</translation>
+    </message>
+    <message>
+        <source>Failure to Stop Recording.</source>
+        <translation>Die Aufzeichnung konnte nicht beendet werden.</translation>
+    </message>
+    <message>
+        <source>The logger may have taken the command all the same: check with Get Settings.</source>
+        <translation>Der Logger hat den Befehl möglicherweise trotzdem übernommen: Prüfen Sie das mit „Einst. lesen“.</translation>
+    </message>
+    <message>
+        <source>The device you are using does not contain the preheat function.
+This function can be used only with the HXL-30M.</source>
+        <translation>Ihr Gerät hat keine Vorheizfunktion.
+Diese Funktion gibt es nur beim HXL-30M.</translation>
+    </message>
+    <message>
+        <source>Error in Upper/Lower Limit setting. 
+Please input again.</source>
+        <translation>Fehler bei der Ober-/Untergrenze. 
+Bitte erneut eingeben.</translation>
+    </message>
+    <message>
+        <source>Date and time check error
+
+ Recording start date shows older than present.</source>
+        <translation>Fehler bei der Prüfung von Datum und Uhrzeit
+
+ Der Aufzeichnungsstart liegt vor der aktuellen Zeit.</translation>
+    </message>
+    <message>
+        <source>The additional offset value exceeds 100(°C Calculated).</source>
+        <translation>Der zusätzliche Offset überschreitet 100(°C berechnet).</translation>
+    </message>
+    <message>
+        <source>* Month/Day/Year</source>
+        <translation>* Mon./Tag/Jahr</translation>
+    </message>
+    <message>
+        <source>* Day/Month/Year</source>
+        <translation>* Tag/Mon./Jahr</translation>
+    </message>
+    <message>
+        <source>Immediate Start</source>
+        <translation>Sofortstart</translation>
+    </message>
+    <message>
+        <source>Programmed Start</source>
+        <translation>Programmierter Start</translation>
+    </message>
+    <message>
+        <source>Manual Start</source>
+        <translation>Manueller Start</translation>
+    </message>
+    <message>
+        <source>Endless</source>
+        <translation>Endlos</translation>
+    </message>
+    <message>
+        <source>One Time</source>
+        <translation>Einmalig</translation>
+    </message>
+    <message>
+        <source>%1 &amp;Help</source>
+        <translation>%1-&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Run with --help for more information.</source>
+        <translation>Mit --help erfahren Sie mehr.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a command; the commands are: %2</source>
+        <translation>»%1« ist kein Befehl; die Befehle sind: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a command of %2; the commands are: %3</source>
+        <translation>»%1« ist kein Befehl von %2; die Befehle sind: %3</translation>
+    </message>
+    <message>
+        <source>the file name &apos;%1&apos; is not UTF-8; rename the file to use it</source>
+        <translation>der Dateiname »%1« ist kein UTF-8; benennen Sie die Datei um, um sie zu verwenden</translation>
+    </message>
+    <message>
+        <source>expected USB or COM1..COM256, not &apos;%1&apos;</source>
+        <translation>USB oder COM1..COM256 erwartet, nicht »%1«</translation>
+    </message>
+    <message>
+        <source>no terminal to answer on; --yes answers Yes</source>
+        <translation>kein Terminal zum Antworten; --yes antwortet mit Ja</translation>
+    </message>
+    <message>
+        <source>hxl30-cli: run &quot;hxl30-cli doctor&quot; to see why the logger cannot be reached.</source>
+        <translation>hxl30-cli: Führen Sie „hxl30-cli doctor“ aus, um zu sehen, warum der Logger nicht erreichbar ist.</translation>
+    </message>
+    <message>
+        <source>Use this connection for this run instead of the stored one: USB or COM1..COM256</source>
+        <translation>Für diesen Aufruf diese Verbindung statt der gespeicherten verwenden: USB oder COM1..COM256</translation>
+    </message>
+    <message>
+        <source>Answer every question with Yes (the start&apos;s data-erase warning, ...)</source>
+        <translation>Jede Frage mit Ja beantworten (die Löschwarnung beim Start, ...)</translation>
+    </message>
+    <message>
+        <source>Only errors on standard error: no progress display, no messages of success, no question that --yes answers</source>
+        <translation>Nur Fehler auf der Standardfehlerausgabe: keine Fortschrittsanzeige, keine Erfolgsmeldungen, keine Frage, die --yes beantwortet</translation>
+    </message>
+    <message>
+        <source>The archive to use instead of the program&apos;s setting: a SQLite file, or a PostgreSQL server as a libpq URI (postgresql://host/db) or connection string (service=lab); the password comes from ~/.pgpass, the service file or PGPASSWORD</source>
+        <translation>Das Archiv statt der Einstellung des Programms: eine SQLite-Datei oder ein PostgreSQL-Server als libpq-URI (postgresql://host/db) oder Verbindungszeichenfolge (service=lab); das Passwort kommt aus ~/.pgpass, der Service-Datei oder PGPASSWORD</translation>
+    </message>
+    <message>
+        <source>The recording archive: every download is kept there, one series per recording</source>
+        <translation>Das Aufzeichnungsarchiv: Jeder Download wird dort aufbewahrt, eine Messreihe je Aufzeichnung</translation>
+    </message>
+    <message>
+        <source>Write a whole series as the viewers&apos; CSV, a workbook (XLSX) or a .ovs file</source>
+        <translation>Eine ganze Messreihe als CSV der Anzeigeprogramme, als Arbeitsmappe (XLSX) oder als .ovs-Datei schreiben</translation>
+    </message>
+    <message>
+        <source>The series&apos; id (see archive list)</source>
+        <translation>Die Nummer der Messreihe (siehe archive list)</translation>
+    </message>
+    <message>
+        <source>FILE.csv for the viewers&apos; CSV, - for that CSV on standard output, FILE.xlsx for the same as a workbook (numbers and dates stored as such), FILE.ovs for a voltage/pulse file of the whole series (only when it has no gaps)</source>
+        <translation>FILE.csv für das CSV der Anzeigeprogramme, - für dieses CSV auf der Standardausgabe, FILE.xlsx für dasselbe als Arbeitsmappe (Zahlen und Daten als solche gespeichert), FILE.ovs für eine Spannungs-/Impulsdatei der ganzen Messreihe (nur ohne Lücken)</translation>
+    </message>
+    <message>
+        <source>Numbers with the system&apos;s decimal separator (a decimal comma goes with &quot;;&quot; between fields)</source>
+        <translation>Zahlen mit dem Dezimaltrennzeichen des Systems (zu einem Dezimalkomma gehört &quot;;&quot; zwischen den Feldern)</translation>
+    </message>
+    <message>
+        <source>Add earlier .ovs and .ugd files to the archive</source>
+        <translation>Frühere .ovs- und .ugd-Dateien in das Archiv aufnehmen</translation>
+    </message>
+    <message>
+        <source>List the loggers, their series and the downloads in the archive</source>
+        <translation>Die Logger, ihre Messreihen und die Downloads im Archiv auflisten</translation>
+    </message>
+    <message>
+        <source>Rebuild every series from its downloads&apos; bytes and report each row and download that differs</source>
+        <translation>Jede Messreihe aus den Bytes ihrer Downloads neu aufbauen und jede abweichende Zeile und jeden abweichenden Download melden</translation>
+    </message>
+    <message>
+        <source>Write the voltage adjustment or the moisture probe equation</source>
+        <translation>Den Spannungsabgleich oder die Formel des Feuchtefühlers schreiben</translation>
+    </message>
+    <message>
+        <source>Moisture probe equation Y = aX + b (HXL-30M only)</source>
+        <translation>Formel des Feuchtefühlers Y = aX + b (nur HXL-30M)</translation>
+    </message>
+    <message>
+        <source>The EC-10 probe&apos;s default values</source>
+        <translation>Die Standardwerte des Fühlers EC-10</translation>
+    </message>
+    <message>
+        <source>The EC-20 probe&apos;s default values</source>
+        <translation>Die Standardwerte des Fühlers EC-20</translation>
+    </message>
+    <message>
+        <source>The slope a, 0 to 6.5535 (with --offset)</source>
+        <translation>Die Steigung a, 0 bis 6.5535 (mit --offset)</translation>
+    </message>
+    <message>
+        <source>The offset b in %, -100 to 100 (with --slope)</source>
+        <translation>Der Offset b in %, -100 bis 100 (mit --slope)</translation>
+    </message>
+    <message>
+        <source>Voltage adjustment: one point moves the offset, two points also the slope; --reset: a = 1, b = 0 V</source>
+        <translation>Spannungsabgleich: ein Punkt verschiebt den Offset, zwei Punkte auch die Steigung; --reset: a = 1, b = 0 V</translation>
+    </message>
+    <message>
+        <source>CURRENT:ADJUSTED in volts, what the logger shows and what it should show; once for a 1-point, twice for a 2-point adjustment</source>
+        <translation>CURRENT:ADJUSTED in Volt: was der Logger anzeigt und was er anzeigen soll; einmal für einen 1-Punkt-, zweimal für einen 2-Punkt-Abgleich</translation>
+    </message>
+    <message>
+        <source>Write the neutral adjustment, a = 1 and b = 0 V (Initialize)</source>
+        <translation>Den neutralen Abgleich schreiben, a = 1 und b = 0 V (Zurücksetzen)</translation>
+    </message>
+    <message>
+        <source>Read each logger into the archive, only what the archive lacks, and report what matters (run by the hxl30-collect timer)</source>
+        <translation>Jeden Logger in das Archiv lesen, nur was dem Archiv fehlt, und das Wichtige melden (vom Timer hxl30-collect ausgeführt)</translation>
+    </message>
+    <message>
+        <source>A logger to collect, USB or COM1..COM256; give it once per logger (default: the stored connection)</source>
+        <translation>Ein abzurufender Logger, USB oder COM1..COM256; einmal je Logger angeben (Standard: die gespeicherte Verbindung)</translation>
+    </message>
+    <message>
+        <source>Only archive the downloads: no data files in the data folder</source>
+        <translation>Die Downloads nur archivieren: keine Datendateien im Datenordner</translation>
+    </message>
+    <message>
+        <source>One JSON object per logger and line instead of the text report</source>
+        <translation>Ein JSON-Objekt je Logger und Zeile statt des Textberichts</translation>
+    </message>
+    <message>
+        <source>The schedule&apos;s period (default 24h; e.g. 12h, 1d, 30m), for the warning that the memory will overwrite readings before the next collection</source>
+        <translation>Die Periode des Zeitplans (Standard 24h; z. B. 12h, 1d, 30m), für die Warnung, dass der Speicher vor dem nächsten Abruf Messwerte überschreibt</translation>
+    </message>
+    <message>
+        <source>Find the logger: USB first, then the serial ports COM1-COM8</source>
+        <translation>Den Logger suchen: zuerst USB, dann die seriellen Ports COM1-COM8</translation>
+    </message>
+    <message>
+        <source>Store the connection found as the program&apos;s port settings (for all device types)</source>
+        <translation>Die gefundene Verbindung als Schnittstelleneinstellung des Programms speichern (für alle Gerätetypen)</translation>
+    </message>
+    <message>
+        <source>Check why the logger may not be reachable: the connection, its device, access, other programs</source>
+        <translation>Prüfen, warum der Logger nicht erreichbar sein könnte: die Verbindung, ihr Gerät, der Zugriff, andere Programme</translation>
+    </message>
+    <message>
+        <source>Download the recorded data and save them as the Download page does (automatic file name)</source>
+        <translation>Die aufgezeichneten Daten herunterladen und wie die Download-Seite speichern (automatischer Dateiname)</translation>
+    </message>
+    <message>
+        <source>Only the last COUNT hours or days, as &quot;Select Download&quot;: e.g. 2h or 3d (COUNT up to 99999)</source>
+        <translation>Nur die letzten COUNT Stunden oder Tage, wie „Auswahl“: z. B. 2h oder 3d (COUNT bis 99999)</translation>
+    </message>
+    <message>
+        <source>Save to FILE instead of the automatic name: FILE.ovs for voltage/pulse/moisture data, FILE.ugd for an event log, FILE.csv for the viewers&apos; CSV of either, FILE.xlsx for the same as a workbook</source>
+        <translation>In FILE statt unter dem automatischen Namen speichern: FILE.ovs für Spannungs-/Impuls-/Feuchtedaten, FILE.ugd für ein Ereignisprotokoll, FILE.csv für das CSV der Anzeigeprogramme zu beidem, FILE.xlsx für dasselbe als Arbeitsmappe</translation>
+    </message>
+    <message>
+        <source>Do not add this download to the archive</source>
+        <translation>Diesen Download nicht in das Archiv aufnehmen</translation>
+    </message>
+    <message>
+        <source>With -o FILE.csv: the system&apos;s decimal separator, and &quot;;&quot; between fields when it is &quot;,&quot;</source>
+        <translation>Mit -o FILE.csv: das Dezimaltrennzeichen des Systems und &quot;;&quot; zwischen den Feldern, wenn es &quot;,&quot; ist</translation>
+    </message>
+    <message>
+        <source>Write a saved .ovs or .ugd file as the viewers&apos; CSV, or as a workbook (XLSX)</source>
+        <translation>Eine gespeicherte .ovs- oder .ugd-Datei als CSV der Anzeigeprogramme oder als Arbeitsmappe (XLSX) schreiben</translation>
+    </message>
+    <message>
+        <source>The voltage/pulse (.ovs) or event (.ugd) file</source>
+        <translation>Die Spannungs-/Impulsdatei (.ovs) oder Ereignisdatei (.ugd)</translation>
+    </message>
+    <message>
+        <source>Write CSV: UTF-8, decimal point, &quot;,&quot; between fields unless --locale-separators</source>
+        <translation>CSV schreiben: UTF-8, Dezimalpunkt, &quot;,&quot; zwischen den Feldern, außer mit --locale-separators</translation>
+    </message>
+    <message>
+        <source>Write a workbook instead: numbers stored as numbers, local times as dates, the heading row frozen</source>
+        <translation>Stattdessen eine Arbeitsmappe schreiben: Zahlen als Zahlen, Ortszeiten als Datum gespeichert, die Kopfzeile fixiert</translation>
+    </message>
+    <message>
+        <source>The file (.csv, or .xlsx with --xlsx), - for standard output; default: FILE with .csv (.xlsx) in place of its extension</source>
+        <translation>Die Datei (.csv, oder .xlsx mit --xlsx), - für die Standardausgabe; Standard: FILE mit .csv (.xlsx) statt seiner Endung</translation>
+    </message>
+    <message>
+        <source>The system&apos;s decimal separator, and &quot;;&quot; between fields when it is &quot;,&quot;</source>
+        <translation>Das Dezimaltrennzeichen des Systems und &quot;;&quot; zwischen den Feldern, wenn es &quot;,&quot; ist</translation>
+    </message>
+    <message>
+        <source>Show the logger&apos;s recording settings and calibrations</source>
+        <translation>Die Aufzeichnungseinstellungen und Abgleiche des Loggers zeigen</translation>
+    </message>
+    <message>
+        <source>One JSON object instead of text lines (keys in docs/hxl30-cli.md)</source>
+        <translation>Ein JSON-Objekt statt Textzeilen (Schlüssel in docs/hxl30-cli.md)</translation>
+    </message>
+    <message>
+        <source>A recording&apos;s report as a PDF: settings, chart, statistics, excursions and the sources&apos; SHA-256</source>
+        <translation>Der Bericht einer Aufzeichnung als PDF: Einstellungen, Grafik, Statistik, Überschreitungen und die SHA-256 der Quellen</translation>
+    </message>
+    <message>
+        <source>Voltage/pulse files (.ovs), each a curve of the report</source>
+        <translation>Spannungs-/Impulsdateien (.ovs), jede eine Kurve des Berichts</translation>
+    </message>
+    <message>
+        <source>An archived series&apos; id (see archive list) in place of files</source>
+        <translation>Die Nummer einer archivierten Messreihe (siehe archive list) statt Dateien</translation>
+    </message>
+    <message>
+        <source>Only readings at or after this local time (ISO 8601)</source>
+        <translation>Nur Messwerte ab dieser Ortszeit (ISO 8601)</translation>
+    </message>
+    <message>
+        <source>Only readings at or before this local time (ISO 8601)</source>
+        <translation>Nur Messwerte bis zu dieser Ortszeit (ISO 8601)</translation>
+    </message>
+    <message>
+        <source>UPPER,LOWER in the readings&apos; unit (V, pulses, %) in place of the logger&apos;s own limits; either may be left empty</source>
+        <translation>UPPER,LOWER in der Einheit der Messwerte (V, Impulse, %) statt der eigenen Grenzen des Loggers; jede darf leer bleiben</translation>
+    </message>
+    <message>
+        <source>Count an excursion only when it lasts at least N readings, as an alarm delay does (default 0)</source>
+        <translation>Eine Überschreitung erst zählen, wenn sie mindestens N Messwerte dauert, wie eine Alarmverzögerung (Standard 0)</translation>
+    </message>
+    <message>
+        <source>Start a recording (the logger&apos;s recorded data is erased). Without flags: the last-used settings</source>
+        <translation>Eine Aufzeichnung starten (die aufgezeichneten Daten des Loggers werden gelöscht). Ohne Optionen: die zuletzt verwendeten Einstellungen</translation>
+    </message>
+    <message>
+        <source>Recording mode: one-time or endless</source>
+        <translation>Aufzeichnungsart: one-time (einmalig) oder endless (endlos)</translation>
+    </message>
+    <message>
+        <source>Programmed start at this local time, YYYY-MM-DDTHH:MM[:SS]</source>
+        <translation>Programmierter Start zu dieser Ortszeit, YYYY-MM-DDTHH:MM[:SS]</translation>
+    </message>
+    <message>
+        <source>Immediate start</source>
+        <translation>Sofortstart</translation>
+    </message>
+    <message>
+        <source>Upper limit, in the measuring mode&apos;s unit (with --lower)</source>
+        <translation>Obergrenze in der Einheit der Messart (mit --lower)</translation>
+    </message>
+    <message>
+        <source>Lower limit, in the measuring mode&apos;s unit (with --upper)</source>
+        <translation>Untergrenze in der Einheit der Messart (mit --upper)</translation>
+    </message>
+    <message>
+        <source>Start by wireless communication: permit or forbid</source>
+        <translation>Start per Funk: permit (erlauben) oder forbid (verbieten)</translation>
+    </message>
+    <message>
+        <source>Group name, up to 8 bytes in UTF-8: 8 ASCII characters, fewer with letters such as ä (default: empty)</source>
+        <translation>Gruppenname, bis zu 8 Byte in UTF-8: 8 ASCII-Zeichen, weniger mit Buchstaben wie ä (Standard: leer)</translation>
+    </message>
+    <message>
+        <source>Unit name, up to 8 bytes in UTF-8, as --group (default: empty)</source>
+        <translation>Gerätename, bis zu 8 Byte in UTF-8, wie --group (Standard: leer)</translation>
+    </message>
+    <message>
+        <source>The statistics, gaps and limit excursions of files or an archived series, as a report has them</source>
+        <translation>Statistik, Lücken und Grenzüberschreitungen von Dateien oder einer archivierten Messreihe, wie ein Bericht sie enthält</translation>
+    </message>
+    <message>
+        <source>Stop the logger&apos;s recording</source>
+        <translation>Die Aufzeichnung des Loggers beenden</translation>
+    </message>
+    <message>
+        <source>Configure an HXL-30M / HXL-30 logger and read it out, as the desktop program does.</source>
+        <translation>Einen HXL-30M-/HXL-30-Logger einrichten und auslesen, wie es das Desktop-Programm tut.</translation>
+    </message>
+</context>
+<context>
+    <name>viewer::ArchiveSeriesDialog</name>
+    <message>
+        <source>Open from Archive</source>
+        <translation>Aus dem Archiv öffnen</translation>
+    </message>
+    <message>
+        <source>Recording Archive</source>
+        <translation>Aufzeichnungsarchiv</translation>
+    </message>
+    <message>
+        <source>Group or unit</source>
+        <translation>Gruppe oder Gerät</translation>
+    </message>
+    <message>
+        <source>Group or unit filter</source>
+        <translation>Filter nach Gruppe oder Gerät</translation>
+    </message>
+    <message>
+        <source>&amp;Between</source>
+        <translation>&amp;Zwischen</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Messreihe</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Intervall</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Erste</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Letzte</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>Disagreements</source>
+        <translation>Abweichungen</translation>
+    </message>
+    <message>
+        <source>Archived series</source>
+        <translation>Archivierte Messreihen</translation>
+    </message>
+    <message>
+        <source>Archive status</source>
+        <translation>Archivstatus</translation>
+    </message>
+    <message>
+        <source>&amp;Import Files...</source>
+        <translation>Dateien &amp;importieren...</translation>
+    </message>
+    <message>
+        <source>E&amp;xport</source>
+        <translation>E&amp;xportieren</translation>
+    </message>
+    <message>
+        <source>&amp;Delete...</source>
+        <translation>&amp;Löschen...</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>und</translation>
+    </message>
+    <message>
+        <source>Working on the archive %1...</source>
+        <translation>Arbeite am Archiv %1...</translation>
+    </message>
+    <message>
+        <source>Cancelled: the dialog closes as soon as the archive answers.</source>
+        <translation>Abgebrochen: Der Dialog schließt sich, sobald das Archiv antwortet.</translation>
+    </message>
+    <message>
+        <source>%1: %2 series</source>
+        <translation>%1: %2 Messreihen</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>Import into the Archive</source>
+        <translation>In das Archiv importieren</translation>
+    </message>
+    <message>
+        <source>Data files (*.ovs *.ugd);;Voltage and pulse files (*.ovs);;Event files (*.ugd);;All files (*)</source>
+        <translation>Datendateien (*.ovs *.ugd);;Spannungs- und Impulsdateien (*.ovs);;Ereignisdateien (*.ugd);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>%1: series %2%3, %4 new</source>
+        <translation>%1: Messreihe %2%3, %4 neu</translation>
+    </message>
+    <message>
+        <source> (new)</source>
+        <translation> (neu)</translation>
+    </message>
+    <message>
+        <source>Imported </source>
+        <translation>Importiert: </translation>
+    </message>
+    <message>
+        <source>Export Series %1</source>
+        <translation>Messreihe %1 exportieren</translation>
+    </message>
+    <message>
+        <source>%1 could not be written</source>
+        <translation>%1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Series %1 exported to %2</source>
+        <translation>Messreihe %1 nach %2 exportiert</translation>
+    </message>
+    <message>
+        <source>series %1 (%2, %3 %4 from %5 %6)</source>
+        <translation>Messreihe %1 (%2, %3 %4 aus %5 %6)</translation>
+    </message>
+    <message>
+        <source>events</source>
+        <translation>Ereignisse</translation>
+    </message>
+    <message>
+        <source>readings</source>
+        <translation>Messwerte</translation>
+    </message>
+    <message>
+        <source>download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>downloads</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>Delete %1 from the archive %2?
+The data files stay; only the archive forgets the series, and this cannot be undone.</source>
+        <translation>%1 aus dem Archiv %2 löschen?
+Die Datendateien bleiben erhalten; nur das Archiv vergisst die Messreihe. Das lässt sich nicht rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>Deleted %1.</source>
+        <translation>%1 gelöscht.</translation>
+    </message>
+</context>
+</TS>
