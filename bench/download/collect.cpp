@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
                 median(rangeJob));
 
     const double charS = 10.0 / kBps;
-    double lastDone = 0, onLine = 0, lineBytes = 0;
+    double lastDone = 0, lineBytes = 0;
     std::printf("traced collection %.3f s (archive write %.3f s), ms from its start:\n", tracedTook,
                 traced.archiveSeconds);
     for (std::size_t k = 0; k < seen.size(); ++k) {
@@ -239,12 +239,13 @@ int main(int argc, char** argv) {
         std::printf("  cmd 0x%02x: idle %6.1f, request %2zu B written %7.1f, taken %7.1f, reply %4llu B in %7.1f\n",
                     seen[k].cmd, (written - lastDone) * 1e3, seen[k].requestBytes, written * 1e3, taken * 1e3,
                     static_cast<unsigned long long>(reply), in * 1e3);
-        onLine += in - written;
         lineBytes += double(seen[k].requestBytes + reply);
         lastDone = in;
     }
-    std::printf("  on the line %.1f ms (the bytes' own time %.1f ms), idle before and between %.1f ms, after the "
-                "last reply %.1f ms\n",
-                onLine * 1e3, lineBytes * charS * 1e3, (lastDone - onLine) * 1e3, (tracedTook - lastDone) * 1e3);
+    // The idle times are what the measured times between the requests leave over the bytes'
+    // line time: the PC's part and the logger's turnaround.
+    std::printf("  the exchanges' bytes on the line %.1f ms, idle before and between them %.1f ms, after the last "
+                "reply (the checks, the save, the archive write) %.1f ms\n",
+                lineBytes * charS * 1e3, (lastDone - lineBytes * charS) * 1e3, (tracedTook - lastDone) * 1e3);
     return 0;
 }
