@@ -3,11 +3,14 @@
 // 4800 bit/s, collected into an archive after each 1440 new readings (a day), beside a
 // full download of the same memory through the download job.
 //   collect [runs of each (default 5)]
-// Prints the medians: the collection's time (settings read, the archive's lookup, the
-// download of the last hours, the archive write), the full download's time and their
-// ratio (goal <= 0.15), and the collection against the line time of the blocks it must
-// read (the 1440 readings' 2880 bytes) plus the identification (goal <= 1.1). The logger
-// and the PC read one clock, which the benchmark moves a day at a time.
+// Prints the medians: the collection's time (the archive's lookup, the download of the
+// last hours, the archive write), the full download's time and their ratio (goal <= 0.15),
+// and the collection against the line time of the blocks it must read plus the
+// identification (goal <= 1.1). Those blocks are the 1440 readings' 2880 bytes in blocks of
+// 1024, each a request frame and a reply frame as the protocol has them. Then one more
+// collection traced on the line, exchange by exchange, and the download job of the
+// collection's range alone. The logger and the PC read one clock, which the benchmark moves
+// a day at a time.
 #include "../progress.h"
 #include "../sandbox.h"
 #include "support/pc_clock.h"
@@ -20,11 +23,12 @@
 #include "engine/download/file_chooser.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/settings.h"
-#include "engine/recording/logger_control.h"
 
 #include <emulator/logger.h>
 #include <emulator/pty_emulator.h>
 #include <loggerlink/portmap.h>
+#include <loggerlink/protocol.h>
+#include <loggerlink/record.h>
 #include <zkrcom/zkrcom.h>
 #include <zkrusb/zkrusb.h>
 
@@ -33,6 +37,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -43,6 +48,15 @@ constexpr int kNewReadings = 1440;
 constexpr std::int64_t kInterval = 60;
 
 double seconds(SteadyClock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The bytes on the line for `bytes` of readings fetched in blocks: each block a data block
+// request (index, size, retry) and its reply (index and the block), both framed.
+std::size_t blockLineBytes(std::size_t bytes) {
+    constexpr std::size_t kRequest = loggerlink::kFrameOverhead + 5;
+    constexpr std::size_t kReplyOverhead = loggerlink::kFrameOverhead + 2;
+    const std::size_t blocks = (bytes + loggerlink::kBlockBytes - 1) / loggerlink::kBlockBytes;
+    return bytes + blocks * (kRequest + kReplyOverhead);
+}
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -155,19 +169,43 @@ int main(int argc, char** argv) {
     }
     progressDone();
 
-    // Where a collection's time goes: its settings read, and the download job of its range alone.
-    std::vector<double> settingsRead, rangeJob;
+    // One more collection, traced on the line: when the logger took each request (its last
+    // byte in, plus its turnaround) and how many bytes its reply had, which the emulator
+    // paces at the bit rate; from these, when each request was written and each reply was in.
+    struct Seen {
+        SteadyClock::time_point at;
+        std::uint8_t cmd;
+        std::size_t requestBytes;
+        std::uint64_t sentBefore;
+    };
+    std::vector<Seen> seen;
+    std::mutex seenLock;
+    emu.setRequestObserver([&](const emulator::RequestRecord& r) {
+        const auto at = SteadyClock::now();
+        const std::uint64_t sent = emu.stats().bytesSent;
+        std::lock_guard lock(seenLock);
+        seen.push_back({at, r.request.cmd, r.request.payload.size() + loggerlink::kFrameOverhead, sent});
+    });
+    clock->advance(kNewReadings * kInterval);
+    progress("traced collection");
+    const auto traceFrom = SteadyClock::now();
+    const collect::LoggerReport traced = collect::collectLogger(conn, QStringLiteral("COM3"), request);
+    const double tracedTook = seconds(SteadyClock::now() - traceFrom);
+    emu.setRequestObserver({});
+    const std::uint64_t sentEnd = emu.stats().bytesSent;
+    progressDone();
+    if (traced.outcome == collect::LoggerReport::Outcome::Failed || traced.newSamples != kNewReadings) return 1;
+
+    // The download job of the collection's range alone.
+    std::vector<double> rangeJob;
     for (int r = 0; r < runs; ++r) {
-        progress("parts %d/%d", r + 1, runs);
-        auto t0 = SteadyClock::now();
-        if (recording::GetSettings(conn, {}, {}).outcome != recording::LinkOutcome::Done) return 1;
-        settingsRead.push_back(seconds(SteadyClock::now() - t0));
+        progress("range alone %d/%d", r + 1, runs);
         FullHost host(files);
         download::DownloadJob job(conn, host);
         download::DownloadJob::Request req;
         req.clock = &pc;
-        req.range = 25 * 3600;
-        t0 = SteadyClock::now();
+        req.range = traced.plan.rangeSeconds;
+        const auto t0 = SteadyClock::now();
         if (!job.start(req)) return 1;
         job.waitFinished();
         rangeJob.push_back(seconds(SteadyClock::now() - t0));
@@ -175,16 +213,39 @@ int main(int argc, char** argv) {
     progressDone();
 
     const double c = median(collection), f = median(full), ident = median(identification);
-    const double blocksLine = kNewReadings * 2 * 10.0 / kBps;
+    const std::size_t newBytes = kNewReadings * 2;
+    const double blocksLine = double(blockLineBytes(newBytes)) * 10.0 / kBps;
     std::printf("endless logger, full memory, %d bit/s, %d new readings at %lld s; medians of %d runs\n", kBps,
                 kNewReadings, static_cast<long long>(kInterval), runs);
     std::printf("full download %.2f s (identification %.2f s); collection %.2f s (min %.2f, max %.2f)\n", f, ident, c,
                 *std::min_element(collection.begin(), collection.end()),
                 *std::max_element(collection.begin(), collection.end()));
-    std::printf("of which: the settings read %.2f s, the download job of the last 25 h alone %.2f s\n",
-                median(settingsRead), median(rangeJob));
     std::printf("collection / full download %.3f (goal <= 0.15)\n", c / f);
-    std::printf("collection / (line time of the %d bytes it must read %.2f s + identification %.2f s) %.3f (goal <= 1.1)\n",
-                kNewReadings * 2, blocksLine, ident, c / (blocksLine + ident));
+    std::printf("collection / (line time of the blocks it must read, %zu bytes of readings in %zu framed bytes, "
+                "%.2f s + identification %.2f s) %.3f (goal <= 1.1)\n",
+                newBytes, blockLineBytes(newBytes), blocksLine, ident, c / (blocksLine + ident));
+    std::printf("the download job of the collection's range (%u h) alone %.2f s\n", traced.plan.rangeSeconds / 3600,
+                median(rangeJob));
+
+    const double charS = 10.0 / kBps;
+    double lastDone = 0, lineBytes = 0;
+    std::printf("traced collection %.3f s (archive write %.3f s), ms from its start:\n", tracedTook,
+                traced.archiveSeconds);
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        const std::uint64_t reply = (k + 1 < seen.size() ? seen[k + 1].sentBefore : sentEnd) - seen[k].sentBefore;
+        const double taken = seconds(seen[k].at - traceFrom);
+        const double written = taken - double(seen[k].requestBytes) * charS;
+        const double in = taken + double(reply) * charS;
+        std::printf("  cmd 0x%02x: idle %6.1f, request %2zu B written %7.1f, taken %7.1f, reply %4llu B in %7.1f\n",
+                    seen[k].cmd, (written - lastDone) * 1e3, seen[k].requestBytes, written * 1e3, taken * 1e3,
+                    static_cast<unsigned long long>(reply), in * 1e3);
+        lineBytes += double(seen[k].requestBytes + reply);
+        lastDone = in;
+    }
+    // The idle times are what the measured times between the requests leave over the bytes'
+    // line time: the PC's part and the logger's turnaround.
+    std::printf("  the exchanges' bytes on the line %.1f ms, idle before and between them %.1f ms, after the last "
+                "reply (the checks, the save, the archive write) %.1f ms\n",
+                lineBytes * charS * 1e3, (lastDone - lineBytes * charS) * 1e3, (tracedTook - lastDone) * 1e3);
     return 0;
 }

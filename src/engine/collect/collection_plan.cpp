@@ -34,10 +34,15 @@ DownloadPlan planDownload(const LoggerMemory& m, const std::optional<ArchivedEnd
     if (m.eventLog()) return {Reason::EventLog, 0};
     if (!archived) return {Reason::UnknownLogger, 0};
     if (!continuesSeries(m, *archived)) return {Reason::NewRecording, 0};
-    // The oldest reading the archive lacks, as far back as the memory reaches.
-    const std::int64_t needed = m.newest - archived->last + std::max<std::int64_t>(kMarginSeconds, 2 * m.interval);
-    if (archived->last < m.oldest() || needed >= m.span()) return {Reason::BeyondMemory, 0};
-    const std::int64_t hours = (needed + 3599) / 3600;
+    if (archived->last < m.oldest()) return {Reason::BeyondMemory, 0};
+    // The grid points after the archive's last sample up to the newest reading (on the grid
+    // within the phase tolerance); the slack adds a reading only at intervals of a few seconds.
+    const std::int64_t step = m.interval;
+    std::int64_t lacking = (m.newest - archived->last + kClockSlackSeconds) / step;
+    if (step - std::int64_t(m.elapsed) <= kPrepareWindowSeconds) ++lacking;
+    // At least one reading: a range of 0 would be all data.
+    const std::int64_t hours = (std::max<std::int64_t>(lacking, 1) * step + 3599) / 3600;
+    if (hours * 3600 >= m.span()) return {Reason::BeyondMemory, 0};
     return {Reason::Incremental, std::uint32_t(hours * 3600)};
 }
 

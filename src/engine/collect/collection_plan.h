@@ -13,9 +13,15 @@
 namespace collect {
 
 inline constexpr std::uint32_t kMemoryReadings = 16000;
-// A download reaches back in whole hours (the "last N hours" range), at least this much
-// (and two intervals) more than the archive lacks: the clocks drift between collections.
-inline constexpr std::int64_t kMarginSeconds = 300;
+// The download reaches back in whole hours (the "last N hours" range) over the readings
+// the archive lacks. Those are counted on the series' grid, which the newest reading must
+// lie on within the phase tolerance; the PC's clock and the logger's seconds may still
+// differ by this much.
+inline constexpr std::int64_t kClockSlackSeconds = 2;
+// The range counts back from the newest reading when the transfer is prepared, a moment
+// after the header was read: a reading due within this many seconds may come first and
+// push the oldest one lacking out of the range, so one more reading is asked for.
+inline constexpr std::int64_t kPrepareWindowSeconds = 10;
 
 // The logger's memory as its settings header describes it.
 struct LoggerMemory {
@@ -24,6 +30,7 @@ struct LoggerMemory {
     bool endless = true;            // recording mode 0; else one time
     std::uint32_t held = 0;         // readings in the memory (recorded bytes / 2)
     std::int64_t newest = 0;        // the newest reading's time (now - elapsed seconds), UTC
+    std::uint32_t elapsed = 0;      // seconds since the newest reading
     std::uint32_t battery = 0;      // the consumption counter
 
     bool eventLog() const { return kind == 'E'; }
@@ -39,7 +46,7 @@ struct ArchivedEnd {
 
 struct DownloadPlan {
     enum class Reason {
-        Incremental,     // only what is new, plus the margin
+        Incremental,     // only what is new (and the reading that may come before the transfer)
         UnknownLogger,   // the archive holds no series of it
         NewRecording,    // the series the archive holds ended before this recording
         EventLog,        // an event log is read whole

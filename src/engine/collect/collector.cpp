@@ -30,7 +30,8 @@ LoggerMemory memoryOf(const device::HeaderView& h, std::int64_t now) {
     m.interval = h.interval();
     m.endless = h.recordingMode() == 0;
     m.held = h.recordedBytes() / 2;
-    m.newest = now - std::int64_t(h.elapsedSeconds());
+    m.elapsed = h.elapsedSeconds();
+    m.newest = now - std::int64_t(m.elapsed);
     m.battery = h.batteryCounter();
     return m;
 }

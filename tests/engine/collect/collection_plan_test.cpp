@@ -16,7 +16,8 @@ LoggerMemory endless(std::uint32_t held, std::uint32_t interval = 60) {
     LoggerMemory m;
     m.interval = interval;
     m.held = held;
-    m.newest = kNow - 10;  // a reading ten seconds ago
+    m.elapsed = 10;  // a reading ten seconds ago
+    m.newest = kNow - m.elapsed;
     m.battery = 1'000'000;
     return m;
 }
@@ -40,12 +41,21 @@ TEST(CollectionPlan, ChoosesTheRangeAndCountsTheOverwrittenReadings) {
     events.kind = 'E';
     LoggerMemory young = endless(100);  // a recording that has not filled the memory
     const LoggerMemory full = endless(16000);
+    LoggerMemory due = full;  // the next reading may come before the transfer is prepared
+    due.elapsed = 50;
+    const LoggerMemory second = endless(16000, 1);
     const PlanCase cases[] = {
         {"event log", events, endingBack(events, 3), Reason::EventLog, 0, 0},
         {"unknown logger", full, std::nullopt, Reason::UnknownLogger, 0, 0},
-        // a day of new readings and the margin, in whole hours
-        {"a day new", full, endingBack(full, 1440), Reason::Incremental, 25 * 3600, 0},
-        {"a day and an hour new", full, endingBack(full, 1500), Reason::Incremental, 26 * 3600, 0},
+        // the readings the archive lacks, in whole hours
+        {"a day new", full, endingBack(full, 1440), Reason::Incremental, 24 * 3600, 0},
+        {"a day and a reading new", full, endingBack(full, 1441), Reason::Incremental, 25 * 3600, 0},
+        {"a day new, the PC 2 s ahead", full, endingBack(full, 1440, -2), Reason::Incremental, 24 * 3600, 0},
+        {"a day new, the PC 2 s behind", full, endingBack(full, 1440, 2), Reason::Incremental, 24 * 3600, 0},
+        {"a day new, the next reading due", due, endingBack(due, 1440), Reason::Incremental, 25 * 3600, 0},
+        {"a day and an hour new", full, endingBack(full, 1500), Reason::Incremental, 25 * 3600, 0},
+        {"an hour new at 1 s: the slack and the next reading", second, endingBack(second, 3600),
+         Reason::Incremental, 2 * 3600, 0},
         {"nothing new", full, endingBack(full, 0), Reason::Incremental, 3600, 0},
         {"all but the oldest new", full, endingBack(full, 15999), Reason::BeyondMemory, 0, 0},
         {"ten readings past the memory", full, endingBack(full, 16009), Reason::BeyondMemory, 0, 9},

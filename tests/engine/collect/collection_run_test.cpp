@@ -89,7 +89,7 @@ TEST_F(CollectionRun, AMonthOfNightlyCollectionsKeepsEveryReadingOnce) {
         const collect::LoggerReport r = collectNow();
         ASSERT_EQ(r.outcome, collect::LoggerReport::Outcome::Ok) << r.errors.join(" ").toStdString();
         EXPECT_EQ(r.plan.reason, collect::DownloadPlan::Reason::Incremental);
-        EXPECT_EQ(r.plan.rangeSeconds, 25 * 3600u);
+        EXPECT_EQ(r.plan.rangeSeconds, 24 * 3600u);  // just the day's readings: no overlap
         EXPECT_EQ(r.newSamples, 1440);
         EXPECT_EQ(r.newLast, r.memory->newest);
         EXPECT_EQ(r.newLast - r.newFirst, 1439 * 60);
@@ -103,6 +103,33 @@ TEST_F(CollectionRun, AMonthOfNightlyCollectionsKeepsEveryReadingOnce) {
     const std::vector<std::int16_t> raw = archived(all[0].id);
     const std::vector<std::int16_t> memory = held(emu);
     ASSERT_EQ(raw.size(), std::size_t(expected));
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), raw.end() - memory.size()));
+}
+
+// The range counts back from the newest reading when the transfer is prepared: a reading
+// taken after the header was read must not push the oldest one lacking out of it.
+TEST_F(CollectionRun, AReadingTakenBeforeTheTransferIsPreparedIsNotMissed) {
+    emulator::PtyEmulator& emu = logger(0, 16000);
+    ASSERT_EQ(collectNow().newSamples, 16000);
+    // A day later, 58 s after the newest reading (the prefill left it 20 s old); the header's
+    // reply then takes 2 s, and the next reading comes before the preparation.
+    clock_->advance(kDay + 38);
+    emu.setRequestObserver([this](const emulator::RequestRecord& r) {
+        if (r.request.cmd == std::uint8_t(loggerlink::Cmd::HeaderGet)) clock_->advance(2);
+    });
+    const collect::LoggerReport r = collectNow();
+    emu.setRequestObserver({});
+    ASSERT_EQ(r.outcome, collect::LoggerReport::Outcome::Ok) << r.errors.join(" ").toStdString();
+    EXPECT_EQ(r.plan.reason, collect::DownloadPlan::Reason::Incremental);
+    EXPECT_EQ(r.plan.rangeSeconds, 25 * 3600u);
+    EXPECT_EQ(r.newSamples, 1441);
+    const auto all = series();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].samples, 16000 + 1441);
+    EXPECT_EQ(all[0].last - all[0].first, (16000 + 1440) * 60);  // no gap
+    const std::vector<std::int16_t> raw = archived(all[0].id);
+    const std::vector<std::int16_t> memory = held(emu);
+    ASSERT_EQ(raw.size(), std::size_t(16000 + 1441));
     EXPECT_TRUE(std::equal(memory.begin(), memory.end(), raw.end() - memory.size()));
 }
 
