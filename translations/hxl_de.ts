@@ -218,6 +218,10 @@
         <source>Data count</source>
         <translation>Anzahl der Daten</translation>
     </message>
+    <message>
+        <source>%1 / %2 Data</source>
+        <translation>%1 / %2 Werte</translation>
+    </message>
 </context>
 <context>
     <name>EventWindow</name>
@@ -2139,6 +2143,30 @@ Bitte erneut eingeben.</translation>
     <message>
         <source>Configure an HXL-30M / HXL-30 logger and read it out, as the desktop program does.</source>
         <translation>Einen HXL-30M-/HXL-30-Logger einrichten und auslesen, wie es das Desktop-Programm tut.</translation>
+    </message>
+    <message>
+        <source> V (Instantaneous Value)</source>
+        <translation> V (Momentanwert)</translation>
+    </message>
+    <message>
+        <source> V (Average Value)</source>
+        <translation> V (Mittelwert)</translation>
+    </message>
+    <message>
+        <source>Pulse(Rising)</source>
+        <translation>Impuls(steigend)</translation>
+    </message>
+    <message>
+        <source>Pulse(Falling)</source>
+        <translation>Impuls(fallend)</translation>
+    </message>
+    <message>
+        <source>Pulse(Event)</source>
+        <translation>Impuls(Ereignis)</translation>
+    </message>
+    <message>
+        <source>% (Moisture)</source>
+        <translation>% (Feuchte)</translation>
     </message>
 </context>
 <context>

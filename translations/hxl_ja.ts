@@ -218,6 +218,10 @@
         <source>Data count</source>
         <translation>データ数</translation>
     </message>
+    <message>
+        <source>%1 / %2 Data</source>
+        <translation>%1 / %2 データ</translation>
+    </message>
 </context>
 <context>
     <name>EventWindow</name>
@@ -2139,6 +2143,30 @@ Please input again.</source>
     <message>
         <source>Configure an HXL-30M / HXL-30 logger and read it out, as the desktop program does.</source>
         <translation>HXL-30M / HXL-30 ロガーの設定と読み出しを、デスクトッププログラムと同じように行います。</translation>
+    </message>
+    <message>
+        <source> V (Instantaneous Value)</source>
+        <translation> V (瞬時値)</translation>
+    </message>
+    <message>
+        <source> V (Average Value)</source>
+        <translation> V (平均値)</translation>
+    </message>
+    <message>
+        <source>Pulse(Rising)</source>
+        <translation>パルス(立ち上がり)</translation>
+    </message>
+    <message>
+        <source>Pulse(Falling)</source>
+        <translation>パルス(立ち下がり)</translation>
+    </message>
+    <message>
+        <source>Pulse(Event)</source>
+        <translation>パルス(イベント)</translation>
+    </message>
+    <message>
+        <source>% (Moisture)</source>
+        <translation>% (水分)</translation>
     </message>
 </context>
 <context>

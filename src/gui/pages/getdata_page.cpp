@@ -34,6 +34,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -47,6 +48,12 @@ constexpr int kHelpTopic = 10020;
 constexpr int kCountMaxLength = 5;
 // The framework's own words for a number field that does not hold a whole number.
 constexpr char kNotAnInteger[] = QT_TRANSLATE_NOOP("hxl", "Please enter an integer.");
+// The measuring modes as the engine composes them (unit and mode), translated whole where
+// the page shows them; a composed text not listed here shows as it is.
+[[maybe_unused]] constexpr const char* kMeasuringModes[] = {
+    QT_TRANSLATE_NOOP("hxl", " V (Instantaneous Value)"), QT_TRANSLATE_NOOP("hxl", " V (Average Value)"),
+    QT_TRANSLATE_NOOP("hxl", "Pulse(Rising)"), QT_TRANSLATE_NOOP("hxl", "Pulse(Falling)"),
+    QT_TRANSLATE_NOOP("hxl", "Pulse(Event)"), QT_TRANSLATE_NOOP("hxl", "% (Moisture)")};
 
 }  // namespace
 
@@ -54,6 +61,12 @@ DownloadPage::DownloadPage(QWidget* parent)
     : PropertyPage(res::IDD_GETDATA_PAGE, tr("Download Recorded Data"), parent) {}
 
 DownloadPage::~DownloadPage() = default;
+
+QString DownloadPage::shownDataCount(const QString& text) {
+    static const QRegularExpression count(QStringLiteral("^(\\d+) / (\\d+) Data$"));
+    const QRegularExpressionMatch m = count.match(text);
+    return m.hasMatch() ? tr("%1 / %2 Data").arg(m.captured(1), m.captured(2)) : text;
+}
 
 void DownloadPage::setFileChooser(download::FileChooser* chooser) { fileChooser_ = chooser; }
 void DownloadPage::setClock(const platform::Clock* clock) { clock_ = clock; }
@@ -134,7 +147,7 @@ void DownloadPage::buildControls() {
         {pulseLabel_, QT_TRANSLATE_NOOP("hxl", "Total Number of Pulses")}, {pulseTotal_, "2147483647"}, {dataCount_, "16000 / 16000 Data"}};
     // The label box gets the English text from a header as well as the translated one.
     for (auto [box, text] : widest)
-        box->setMinimumWidth(std::max(app::lineEditWidthFor(*box, platform::ui(text)),
+        box->setMinimumWidth(std::max(app::lineEditWidthFor(*box, shownDataCount(platform::ui(text))),
                                       app::lineEditWidthFor(*box, QString::fromUtf8(text))));
     statusGrid->addWidget(progress_, row, 0, 1, 2);
     statusGrid->addLayout(scale, row + 1, 0, 1, 2);
@@ -328,7 +341,7 @@ void DownloadPage::showHeader(const download::HeaderTexts& t) {
         recMode_->setText(platform::ui(t.recordingMode.c_str()));
         startTime_->setText(QString::fromStdString(t.startDateTime));
         interval_->setText(platform::ui(t.interval.c_str()));
-        measuringMode_->setText(QString::fromStdString(t.measuringMode));
+        measuringMode_->setText(platform::ui(t.measuringMode.c_str()));
         battery_->setText(QString::fromStdString(t.battery));
         pulseLabel_->setText(platform::ui(t.pulseLabel.c_str()));
         pulseTotal_->setText(QString::fromStdString(t.pulseTotal));
@@ -344,5 +357,7 @@ void DownloadPage::setProgress(int position) {
 }
 
 void DownloadPage::setDataCount(const std::string& text) {
-    platform::postTo(displayRecipient_, [this, t = QString::fromStdString(text)] { dataCount_->setText(t); });
+    platform::postTo(displayRecipient_, [this, t = shownDataCount(QString::fromStdString(text))] {
+        dataCount_->setText(t);
+    });
 }

@@ -66,6 +66,9 @@ inline constexpr int IDC_DATA_COUNT = 1314;
 class DownloadPage : public PropertyPage, private download::DownloadJob::Host, private download::DownloadDisplay {
     Q_OBJECT
 public:
+    // The engine's "done / total Data" in the user's language; another text as it is.
+    static QString shownDataCount(const QString& text);
+
     // The members exchanged with the controls. The display calls of a running download
     // write the controls, not these, so pushing the members empties the status area.
     struct State {

@@ -13,6 +13,7 @@
 #include "gui/app/main_frame.h"
 #include "gui/app/main_sheet.h"
 #include "gui/app/view.h"
+#include "gui/pages/getdata_page.h"
 #include "support/scoped_config.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,8 @@ QStringList seenTexts() {
     if (!app.InitInstance()) return {QStringLiteral("no window")};
     PageSheet* sheet = app.mainFrame()->view()->sheet();
     seen << sheet->tabText(0) << sheet->tabText(2) << app.mainFrame()->menuBar()->actions().at(0)->text();
+    // A header's measuring mode and the data count, as the engine gives them to the page.
+    seen << platform::ui(" V (Instantaneous Value)") << DownloadPage::shownDataCount(QStringLiteral("120 / 16000 Data"));
     platform::installMessageBoxes();
     // The open box: its text and its buttons' texts, then closed.
     auto readBox = [&seen] {
@@ -97,15 +100,15 @@ QString runUnder(const QList<std::pair<QString, QString>>& variables) {
 
 TEST(LanguageTest, TheWindowAndItsMessagesFollowTheLocale) {
     const QString english = QStringLiteral(
-        "|Download Recorded Data|Communication Port Settings|&Graph"
+        "|Download Recorded Data|Communication Port Settings|&Graph| V (Instantaneous Value)|120 / 16000 Data"
         "|HXL-30M is not connected.|OK|Set to USB Communication?|&Yes|&No"
         "|HXL-30M Voltage/Pulse Files (*.OVS *.ovs)|&Save|Cancel");
     const QString german = QStringLiteral(
-        "de|Aufzeichnung herunterladen|Schnittstelleneinstellungen|&Grafik"
+        "de|Aufzeichnung herunterladen|Schnittstelleneinstellungen|&Grafik| V (Momentanwert)|120 / 16000 Werte"
         "|HXL-30M ist nicht angeschlossen.|OK|Auf USB-Verbindung umstellen?|&Ja|&Nein"
         "|HXL-30M-Spannungs-/Impulsdateien (*.OVS *.ovs)|S&peichern|Abbrechen");
     const QString japanese = QString::fromUtf8(
-        "ja|記録データのダウンロード|通信ポートの設定|グラフ(&G)"
+        "ja|記録データのダウンロード|通信ポートの設定|グラフ(&G)| V (瞬時値)|120 / 16000 データ"
         "|HXL-30M が接続されていません。|OK|USB 通信に設定しますか?|はい(&Y)|いいえ(&N)"
         "|HXL-30M 電圧/パルスファイル (*.OVS *.ovs)|保存(&S)|キャンセル");
     using Vars = QList<std::pair<QString, QString>>;

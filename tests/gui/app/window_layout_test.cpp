@@ -128,12 +128,14 @@ TEST_P(PageFitTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
     }
     // The boxes under the progress bar: a full memory's count, the largest pulse total.
     const std::pair<int, const char*> counts[] = {
-        {IDC_PULSE_LABEL, "Total Number of Pulses"}, {IDC_PULSE_TOTAL, "2147483647"}, {IDC_DATA_COUNT, "16000 / 16000 Data"}};
+        {IDC_PULSE_LABEL, "Total Number of Pulses"}, {IDC_PULSE_TOTAL, "2147483647"}};
     for (auto [id, text] : counts) {
         auto* box = qobject_cast<QLineEdit*>(download->control(id));
         ASSERT_NE(box, nullptr) << id;
         box->setText(platform::ui(text));
     }
+    qobject_cast<QLineEdit*>(download->control(IDC_DATA_COUNT))
+        ->setText(DownloadPage::shownDataCount(QStringLiteral("16000 / 16000 Data")));
     const QByteArray shots = qgetenv("HXL_SCREENSHOT_DIR");
     const char* names[] = {"download", "start-recording", "port-settings"};
     for (int tab = 0; tab < PageSheet::kPageCount; ++tab) {
