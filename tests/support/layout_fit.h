@@ -56,7 +56,14 @@ inline std::optional<std::string> clipping(QWidget* w) {
             return std::nullopt;
         }
         QSize want(0, 0);
-        const QStringList lines = l->text().split(QLatin1Char('\n'));
+        // A label with a buddy shows its mnemonic underlined, not its '&'.
+        QString shown = l->text();
+        if (l->buddy()) {
+            shown.replace(QLatin1String("&&"), QChar(0xfffc));
+            shown.remove(QLatin1Char('&'));
+            shown.replace(QChar(0xfffc), QLatin1Char('&'));
+        }
+        const QStringList lines = shown.split(QLatin1Char('\n'));
         for (const QString& line : lines) want.setWidth(std::max(want.width(), l->fontMetrics().horizontalAdvance(line)));
         want.setHeight(l->fontMetrics().height() * int(lines.size()));
         if (need(want, l->contentsRect().size())) return describe(l->text(), want);

@@ -16,10 +16,12 @@
 #include "support/qt_printers.h"
 #include "support/scoped_config.h"
 #include "support/scoped_language.h"
+#include "gui/dialogs/archive_settings_dialog.h"
 #include "gui/dialogs/getdata_detail_dialog.h"
 #include "gui/dialogs/moisture_probe_dialog.h"
 #include "gui/dialogs/rec_start_check_dialog.h"
 #include "gui/dialogs/rec_start_detail_dialog.h"
+#include "gui/dialogs/scheduled_downloads_dialog.h"
 #include "gui/dialogs/voltage_adjust_dialog.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,8 @@ TEST_P(PageFitTest, TheDialogsShowEveryTextWhole) {
         {"check-recording-start", [] { return std::make_unique<StartCheckDialog>(); }},
         {"moisture-probe", [view] { return std::make_unique<MoistureProbeDialog>(view->connection(), view); }},
         {"voltage-adjustment", [view] { return std::make_unique<VoltageAdjustDialog>(view->connection(), view); }},
+        {"scheduled-downloads", [] { return std::make_unique<ScheduledDownloadsDialog>(); }},
+        {"archive-settings", [] { return std::make_unique<ArchiveSettingsDialog>(); }},
     };
     for (const auto& [name, make] : dialogs) {
         std::unique_ptr<QDialog> dialog = make();
