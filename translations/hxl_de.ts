@@ -974,6 +974,14 @@ oder ziehen Sie eine hierher.</translation>
         <source>Curve Colour</source>
         <translation>Kurvenfarbe</translation>
     </message>
+    <message>
+        <source>Local time</source>
+        <translation>Ortszeit</translation>
+    </message>
+    <message>
+        <source>Local time (%1)</source>
+        <translation>Ortszeit (%1)</translation>
+    </message>
 </context>
 <context>
     <name>collect</name>

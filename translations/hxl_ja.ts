@@ -974,6 +974,14 @@ or drop one here.</source>
         <source>Curve Colour</source>
         <translation>曲線の色</translation>
     </message>
+    <message>
+        <source>Local time</source>
+        <translation>現地時刻</translation>
+    </message>
+    <message>
+        <source>Local time (%1)</source>
+        <translation>現地時刻 (%1)</translation>
+    </message>
 </context>
 <context>
     <name>collect</name>

@@ -10,6 +10,7 @@
 #include "support/accessibility.h"
 #include "csv_parser.h"
 #include "support/scoped_config.h"
+#include "support/scoped_language.h"
 #include "support/wait_for.h"
 #include "store_updates.h"
 #include "viewers/core/csv_writer.h"
@@ -22,6 +23,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -553,6 +555,30 @@ TEST_F(ChartDeskTest, ManyCurvesShowTheSelectedValueAxesOnly) {
 }
 
 // In a zone half an hour off UTC, day ticks counted from 1970 would fall at 05:30.
+// In German the list's headings are the longest; the axis names its local time translated.
+TEST(ChartDeskLanguage, HeadingsShowWholeAndTheAxisIsTranslated) {
+    ScopedConfig config;
+    ScopedLanguage german(QStringLiteral("de"));
+    ASSERT_TRUE(german.loaded());
+    QTemporaryDir dir;
+    const auto bytes = cfileovs::encode(voltageFile(std::vector<std::int16_t>(24, 500), 3600));
+    const QString path = dir.filePath("day.ovs");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    file.close();
+    ChartWindow window;
+    EXPECT_EQ(window.plot()->xAxis->label(), QStringLiteral("Ortszeit"));
+    const QTreeWidget* list = window.curveList();
+    EXPECT_EQ(list->headerItem()->text(chartdesk::kColExcursions), QString::fromUtf8("Überschreitungen"));
+    for (int c = 0; c < chartdesk::kColCount; ++c)
+        EXPECT_GE(list->header()->sectionSize(c),
+                  list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(c)))
+            << list->headerItem()->text(c).toStdString();
+    ASSERT_EQ(window.openFiles({path}), 1);
+    EXPECT_TRUE(window.plot()->xAxis->label().startsWith(QStringLiteral("Ortszeit (UTC"))) << window.plot()->xAxis->label().toStdString();
+}
+
 TEST(ChartDeskTicks, DayTicksFallOnLocalMidnight) {
     const QByteArray oldTz = qgetenv("TZ");
     qputenv("TZ", "Asia/Kolkata");

@@ -94,7 +94,7 @@ ChartWindow::ChartWindow(QWidget* parent)
     canvas_ = new CurveCanvas(plot_);
     auto ticker = QSharedPointer<chartdesk::TimeTicker>::create(viewer::dateFormat(0));
     plot_->xAxis->setTicker(ticker);
-    zoneText_ = QStringLiteral("Local time");
+    zoneText_ = tr("Local time");
     plot_->xAxis->setLabel(zoneText_);
     // The cursor is a line-wide widget over the plot, not part of the plot: moving it
     // repaints the two columns of pixels it leaves and enters, not the plot's buffers.
@@ -142,6 +142,9 @@ ChartWindow::ChartWindow(QWidget* parent)
     list_->setHeaderLabels({tr("Curve"), tr("Unit"), tr("Min"),
                             tr("Max"), tr("Mean"), tr("Cursor"),
                             tr("Excursions"), tr("Time outside")});
+    // Each column at least as wide as its heading, which a translation may make longer.
+    for (int c = 0; c < kColCount; ++c)
+        list_->header()->resizeSection(c, std::max(list_->header()->sectionSize(c), list_->header()->sectionSizeHint(c)));
     connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (syncing_ || column != kColName) return;
         for (std::size_t i = 0; i < curves_.size(); ++i)
@@ -658,7 +661,9 @@ void ChartWindow::onRangeChanged() {
         e.item->setText(kColOutside, limited ? report::durationText(x.timeAbove + x.timeBelow) : QString());
     }
     // Which local time the axis is in, over the visible range (both offsets across a clock change).
-    const QString zone = curves_.empty() ? QStringLiteral("Local time") : viewer::localTimeLabel(qint64(from), qint64(to));
+    // The axis in the user's language; the exports keep the English label.
+    const QString zone = curves_.empty() ? tr("Local time")
+                                         : tr("Local time (%1)").arg(viewer::utcOffsetsText(qint64(from), qint64(to)));
     if (zone != zoneText_) {
         zoneText_ = zone;
         plot_->xAxis->setLabel(zone);
