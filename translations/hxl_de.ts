@@ -2176,6 +2176,34 @@ Bitte erneut eingeben.</translation>
         <source>% (Moisture)</source>
         <translation>% (Feuchte)</translation>
     </message>
+    <message>
+        <source>--interval: &apos;%1&apos; is not one of %2</source>
+        <translation>--interval: »%1« ist keiner der Werte %2</translation>
+    </message>
+    <message>
+        <source>--mode: &apos;%1&apos; is not one of one-time, endless</source>
+        <translation>--mode: »%1« ist keiner der Werte one-time, endless</translation>
+    </message>
+    <message>
+        <source>--at: &apos;%1&apos; is not a local date and time YYYY-MM-DDTHH:MM[:SS]</source>
+        <translation>--at: »%1« ist kein lokales Datum mit Uhrzeit im Format YYYY-MM-DDTHH:MM[:SS]</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is %3 bytes in UTF-8; the logger keeps at most %4 (a letter such as ä or é takes 2)</source>
+        <translation>%1: »%2« ist in UTF-8 %3 Bytes lang; der Logger speichert höchstens %4 (ein Buchstabe wie ä oder é braucht 2)</translation>
+    </message>
+    <message>
+        <source>--kind: &apos;%1&apos; is not one of %2</source>
+        <translation>--kind: »%1« ist keiner der Werte %2</translation>
+    </message>
+    <message>
+        <source>--preheat: &apos;%1&apos; is not one of %2</source>
+        <translation>--preheat: »%1« ist keiner der Werte %2</translation>
+    </message>
+    <message>
+        <source>--preheat: the preheat time can be chosen only with --kind voltage-instant</source>
+        <translation>--preheat: die Vorheizzeit lässt sich nur mit --kind voltage-instant wählen</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

@@ -2176,6 +2176,34 @@ Please input again.</source>
         <source>% (Moisture)</source>
         <translation>% (水分)</translation>
     </message>
+    <message>
+        <source>--interval: &apos;%1&apos; is not one of %2</source>
+        <translation>--interval: 「%1」は次のいずれでもありません: %2</translation>
+    </message>
+    <message>
+        <source>--mode: &apos;%1&apos; is not one of one-time, endless</source>
+        <translation>--mode: 「%1」は次のいずれでもありません: one-time, endless</translation>
+    </message>
+    <message>
+        <source>--at: &apos;%1&apos; is not a local date and time YYYY-MM-DDTHH:MM[:SS]</source>
+        <translation>--at: 「%1」はローカルの日時 YYYY-MM-DDTHH:MM[:SS] ではありません</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is %3 bytes in UTF-8; the logger keeps at most %4 (a letter such as ä or é takes 2)</source>
+        <translation>%1: 「%2」は UTF-8 で %3 バイトです。ロガーが保持できるのは最大 %4 バイトです (ä や é のような文字は 2 バイトになります)</translation>
+    </message>
+    <message>
+        <source>--kind: &apos;%1&apos; is not one of %2</source>
+        <translation>--kind: 「%1」は次のいずれでもありません: %2</translation>
+    </message>
+    <message>
+        <source>--preheat: &apos;%1&apos; is not one of %2</source>
+        <translation>--preheat: 「%1」は次のいずれでもありません: %2</translation>
+    </message>
+    <message>
+        <source>--preheat: the preheat time can be chosen only with --kind voltage-instant</source>
+        <translation>--preheat: ウォームアップ時間は --kind voltage-instant のときだけ選べます</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

@@ -27,17 +27,22 @@ TEST(CliLanguageTest, UsageErrorsAreInTheLocalesLanguage) {
         const char* lang;
         QString unknown;  // an unknown command and the line after it
         QString badPort;  // a check of an option's value, inside the parser's own text
+        QString badMode;  // a command's own check of a value
     } cases[] = {
         {"C", QStringLiteral("hxl30-cli: 'frobnicate' is not a command; the commands are: %1\nRun with --help for more information.\n"),
-         QStringLiteral("hxl30-cli: --port: expected USB or COM1..COM256, not 'COM999'\nRun with --help for more information.\n")},
+         QStringLiteral("hxl30-cli: --port: expected USB or COM1..COM256, not 'COM999'\nRun with --help for more information.\n"),
+         QStringLiteral("hxl30-cli: --mode: 'sometimes' is not one of one-time, endless\n")},
         {"en_US.UTF-8", QStringLiteral("hxl30-cli: 'frobnicate' is not a command; the commands are: %1\nRun with --help for more information.\n"),
-         QStringLiteral("hxl30-cli: --port: expected USB or COM1..COM256, not 'COM999'\nRun with --help for more information.\n")},
+         QStringLiteral("hxl30-cli: --port: expected USB or COM1..COM256, not 'COM999'\nRun with --help for more information.\n"),
+         QStringLiteral("hxl30-cli: --mode: 'sometimes' is not one of one-time, endless\n")},
         {"de_DE.UTF-8", QString::fromUtf8("hxl30-cli: »frobnicate« ist kein Befehl; die Befehle sind: %1\nMit --help erfahren Sie mehr.\n"),
-         QString::fromUtf8("hxl30-cli: --port: USB oder COM1..COM256 erwartet, nicht »COM999«\nMit --help erfahren Sie mehr.\n")},
+         QString::fromUtf8("hxl30-cli: --port: USB oder COM1..COM256 erwartet, nicht »COM999«\nMit --help erfahren Sie mehr.\n"),
+         QString::fromUtf8("hxl30-cli: --mode: »sometimes« ist keiner der Werte one-time, endless\n")},
         {"ja_JP.UTF-8",
          QString::fromUtf8("hxl30-cli: 「frobnicate」はコマンドではありません。コマンドは次のとおりです: %1\n詳しくは --help を付けて実行してください。\n"),
          QString::fromUtf8("hxl30-cli: --port: USB または COM1..COM256 を指定してください (「COM999」ではなく)\n"
-                           "詳しくは --help を付けて実行してください。\n")},
+                           "詳しくは --help を付けて実行してください。\n"),
+         QString::fromUtf8("hxl30-cli: --mode: 「sometimes」は次のいずれでもありません: one-time, endless\n")},
     };
     for (const auto& c : cases) {
         const CliResult unknown = runIn(QString::fromLatin1(c.lang), {QStringLiteral("frobnicate")});
@@ -47,6 +52,9 @@ TEST(CliLanguageTest, UsageErrorsAreInTheLocalesLanguage) {
         const CliResult port = runIn(QString::fromLatin1(c.lang), {QStringLiteral("info"), QStringLiteral("--port"), QStringLiteral("COM999")});
         EXPECT_EQ(port.exitCode, cli::kExitUsage) << c.lang;
         EXPECT_EQ(port.errText().toStdString(), c.badPort.toStdString()) << c.lang;
+        const CliResult mode = runIn(QString::fromLatin1(c.lang), {QStringLiteral("start"), QStringLiteral("--mode"), QStringLiteral("sometimes")});
+        EXPECT_EQ(mode.exitCode, cli::kExitUsage) << c.lang;
+        EXPECT_EQ(mode.errText().toStdString(), c.badMode.toStdString()) << c.lang;
     }
 }
 

@@ -21,6 +21,9 @@
 #include "engine/recording/start_warning.h"
 
 #include <cstdio>
+
+#include <QCoreApplication>
+#include <QString>
 #include <tuple>
 
 namespace cli {
@@ -39,6 +42,9 @@ struct StartOptions {
     CLI::Option* groupOpt = nullptr;
     CLI::Option* unitOpt = nullptr;
 };
+
+// A usage error's text in the user's language.
+QString Tr(const char* text) { return QCoreApplication::translate("hxl", text); }
 
 int Usage(const std::string& text) {
     PrintError(text);
@@ -59,24 +65,25 @@ Prepared Prepare(const StartOptions& o) {
     r.lastUsed = recording::LoadLastSettings();
     r.page = recording::InitialStartPage(r.lastUsed, platform::systemClock());
     recording::StartPageState& page = r.page;
-    auto fail = [&p](const std::string& text) {
-        p.status = Usage(text);
+    auto fail = [&p](const QString& text) {
+        p.status = Usage(text.toStdString());
         return p;
     };
+    auto q = [](const std::string& text) { return QString::fromStdString(text); };
 
     if (Given(o.intervalOpt)) {
         const auto seconds = ParseIntervalName(o.interval);
-        if (!seconds) return fail("--interval: '" + o.interval + "' is not one of " + IntervalNames());
+        if (!seconds) return fail(Tr(QT_TRANSLATE_NOOP("hxl", "--interval: '%1' is not one of %2")).arg(q(o.interval), q(IntervalNames())));
         page.intervalIndex = device::FindIntervalIndex(*seconds);
     }
     if (Given(o.modeOpt)) {
         const auto endless = ParseEndless(o.mode);
-        if (!endless) return fail("--mode: '" + o.mode + "' is not one of one-time, endless");
+        if (!endless) return fail(Tr(QT_TRANSLATE_NOOP("hxl", "--mode: '%1' is not one of one-time, endless")).arg(q(o.mode)));
         page.endless = *endless;
     }
     if (Given(o.atOpt)) {
         const auto fields = ParseStartAt(o.at);
-        if (!fields) return fail("--at: '" + o.at + "' is not a local date and time YYYY-MM-DDTHH:MM[:SS]");
+        if (!fields) return fail(Tr(QT_TRANSLATE_NOOP("hxl", "--at: '%1' is not a local date and time YYYY-MM-DDTHH:MM[:SS]")).arg(q(o.at)));
         page.programmedStart = true;
         page.fields = *fields;
     } else if (o.now) {
@@ -87,9 +94,11 @@ Prepared Prepare(const StartOptions& o) {
     for (const auto& [opt, text, name] :
          {std::tuple{o.groupOpt, &o.group, "--group"}, std::tuple{o.unitOpt, &o.unit, "--unit"}}) {
         if (Given(opt) && text->size() > device::kNameMaxLength)
-            return fail(std::string(name) + ": '" + *text + "' is " + std::to_string(text->size()) +
-                        " bytes in UTF-8; the logger keeps at most " + std::to_string(device::kNameMaxLength) +
-                        " (a letter such as \u00e4 or \u00e9 takes 2)");
+            return fail(Tr(QT_TRANSLATE_NOOP("hxl", "%1: '%2' is %3 bytes in UTF-8; the logger keeps at most %4 (a letter such as "
+                           "\u00e4 or \u00e9 takes 2)"))
+                            .arg(QLatin1String(name), q(*text))
+                            .arg(text->size())
+                            .arg(device::kNameMaxLength));
     }
     if (Given(o.groupOpt)) page.groupName = o.group;
     if (Given(o.unitOpt)) page.unitName = o.unit;
@@ -97,15 +106,15 @@ Prepared Prepare(const StartOptions& o) {
     if (Given(o.kindOpt) || Given(o.preheatOpt)) page.changeFlag = 1;
     if (Given(o.kindOpt)) {
         const auto mode = ParseKindName(o.kind);
-        if (!mode) return fail("--kind: '" + o.kind + "' is not one of " + KindNames());
+        if (!mode) return fail(Tr(QT_TRANSLATE_NOOP("hxl", "--kind: '%1' is not one of %2")).arg(q(o.kind), q(KindNames())));
         page.measuringMode = *mode;
         page.preheatIndex = recording::PreheatRowAfterChoosing(*mode, page.preheatIndex, r.lastUsed);
     }
     if (Given(o.preheatOpt)) {
         const auto row = ParsePreheatName(o.preheat);
-        if (!row) return fail("--preheat: '" + o.preheat + "' is not one of " + PreheatNames());
+        if (!row) return fail(Tr(QT_TRANSLATE_NOOP("hxl", "--preheat: '%1' is not one of %2")).arg(q(o.preheat), q(PreheatNames())));
         if (recording::PreheatGroupOfMode(page.measuringMode) != recording::PreheatGroup::Choosable)
-            return fail("--preheat: the preheat time can be chosen only with --kind voltage-instant");
+            return fail(Tr(QT_TRANSLATE_NOOP("hxl", "--preheat: the preheat time can be chosen only with --kind voltage-instant")));
         page.preheatIndex = *row;
     }
     return p;
