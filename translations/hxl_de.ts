@@ -2204,6 +2204,14 @@ Bitte erneut eingeben.</translation>
         <source>--preheat: the preheat time can be chosen only with --kind voltage-instant</source>
         <translation>--preheat: die Vorheizzeit lässt sich nur mit --kind voltage-instant wählen</translation>
     </message>
+    <message>
+        <source>--upper/--lower: the %1 measuring mode has no limits</source>
+        <translation>--upper/--lower: der Messmodus %1 hat keine Ober- und Untergrenzen</translation>
+    </message>
+    <message>
+        <source>--wireless: &apos;%1&apos; is not one of permit, forbid</source>
+        <translation>--wireless: »%1« ist keiner der Werte permit, forbid</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

@@ -2204,6 +2204,14 @@ Please input again.</source>
         <source>--preheat: the preheat time can be chosen only with --kind voltage-instant</source>
         <translation>--preheat: ウォームアップ時間は --kind voltage-instant のときだけ選べます</translation>
     </message>
+    <message>
+        <source>--upper/--lower: the %1 measuring mode has no limits</source>
+        <translation>--upper/--lower: 測定モード %1 には上限・下限がありません</translation>
+    </message>
+    <message>
+        <source>--wireless: &apos;%1&apos; is not one of permit, forbid</source>
+        <translation>--wireless: 「%1」は次のいずれでもありません: permit, forbid</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

@@ -127,8 +127,9 @@ int ApplyDetailedSettings(const StartOptions& o, recording::StartRequest& r) {
     recording::DetailedSettingsEntry entry{open.setLimits, open.upperText, open.lowerText, open.wirelessChoice};
     if (Given(o.upperOpt)) {
         if (!open.setLimitsEnabled)
-            return Usage(std::string("--upper/--lower: the ") + KindName(r.page.measuringMode) +
-                         " measuring mode has no limits");
+            return Usage(Tr(QT_TRANSLATE_NOOP("hxl", "--upper/--lower: the %1 measuring mode has no limits"))
+                             .arg(QString::fromUtf8(KindName(r.page.measuringMode)))
+                             .toStdString());
         entry.setLimits = true;
         entry.upperText = o.upper;
         entry.lowerText = o.lower;
@@ -139,7 +140,9 @@ int ApplyDetailedSettings(const StartOptions& o, recording::StartRequest& r) {
         else if (o.wireless == "forbid")
             entry.wirelessChoice = recording::kWirelessForbid;
         else
-            return Usage("--wireless: '" + o.wireless + "' is not one of permit, forbid");
+            return Usage(Tr(QT_TRANSLATE_NOOP("hxl", "--wireless: '%1' is not one of permit, forbid"))
+                             .arg(QString::fromStdString(o.wireless))
+                             .toStdString());
     }
     const recording::DetailedSettingsResult accepted =
         recording::AcceptDetailedSettings(r.page.measuringMode, entry, r.options);
