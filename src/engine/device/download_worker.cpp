@@ -94,11 +94,8 @@ void DownloadSession::run(std::stop_token stop, Worker& worker, LinkKind link,
         else
             PostDeviceMessage(target, message, wParam, lParam);
     };
-    // The first run only looks at the event (a cancel also raises the library's flag, which
-    // ends a call in flight at once): waiting there would idle the line before every
-    // download. A step that asks to be run again waits up to 100 ms first.
-    for (std::chrono::milliseconds wait{0};; wait = std::chrono::milliseconds(100)) {
-        if (cancel.waitFor(wait)) {
+    for (;;) {
+        if (cancel.waitFor(std::chrono::milliseconds(100))) {
             report(msg.cancelled, kCmdDownload, 0, true);
             return;
         }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The download worker: one background thread at idle priority per download, owned by a
-// DownloadSession and registered with it while it runs. It looks at the download's cancel
-// event, runs the download step, and reports the step's result to the block's target:
+// DownloadSession and registered with it while it runs. It waits 100 ms on the download's
+// cancel event, runs the download step, and reports the step's result to the block's target:
 //   Done -> DONE posted (wParam 65)        Cancelled -> CANCELLED sent (wParam 65)
 //   NoData -> FAILED posted (lParam 1)     Failed, CommFailed -> FAILED posted (lParam 0)
-//   anything else -> wait up to 100 ms on the event and rerun the step.
-// A cancel seen before a run sends CANCELLED. The registration is dropped before the
+//   anything else -> wait again and rerun the step.
+// A cancel seen during the wait sends CANCELLED. The registration is dropped before the
 // report, so a target that starts the next download on its report is never turned away.
 // A target deleted during the download loses its report. The session's end cancels its
 // workers and waits for them, so the libraries need only outlive the session.
