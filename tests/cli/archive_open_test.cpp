@@ -5,7 +5,7 @@
 // example dashboard's queries work on a real server.
 #include "cli_runner.h"
 #include "support/emulated_loggers.h"
-#include "support/pg_cluster.h"
+#include "support/shared_pg_cluster.h"
 #include "support/scoped_config.h"
 
 #include "engine/archive/archive_store.h"
@@ -32,16 +32,7 @@ QString docs(const QString& name) { return S(HXL_SOURCE_DIR "/docs/") + name; }
 
 enum class Backend { SQLite, PostgreSQL };
 
-PgCluster* cluster() {
-    static std::unique_ptr<PgCluster> c;
-    static QString failure;
-    if (!c && failure.isEmpty()) {
-        c = std::make_unique<PgCluster>();
-        if (!c->start(&failure)) c.reset();
-    }
-    if (!c) ADD_FAILURE() << failure.toStdString();
-    return c.get();
-}
+PgCluster* cluster() { return sharedPgCluster(); }
 
 // A program's output, or the failure with what it said.
 struct Ran {

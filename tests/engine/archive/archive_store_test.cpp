@@ -3,7 +3,7 @@
 // version, several writers and a killed one, an unreachable server. PostgreSQL runs as a
 // throw-away server of this test program.
 #include "archive_samples.h"
-#include "support/pg_cluster.h"
+#include "support/shared_pg_cluster.h"
 #include "support/scoped_config.h"
 
 #include "engine/archive/archive_schema.h"
@@ -36,16 +36,7 @@ namespace {
 
 enum class Backend { SQLite, PostgreSQL };
 
-PgCluster* cluster() {
-    static std::unique_ptr<PgCluster> c;
-    static QString failure;
-    if (!c && failure.isEmpty()) {
-        c = std::make_unique<PgCluster>();
-        if (!c->start(&failure)) c.reset();
-    }
-    if (!c) ADD_FAILURE() << failure.toStdString();
-    return c.get();
-}
+PgCluster* cluster() { return sharedPgCluster(); }
 
 class ArchiveStoreTest : public ::testing::TestWithParam<Backend> {
 protected:
