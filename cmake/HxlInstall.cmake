@@ -196,7 +196,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The archive's Qt SQL drivers are plugins, which dpkg-shlibdeps does not see: SQLite is
 # the default archive, PostgreSQL a lab's choice.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+# The workbook library is loaded when a workbook is first written, so it is named here too.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libxlsxwriter4")
 # Help pages and data files open in the desktop's programs.
 # Qt's own dialogs in German and Japanese; a font for the Japanese texts.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libqt6sql6-psql, qt6-translations-l10n, fonts-noto-cjk")

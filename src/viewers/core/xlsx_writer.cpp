@@ -2,6 +2,7 @@
 #include "viewers/core/xlsx_writer.h"
 
 #include "viewers/core/time_text.h"
+#include "viewers/core/xlsx_library.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,8 +10,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryFile>
-
-#include <xlsxwriter.h>
 
 #include <sys/stat.h>
 
@@ -42,16 +41,16 @@ QString sheetName(const QString& wanted, QSet<QString>& taken) {
 
 class Workbook {
 public:
-    Workbook(const QByteArray& path, const QByteArray& tmpdir) : tmpdir_(tmpdir) {
+    Workbook(const XlsxLibrary& x, const QByteArray& path, const QByteArray& tmpdir) : x_(x), tmpdir_(tmpdir) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = tmpdir_.data();
-        book_ = workbook_new_opt(path.constData(), &options);
+        book_ = x_.newWorkbook(path.constData(), &options);
         if (!book_) return;
-        heading_ = workbook_add_format(book_);
-        format_set_bold(heading_);
-        date_ = workbook_add_format(book_);
-        format_set_num_format(date_, "yyyy-mm-dd hh:mm:ss");
+        heading_ = x_.addFormat(book_);
+        x_.setBold(heading_);
+        date_ = x_.addFormat(book_);
+        x_.setNumFormat(date_, "yyyy-mm-dd hh:mm:ss");
     }
     explicit operator bool() const { return book_ != nullptr; }
     // Why the last addTable failed, when the library said.
@@ -81,24 +80,24 @@ public:
 
     // Writes the file; libxlsxwriter's reason when it could not.
     QString close() {
-        const lxw_error e = workbook_close(book_);
+        const lxw_error e = x_.close(book_);
         book_ = nullptr;
-        return e == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(e));
+        return e == LXW_NO_ERROR ? QString() : QString::fromUtf8(x_.strerror(e));
     }
     ~Workbook() {
-        if (book_) workbook_close(book_);
+        if (book_) x_.close(book_);
     }
 
 private:
     lxw_worksheet* startSheet(const QString& name, const CsvTable& table) {
-        lxw_worksheet* sheet = workbook_add_worksheet(book_, name.toUtf8().constData());
+        lxw_worksheet* sheet = x_.addWorksheet(book_, name.toUtf8().constData());
         if (!sheet) return nullptr;
-        worksheet_freeze_panes(sheet, 1, 0);
+        x_.freezePanes(sheet, 1, 0);
         for (int c = 0; c < table.columns.size(); ++c) {
             const CsvColumn& col = table.columns[c];
             const double width = col.kind == CellKind::LocalTime ? 20 : col.kind == CellKind::Number ? 12 : 28;
-            worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr);
-            worksheet_write_string(sheet, 0, lxw_col_t(c), csvHeading(col).toUtf8().constData(), heading_);
+            x_.setColumn(sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr);
+            x_.writeString(sheet, 0, lxw_col_t(c), csvHeading(col).toUtf8().constData(), heading_);
         }
         return sheet;
     }
@@ -113,8 +112,8 @@ private:
             if (col.kind == CellKind::Number) {
                 bool ok = false;
                 const double v = f.toDouble(&ok);
-                e = ok ? worksheet_write_number(sheet, at, lxw_col_t(c), v, nullptr)
-                       : worksheet_write_string(sheet, at, lxw_col_t(c), f.toUtf8().constData(), nullptr);
+                e = ok ? x_.writeNumber(sheet, at, lxw_col_t(c), v, nullptr)
+                       : x_.writeString(sheet, at, lxw_col_t(c), f.toUtf8().constData(), nullptr);
             } else if (col.kind == CellKind::LocalTime) {
                 // The wall clock as the column shows it: a spreadsheet date has no zone.
                 std::optional<lxw_datetime> d;
@@ -126,21 +125,22 @@ private:
                                      t.time().hour(), t.time().minute(), double(t.time().second())};
                 }
                 if (d) {
-                    e = worksheet_write_datetime(sheet, at, lxw_col_t(c), &*d, date_);
+                    e = x_.writeDatetime(sheet, at, lxw_col_t(c), &*d, date_);
                 } else {
-                    e = worksheet_write_string(sheet, at, lxw_col_t(c), f.toUtf8().constData(), nullptr);
+                    e = x_.writeString(sheet, at, lxw_col_t(c), f.toUtf8().constData(), nullptr);
                 }
             } else {
-                e = worksheet_write_string(sheet, at, lxw_col_t(c), f.toUtf8().constData(), nullptr);
+                e = x_.writeString(sheet, at, lxw_col_t(c), f.toUtf8().constData(), nullptr);
             }
             if (e != LXW_NO_ERROR) {
-                error_ = QString::fromUtf8(lxw_strerror(e));
+                error_ = QString::fromUtf8(x_.strerror(e));
                 return false;
             }
         }
         return true;
     }
 
+    const XlsxLibrary& x_;
     QByteArray tmpdir_;
     QString error_;
     lxw_workbook* book_ = nullptr;
@@ -158,6 +158,9 @@ bool writeXlsx(const QString& path, const QList<XlsxSheet>& sheets, QString* err
     };
     const QFileInfo target(path);
     if (target.exists() && !target.isFile()) return fail(QStringLiteral("it is not a regular file"));
+    QString missing;
+    const XlsxLibrary* library = xlsxLibrary(&missing);
+    if (!library) return fail(missing);
     // A new file beside the target, renamed over it once it is whole.
     QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!part.open()) return fail(part.errorString());
@@ -166,7 +169,7 @@ bool writeXlsx(const QString& path, const QList<XlsxSheet>& sheets, QString* err
     bool ok = false;
     QString why;
     {
-        Workbook book(QFile::encodeName(partPath), QFile::encodeName(QDir::tempPath()));
+        Workbook book(*library, QFile::encodeName(partPath), QFile::encodeName(QDir::tempPath()));
         if (!book) {
             why = QStringLiteral("the workbook could not be started");
         } else {
