@@ -5,6 +5,7 @@
 #include "gui/app/application.h"
 #include "gui/app/main_frame.h"
 #include "desktop/font_preload.h"
+#include "desktop/image_plugin_preload.h"
 #include "desktop/message_box.h"
 #include "quit_on_first_paint.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     const auto storeLoad = platform::preloadUserRegistry();
     platform::ensureRuntimeDirectory();
     QApplication qapp(argc, argv);
+    const desktop::ImagePluginPreload images;
     platform::installMessageBoxes();
     fonts.wait();
     QuitOnFirstPaint quit;

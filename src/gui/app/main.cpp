@@ -2,6 +2,7 @@
 #include "engine/platform/runtime_dir.h"
 #include "gui/app/application.h"
 #include "desktop/font_preload.h"
+#include "desktop/image_plugin_preload.h"
 #include "desktop/message_box.h"
 #include "desktop/program_options.h"
 #include "engine/platform/translations.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     const auto storeLoad = platform::preloadUserRegistry();
     platform::ensureRuntimeDirectory();  // before Qt first looks it up
     QApplication qapp(argc, argv);
+    const desktop::ImagePluginPreload images;
     platform::installTranslations();
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30"));
