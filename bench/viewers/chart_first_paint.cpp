@@ -3,6 +3,7 @@
 // startup_compare against startup_minimal. The file is the one HXL_BENCH_OVS names, made by
 // chart_redraw --write <path> beforehand, so that making it is not timed.
 #include "desktop/font_preload.h"
+#include "desktop/image_plugin_preload.h"
 #include "engine/platform/registry_file.h"
 #include "engine/platform/runtime_dir.h"
 #include "viewers/chartdesk/chart_window.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     desktop::FontPreload fonts;
     const auto storeLoad = platform::preloadUserRegistry();
     QApplication qapp(argc, argv);
+    const desktop::ImagePluginPreload images;
     fonts.wait();
     chartdesk::ChartWindow window;
     QuitOnPlotPaint quit;

@@ -2,6 +2,7 @@
 #include "engine/platform/registry_file.h"
 #include "engine/platform/runtime_dir.h"
 #include "desktop/font_preload.h"
+#include "desktop/image_plugin_preload.h"
 #include "desktop/program_options.h"
 #include "desktop/message_box.h"
 #include "viewers/chartdesk/chart_export.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     desktop::FontPreload fonts;
     platform::ensureRuntimeDirectory();  // before Qt first looks it up
     QApplication qapp(argc, argv);
+    const desktop::ImagePluginPreload images;
     platform::installTranslations();
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30.ChartDesk"));

@@ -1,6 +1,7 @@
 #include "engine/platform/registry_file.h"
 #include "engine/platform/runtime_dir.h"
 #include "desktop/font_preload.h"
+#include "desktop/image_plugin_preload.h"
 #include "desktop/program_options.h"
 #include "desktop/message_box.h"
 #include "viewers/common/viewer_command_line.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     const auto storeLoad = platform::preloadUserRegistry();
     platform::ensureRuntimeDirectory();  // before Qt first looks it up
     QApplication qapp(argc, argv);
+    const desktop::ImagePluginPreload images;
     platform::installTranslations();
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30.EventLens"));
