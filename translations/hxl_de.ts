@@ -2596,6 +2596,14 @@ Bitte erneut eingeben.</translation>
         <source>limits: none</source>
         <translation>Grenzen: keine</translation>
     </message>
+    <message>
+        <source>The connection to the archive&apos;s database was lost (the server stopped or closed it).</source>
+        <translation>Die Verbindung zur Datenbank des Archivs ist abgebrochen (der Server wurde beendet oder hat sie geschlossen).</translation>
+    </message>
+    <message>
+        <source>%1 / %2 Data</source>
+        <translation>%1 / %2 Daten</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

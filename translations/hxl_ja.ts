@@ -2596,6 +2596,14 @@ Please input again.</source>
         <source>limits: none</source>
         <translation>上下限: なし</translation>
     </message>
+    <message>
+        <source>The connection to the archive&apos;s database was lost (the server stopped or closed it).</source>
+        <translation>アーカイブのデータベースへの接続が切れました (サーバーが停止したか、接続を閉じました)。</translation>
+    </message>
+    <message>
+        <source>%1 / %2 Data</source>
+        <translation>%1 / %2 データ</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

@@ -2,9 +2,11 @@
 // The tool's usage errors follow the locale; English and C say what they always said.
 #include "cli/exit_codes.h"
 #include "cli/help_format.h"
+#include "cli/terminal_progress.h"
 #include "cli_runner.h"
 #include "support/emulated_loggers.h"
 #include "support/scoped_config.h"
+#include "support/scoped_language.h"
 
 #include <emulator/pty_emulator.h>
 
@@ -292,6 +294,31 @@ TEST(CliLanguageTest, JapaneseHelpWrapsByColumns) {
     flat.remove(u' ');
     joined.remove(u' ');
     EXPECT_EQ(joined, flat);
+}
+
+// The download's progress line carries the engine's count of data, in the user's words.
+TEST(CliLanguageTest, ProgressCountIsInTheLanguage) {
+    const struct {
+        const char* language;
+        const char* count;
+    } cases[] = {{"", "12 / 340 Data"}, {"de", "12 / 340 Daten"}, {"ja", "12 / 340 データ"}};
+    for (const auto& c : cases) {
+        const ScopedLanguage language(QString::fromLatin1(c.language));
+        std::FILE* out = std::tmpfile();
+        ASSERT_NE(out, nullptr);
+        {
+            cli::TerminalProgress bar(true, out, false);
+            bar.setProgressRange(0, 340);
+            bar.setDataCount("12 / 340 Data");
+            bar.finish();
+        }
+        std::rewind(out);
+        char text[256] = {};
+        const std::size_t n = std::fread(text, 1, sizeof text - 1, out);
+        std::fclose(out);
+        EXPECT_TRUE(QString::fromUtf8(text, qsizetype(n)).endsWith(QString::fromUtf8(c.count) + u'\n'))
+            << c.language << ": " << std::string(text, n);
+    }
 }
 
 }  // namespace
