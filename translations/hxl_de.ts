@@ -2450,11 +2450,11 @@ Bitte erneut eingeben.</translation>
     </message>
     <message>
         <source>above %1 to %2, %3 s, extreme %4 at %5</source>
-        <translation>darüber %1 bis %2, %3 s, Extremwert %4 um %5</translation>
+        <translation>Überschreitung %1 bis %2, %3 s, Extremwert %4 um %5</translation>
     </message>
     <message>
         <source>below %1 to %2, %3 s, extreme %4 at %5</source>
-        <translation>darunter %1 bis %2, %3 s, Extremwert %4 um %5</translation>
+        <translation>Unterschreitung %1 bis %2, %3 s, Extremwert %4 um %5</translation>
     </message>
     <message>
         <source>One JSON object (keys in docs/hxl30-cli.md) in place of the text</source>
@@ -2590,7 +2590,7 @@ Bitte erneut eingeben.</translation>
     </message>
     <message>
         <source>excursions: %1 above (%2 s), %3 below (%4 s)</source>
-        <translation>Überschreitungen: %1 darüber (%2 s), %3 darunter (%4 s)</translation>
+        <translation>Grenzverletzungen: %1 oberhalb (%2 s), %3 unterhalb (%4 s)</translation>
     </message>
     <message>
         <source>limits: none</source>

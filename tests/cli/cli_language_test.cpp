@@ -16,12 +16,15 @@
 
 namespace {
 
-CliResult runIn(const QString& lang, const QStringList& args) {
+// The tool under lang, in UTC (so that printed times read alike everywhere), in workDir if given.
+CliResult runIn(const QString& lang, const QStringList& args, const QString& workDir = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("LANG"), lang);
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     QProcess p;
     p.setProcessEnvironment(env);
+    if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
     p.start(cliPath(), args);
     EXPECT_TRUE(p.waitForStarted(10000));
     p.closeWriteChannel();
@@ -233,20 +236,28 @@ TEST(CliLanguageTest, CommandsPrintInTheLocalesLanguage) {
         std::vector<const char*> info;
         const char* detect;
         const char* exportError;
+        std::vector<const char*> stats;
     } cases[] = {
         {"C",
          {"Model: HXL-30M", "Recording Interval: 1 min.", "Recording Mode: One Time", "Measuring Mode: Pulse, Rising",
           "Start Method: Programmed Start", "Preheat Time: deactivate", "Upper Limits: 3000 P",
           "Start Wireless Communication: Forbid"},
-         "HXL-30M at COM1\n", "hxl30-cli: The file missing.ovs could not be read.\n"},
+         "HXL-30M at COM1\n", "hxl30-cli: The file missing.ovs could not be read.\n",
+         {"  readings: 4", "  limits: upper 1.000, lower 0.000 (given)", "  excursions: 2 above (180 s), 1 below (60 s)",
+          "    below 2008-02-05T09:07:03+00:00 to 2008-02-05T09:08:03+00:00, 60 s, extreme -0.005 at 2008-02-05T09:07:03+00:00"}},
         {"de_DE.UTF-8",
          {"Modell: HXL-30M", "Intervall: 1 Min.", "Aufzeichnungsart: Einmalig", "Messart: Impuls, steigend",
           "Startart: Programmierter Start", "Vorheizzeit: aus", "Obergrenze: 3000 P", "Start per Funk: Verbieten"},
-         "HXL-30M an COM1\n", "hxl30-cli: Die Datei missing.ovs konnte nicht gelesen werden.\n"},
+         "HXL-30M an COM1\n", "hxl30-cli: Die Datei missing.ovs konnte nicht gelesen werden.\n",
+         {"  Messwerte: 4", "  Grenzen: oben 1.000, unten 0.000 (angegeben)", "  Grenzverletzungen: 2 oberhalb (180 s), 1 unterhalb (60 s)",
+          "    Unterschreitung 2008-02-05T09:07:03+00:00 bis 2008-02-05T09:08:03+00:00, 60 s, Extremwert -0.005 um "
+          "2008-02-05T09:07:03+00:00"}},
         {"ja_JP.UTF-8",
          {"機種: HXL-30M", "記録間隔: 1 分", "記録モード: ワンタイム", "測定モード: パルス、立ち上がり", "開始方法: 予約開始",
           "ウォームアップ時間: 使用しない", "上限: 3000 P", "無線通信による開始: 禁止"},
-         "HXL-30M (COM1)\n", "hxl30-cli: ファイル missing.ovs を読み込めませんでした。\n"},
+         "HXL-30M (COM1)\n", "hxl30-cli: ファイル missing.ovs を読み込めませんでした。\n",
+         {"  測定値: 4", "  上下限: 上限 1.000、下限 0.000 (指定値)", "  逸脱: 上限超過 2 回 (180 秒)、下限未満 1 回 (60 秒)",
+          "    下限未満 2008-02-05T09:07:03+00:00 から 2008-02-05T09:08:03+00:00、60 秒、極値 -0.005 (2008-02-05T09:07:03+00:00)"}},
     };
     for (const auto& c : cases) {
         const QString lang = QString::fromLatin1(c.lang);
@@ -259,19 +270,15 @@ TEST(CliLanguageTest, CommandsPrintInTheLocalesLanguage) {
         EXPECT_EQ(detect.exitCode, 0) << c.lang;
         EXPECT_EQ(detect.outText().toStdString(), c.detect) << c.lang;
         const QTemporaryDir dir;
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("LANGUAGE"));
-        env.remove(QStringLiteral("LC_ALL"));
-        env.remove(QStringLiteral("LC_MESSAGES"));
-        env.insert(QStringLiteral("LANG"), lang);
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
-        p.start(cliPath(), {QStringLiteral("export"), QStringLiteral("missing.ovs"), QStringLiteral("--csv")});
-        ASSERT_TRUE(p.waitForStarted(10000));
-        const CliResult exported = finishCli(p);
+        const CliResult exported = runIn(lang, {QStringLiteral("export"), QStringLiteral("missing.ovs"), QStringLiteral("--csv")}, dir.path());
         EXPECT_EQ(exported.exitCode, cli::kExitFailure) << c.lang;
         EXPECT_EQ(exported.errText().toStdString(), c.exportError) << c.lang;
+        const CliResult stats = runIn(lang, {QStringLiteral("stats"), QStringLiteral("--limits"), QStringLiteral("1,0"),
+                                             QStringLiteral(HXL_SOURCE_DIR "/tests/cfileovs/fuzz/corpus/voltage.ovs")});
+        ASSERT_EQ(stats.exitCode, 0) << c.lang << ": " << stats.err.toStdString();
+        const QStringList statsLines = stats.outText().split(u'\n');
+        for (const char* line : c.stats)
+            EXPECT_TRUE(statsLines.contains(QString::fromUtf8(line))) << c.lang << ": " << line << "\n" << stats.out.toStdString();
     }
 }
 
