@@ -2212,6 +2212,398 @@ Bitte erneut eingeben.</translation>
         <source>--wireless: &apos;%1&apos; is not one of permit, forbid</source>
         <translation>--wireless: »%1« ist keiner der Werte permit, forbid</translation>
     </message>
+    <message>
+        <source>Print this help message and exit</source>
+        <translation>Diese Hilfe zeigen und beenden</translation>
+    </message>
+    <message>
+        <source>Display program version information and exit</source>
+        <translation>Die Version des Programms zeigen und beenden</translation>
+    </message>
+    <message>
+        <source>calibrate moisture: give one of --ec10, --ec20, or --slope A --offset B</source>
+        <translation>calibrate moisture: Geben Sie eines von --ec10, --ec20 oder --slope A --offset B an</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a number</source>
+        <translation>%1: »%2« ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>Calculation Equation</source>
+        <translation>Berechnungsformel</translation>
+    </message>
+    <message>
+        <source>--point: &apos;%1&apos; is not CURRENT:ADJUSTED, two numbers in volts</source>
+        <translation>--point: »%1« ist nicht CURRENT:ADJUSTED, zwei Zahlen in Volt</translation>
+    </message>
+    <message>
+        <source>calibrate voltage: give --point X1:Y1 [--point X2:Y2], or --reset</source>
+        <translation>calibrate voltage: Geben Sie --point X1:Y1 [--point X2:Y2] oder --reset an</translation>
+    </message>
+    <message>
+        <source>Voltage Adjustment</source>
+        <translation>Spannungsabgleich</translation>
+    </message>
+    <message>
+        <source>%1 via USB</source>
+        <translation>%1 über USB</translation>
+    </message>
+    <message>
+        <source>%1 at COM%2</source>
+        <translation>%1 an COM%2</translation>
+    </message>
+    <message>
+        <source>No temporary folder for the data: %1</source>
+        <translation>Kein temporärer Ordner für die Daten: %1</translation>
+    </message>
+    <message>
+        <source>%1 is no name for an event log: the data are saved as %2.</source>
+        <translation>%1 ist kein Name für ein Ereignisprotokoll: Die Daten sind als %2 gespeichert.</translation>
+    </message>
+    <message>
+        <source>%1 is no name for voltage/pulse data: the data are saved as %2.</source>
+        <translation>%1 ist kein Name für Spannungs-/Impulsdaten: Die Daten sind als %2 gespeichert.</translation>
+    </message>
+    <message>
+        <source>The data are saved as %1 instead.</source>
+        <translation>Die Daten sind stattdessen als %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>The download was not archived. %1</source>
+        <translation>Der Download wurde nicht archiviert. %1</translation>
+    </message>
+    <message>
+        <source>expected a count and h or d, e.g. 2h or 3d, not &apos;%1&apos;</source>
+        <translation>eine Anzahl mit h oder d erwartet, z. B. 2h oder 3d, nicht »%1«</translation>
+    </message>
+    <message>
+        <source>expected a file name ending in .ovs, .ugd, .csv or .xlsx, not &apos;%1&apos;</source>
+        <translation>ein Dateiname auf .ovs, .ugd, .csv oder .xlsx erwartet, nicht »%1«</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read.</source>
+        <translation>Die Datei %1 konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>No temporary folder for the CSV: %1</source>
+        <translation>Kein temporärer Ordner für das CSV: %1</translation>
+    </message>
+    <message>
+        <source>Give one of --csv and --xlsx.</source>
+        <translation>Geben Sie --csv oder --xlsx an.</translation>
+    </message>
+    <message>
+        <source>%1 does not end in %2, the format asked for.</source>
+        <translation>%1 endet nicht auf %2, das verlangte Format.</translation>
+    </message>
+    <message>
+        <source>The CSV %1 is written, but standard output failed: %2</source>
+        <translation>Das CSV %1 ist geschrieben, aber die Standardausgabe ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>expected a file name ending in .ovs or .ugd, not &apos;%1&apos;</source>
+        <translation>ein Dateiname auf .ovs oder .ugd erwartet, nicht »%1«</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>GroupName</source>
+        <translation>Gruppenname</translation>
+    </message>
+    <message>
+        <source>Unit Name</source>
+        <translation>Gerätename</translation>
+    </message>
+    <message>
+        <source>Recording Interval</source>
+        <translation>Intervall</translation>
+    </message>
+    <message>
+        <source>Recording Mode</source>
+        <translation>Aufzeichnungsart</translation>
+    </message>
+    <message>
+        <source>Start Method</source>
+        <translation>Startart</translation>
+    </message>
+    <message>
+        <source>Recording Start Date/Time</source>
+        <translation>Start der Aufzeichnung</translation>
+    </message>
+    <message>
+        <source>Preheat Time</source>
+        <translation>Vorheizzeit</translation>
+    </message>
+    <message>
+        <source>Upper Limits</source>
+        <translation>Obergrenze</translation>
+    </message>
+    <message>
+        <source>Lower Limits</source>
+        <translation>Untergrenze</translation>
+    </message>
+    <message>
+        <source>Upper and Lower Limits</source>
+        <translation>Ober- und Untergrenze</translation>
+    </message>
+    <message>
+        <source>Start Wireless Communication</source>
+        <translation>Start per Funk</translation>
+    </message>
+    <message>
+        <source>Permit</source>
+        <translation>Erlauben</translation>
+    </message>
+    <message>
+        <source>Forbid</source>
+        <translation>Verbieten</translation>
+    </message>
+    <message>
+        <source>Recorded Readings</source>
+        <translation>Aufgezeichnete Messwerte</translation>
+    </message>
+    <message>
+        <source>The PDF to write (A4, or Letter in a US or Canadian locale)</source>
+        <translation>Die zu schreibende PDF-Datei (A4, oder Letter in einem US- oder kanadischen Gebietsschema)</translation>
+    </message>
+    <message>
+        <source>expected a file name ending in .pdf, not &apos;%1&apos;</source>
+        <translation>ein Dateiname auf .pdf erwartet, nicht »%1«</translation>
+    </message>
+    <message>
+        <source>The report cannot be drawn: the tool started without its drawing part.</source>
+        <translation>Der Bericht kann nicht gezeichnet werden: Das Werkzeug wurde ohne seinen Zeichenteil gestartet.</translation>
+    </message>
+    <message>
+        <source>%1 (the report goes on without the archive&apos;s limits)</source>
+        <translation>%1 (der Bericht wird ohne die Grenzen des Archivs fortgesetzt)</translation>
+    </message>
+    <message>
+        <source>expected a date and time like 2027-01-04T06:00:00 (local, or with its offset), not &apos;%1&apos;</source>
+        <translation>Datum und Uhrzeit wie 2027-01-04T06:00:00 erwartet (Ortszeit oder mit Zeitzonenversatz), nicht »%1«</translation>
+    </message>
+    <message>
+        <source>expected UPPER,LOWER with upper above lower (e.g. 30,10 or ,10), not &apos;%1&apos;</source>
+        <translation>UPPER,LOWER mit der oberen über der unteren Grenze erwartet (z. B. 30,10 oder ,10), nicht »%1«</translation>
+    </message>
+    <message>
+        <source>--from lies after --to.</source>
+        <translation>--from liegt nach --to.</translation>
+    </message>
+    <message>
+        <source>Series %1 is an event log: a report covers sampled readings.</source>
+        <translation>Messreihe %1 ist ein Ereignisprotokoll: Ein Bericht umfasst abgetastete Messwerte.</translation>
+    </message>
+    <message>
+        <source>Give one or more .ovs files, or --series.</source>
+        <translation>Geben Sie eine oder mehrere .ovs-Dateien oder --series an.</translation>
+    </message>
+    <message>
+        <source>Recording interval: %1</source>
+        <translation>Aufzeichnungsintervall: %1</translation>
+    </message>
+    <message>
+        <source>Measuring mode: %1</source>
+        <translation>Messart: %1</translation>
+    </message>
+    <message>
+        <source>Preheat time (voltage-instant only): %1</source>
+        <translation>Vorheizzeit (nur voltage-instant): %1</translation>
+    </message>
+    <message>
+        <source>Voltage, instantaneous value</source>
+        <translation>Spannung, Momentanwert</translation>
+    </message>
+    <message>
+        <source>Voltage, average value</source>
+        <translation>Spannung, Mittelwert</translation>
+    </message>
+    <message>
+        <source>Voltage, moisture</source>
+        <translation>Spannung, Feuchte</translation>
+    </message>
+    <message>
+        <source>Pulse, Rising</source>
+        <translation>Impuls, steigend</translation>
+    </message>
+    <message>
+        <source>Pulse, Falling</source>
+        <translation>Impuls, fallend</translation>
+    </message>
+    <message>
+        <source>Pulse, Event</source>
+        <translation>Impuls, Ereignis</translation>
+    </message>
+    <message>
+        <source>given</source>
+        <translation>angegeben</translation>
+    </message>
+    <message>
+        <source>the recording&apos;s settings header</source>
+        <translation>Einstellungskopf der Aufzeichnung</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>above %1 to %2, %3 s, extreme %4 at %5</source>
+        <translation>Überschreitung %1 bis %2, %3 s, Extremwert %4 um %5</translation>
+    </message>
+    <message>
+        <source>below %1 to %2, %3 s, extreme %4 at %5</source>
+        <translation>Unterschreitung %1 bis %2, %3 s, Extremwert %4 um %5</translation>
+    </message>
+    <message>
+        <source>One JSON object (keys in docs/hxl30-cli.md) in place of the text</source>
+        <translation>Ein JSON-Objekt (Schlüssel in docs/hxl30-cli.md) statt des Texts</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Subcommands</source>
+        <translation>Befehle</translation>
+    </message>
+    <message>
+        <source>Usage</source>
+        <translation>Aufruf</translation>
+    </message>
+    <message>
+        <source>OPTIONS</source>
+        <translation>OPTIONEN</translation>
+    </message>
+    <message>
+        <source>SUBCOMMAND</source>
+        <translation>BEFEHL</translation>
+    </message>
+    <message>
+        <source>SUBCOMMANDS</source>
+        <translation>BEFEHLE</translation>
+    </message>
+    <message>
+        <source>Positionals</source>
+        <translation>Argumente</translation>
+    </message>
+    <message>
+        <source>REQUIRED</source>
+        <translation>ERFORDERLICH</translation>
+    </message>
+    <message>
+        <source>Needs</source>
+        <translation>Erfordert</translation>
+    </message>
+    <message>
+        <source>Excludes</source>
+        <translation>Schließt aus</translation>
+    </message>
+    <message>
+        <source>Env</source>
+        <translation>Umgebung</translation>
+    </message>
+    <message>
+        <source>The following argument was not expected: %1</source>
+        <translation>Dieses Argument war nicht erwartet: %1</translation>
+    </message>
+    <message>
+        <source>The following arguments were not expected: %1</source>
+        <translation>Diese Argumente waren nicht erwartet: %1</translation>
+    </message>
+    <message>
+        <source>A subcommand is required</source>
+        <translation>Ein Befehl ist erforderlich</translation>
+    </message>
+    <message>
+        <source>%1 is required</source>
+        <translation>%1 ist erforderlich</translation>
+    </message>
+    <message>
+        <source>%1 requires %2</source>
+        <translation>%1 erfordert %2</translation>
+    </message>
+    <message>
+        <source>%1 excludes %2</source>
+        <translation>%1 schließt %2 aus</translation>
+    </message>
+    <message>
+        <source>%1: %2 required %3 missing</source>
+        <translation>%1: %2 erforderliche Angabe (%3) fehlt</translation>
+    </message>
+    <message>
+        <source>Could not convert: %1 = %2</source>
+        <translation>%1: »%2« ist kein zulässiger Wert</translation>
+    </message>
+    <message>
+        <source>%1: Value %2 not in range %3 to %4</source>
+        <translation>%1: Der Wert %2 liegt nicht zwischen %3 und %4</translation>
+    </message>
+    <message>
+        <source>The CSV could not be read back: %1</source>
+        <translation>Das CSV konnte nicht zurückgelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The CSV could not be written to standard output: %1</source>
+        <translation>Das CSV konnte nicht auf die Standardausgabe geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>standard output could not be written: %1</source>
+        <translation>die Standardausgabe konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Exist</source>
+        <translation>Vorhanden</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>readings: %1</source>
+        <translation>Messwerte: %1</translation>
+    </message>
+    <message>
+        <source>from %1 to %2</source>
+        <translation>von %1 bis %2</translation>
+    </message>
+    <message>
+        <source>minimum %1 %2 at %3</source>
+        <translation>Minimum %1 %2 um %3</translation>
+    </message>
+    <message>
+        <source>maximum %1 %2 at %3</source>
+        <translation>Maximum %1 %2 um %3</translation>
+    </message>
+    <message>
+        <source>mean %1, standard deviation %2</source>
+        <translation>Mittelwert %1, Standardabweichung %2</translation>
+    </message>
+    <message>
+        <source>gaps: %1 (%2 readings missing)</source>
+        <translation>Lücken: %1 (%2 Messwerte fehlen)</translation>
+    </message>
+    <message>
+        <source>limits: upper %1, lower %2 (%3)</source>
+        <translation>Grenzen: oben %1, unten %2 (%3)</translation>
+    </message>
+    <message>
+        <source>excursions: %1 above (%2 s), %3 below (%4 s)</source>
+        <translation>Grenzverletzungen: %1 oberhalb (%2 s), %3 unterhalb (%4 s)</translation>
+    </message>
+    <message>
+        <source>limits: none</source>
+        <translation>Grenzen: keine</translation>
+    </message>
+    <message>
+        <source>The connection to the archive&apos;s database was lost (the server stopped or closed it).</source>
+        <translation>Die Verbindung zur Datenbank des Archivs ist abgebrochen (der Server wurde beendet oder hat sie geschlossen).</translation>
+    </message>
+    <message>
+        <source>%1 / %2 Data</source>
+        <translation>%1 / %2 Daten</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

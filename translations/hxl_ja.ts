@@ -2212,6 +2212,398 @@ Please input again.</source>
         <source>--wireless: &apos;%1&apos; is not one of permit, forbid</source>
         <translation>--wireless: 「%1」は次のいずれでもありません: permit, forbid</translation>
     </message>
+    <message>
+        <source>Print this help message and exit</source>
+        <translation>このヘルプを表示して終了します</translation>
+    </message>
+    <message>
+        <source>Display program version information and exit</source>
+        <translation>プログラムのバージョン情報を表示して終了します</translation>
+    </message>
+    <message>
+        <source>calibrate moisture: give one of --ec10, --ec20, or --slope A --offset B</source>
+        <translation>calibrate moisture: --ec10、--ec20、--slope A --offset B のいずれかを指定してください</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a number</source>
+        <translation>%1: 「%2」は数値ではありません</translation>
+    </message>
+    <message>
+        <source>Calculation Equation</source>
+        <translation>計算式</translation>
+    </message>
+    <message>
+        <source>--point: &apos;%1&apos; is not CURRENT:ADJUSTED, two numbers in volts</source>
+        <translation>--point: 「%1」は CURRENT:ADJUSTED (ボルト単位の 2 つの数値) ではありません</translation>
+    </message>
+    <message>
+        <source>calibrate voltage: give --point X1:Y1 [--point X2:Y2], or --reset</source>
+        <translation>calibrate voltage: --point X1:Y1 [--point X2:Y2] または --reset を指定してください</translation>
+    </message>
+    <message>
+        <source>Voltage Adjustment</source>
+        <translation>電圧の補正</translation>
+    </message>
+    <message>
+        <source>%1 via USB</source>
+        <translation>%1 (USB 経由)</translation>
+    </message>
+    <message>
+        <source>%1 at COM%2</source>
+        <translation>%1 (COM%2)</translation>
+    </message>
+    <message>
+        <source>No temporary folder for the data: %1</source>
+        <translation>データ用の一時フォルダーがありません: %1</translation>
+    </message>
+    <message>
+        <source>%1 is no name for an event log: the data are saved as %2.</source>
+        <translation>%1 はイベントログの名前には使えません: データは %2 として保存しました。</translation>
+    </message>
+    <message>
+        <source>%1 is no name for voltage/pulse data: the data are saved as %2.</source>
+        <translation>%1 は電圧/パルスデータの名前には使えません: データは %2 として保存しました。</translation>
+    </message>
+    <message>
+        <source>The data are saved as %1 instead.</source>
+        <translation>代わりにデータを %1 として保存しました。</translation>
+    </message>
+    <message>
+        <source>The download was not archived. %1</source>
+        <translation>ダウンロードはアーカイブされませんでした。%1</translation>
+    </message>
+    <message>
+        <source>expected a count and h or d, e.g. 2h or 3d, not &apos;%1&apos;</source>
+        <translation>数と h または d を指定してください (例 2h、3d。「%1」ではなく)</translation>
+    </message>
+    <message>
+        <source>expected a file name ending in .ovs, .ugd, .csv or .xlsx, not &apos;%1&apos;</source>
+        <translation>.ovs、.ugd、.csv または .xlsx で終わるファイル名を指定してください (「%1」ではなく)</translation>
+    </message>
+    <message>
+        <source>The file %1 could not be read.</source>
+        <translation>ファイル %1 を読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>No temporary folder for the CSV: %1</source>
+        <translation>CSV 用の一時フォルダーがありません: %1</translation>
+    </message>
+    <message>
+        <source>Give one of --csv and --xlsx.</source>
+        <translation>--csv か --xlsx のどちらかを指定してください。</translation>
+    </message>
+    <message>
+        <source>%1 does not end in %2, the format asked for.</source>
+        <translation>%1 は指定された形式の拡張子 %2 で終わっていません。</translation>
+    </message>
+    <message>
+        <source>The CSV %1 is written, but standard output failed: %2</source>
+        <translation>CSV %1 は書き込みましたが、標準出力に失敗しました: %2</translation>
+    </message>
+    <message>
+        <source>expected a file name ending in .ovs or .ugd, not &apos;%1&apos;</source>
+        <translation>.ovs または .ugd で終わるファイル名を指定してください (「%1」ではなく)</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>機種</translation>
+    </message>
+    <message>
+        <source>GroupName</source>
+        <translation>グループ名</translation>
+    </message>
+    <message>
+        <source>Unit Name</source>
+        <translation>子機名</translation>
+    </message>
+    <message>
+        <source>Recording Interval</source>
+        <translation>記録間隔</translation>
+    </message>
+    <message>
+        <source>Recording Mode</source>
+        <translation>記録モード</translation>
+    </message>
+    <message>
+        <source>Start Method</source>
+        <translation>開始方法</translation>
+    </message>
+    <message>
+        <source>Recording Start Date/Time</source>
+        <translation>記録開始日時</translation>
+    </message>
+    <message>
+        <source>Preheat Time</source>
+        <translation>ウォームアップ時間</translation>
+    </message>
+    <message>
+        <source>Upper Limits</source>
+        <translation>上限</translation>
+    </message>
+    <message>
+        <source>Lower Limits</source>
+        <translation>下限</translation>
+    </message>
+    <message>
+        <source>Upper and Lower Limits</source>
+        <translation>上限と下限</translation>
+    </message>
+    <message>
+        <source>Start Wireless Communication</source>
+        <translation>無線通信による開始</translation>
+    </message>
+    <message>
+        <source>Permit</source>
+        <translation>許可</translation>
+    </message>
+    <message>
+        <source>Forbid</source>
+        <translation>禁止</translation>
+    </message>
+    <message>
+        <source>Recorded Readings</source>
+        <translation>記録済みの測定値</translation>
+    </message>
+    <message>
+        <source>The PDF to write (A4, or Letter in a US or Canadian locale)</source>
+        <translation>書き出す PDF (A4。米国またはカナダのロケールでは Letter)</translation>
+    </message>
+    <message>
+        <source>expected a file name ending in .pdf, not &apos;%1&apos;</source>
+        <translation>.pdf で終わるファイル名を指定してください (「%1」ではなく)</translation>
+    </message>
+    <message>
+        <source>The report cannot be drawn: the tool started without its drawing part.</source>
+        <translation>レポートを描画できません: ツールが描画部分なしで起動しました。</translation>
+    </message>
+    <message>
+        <source>%1 (the report goes on without the archive&apos;s limits)</source>
+        <translation>%1 (アーカイブの上下限なしでレポートを続けます)</translation>
+    </message>
+    <message>
+        <source>expected a date and time like 2027-01-04T06:00:00 (local, or with its offset), not &apos;%1&apos;</source>
+        <translation>2027-01-04T06:00:00 のような日時 (現地時刻、またはオフセット付き) を指定してください (「%1」ではなく)</translation>
+    </message>
+    <message>
+        <source>expected UPPER,LOWER with upper above lower (e.g. 30,10 or ,10), not &apos;%1&apos;</source>
+        <translation>上限が下限より大きい UPPER,LOWER を指定してください (例 30,10 や ,10。「%1」ではなく)</translation>
+    </message>
+    <message>
+        <source>--from lies after --to.</source>
+        <translation>--from が --to より後になっています。</translation>
+    </message>
+    <message>
+        <source>Series %1 is an event log: a report covers sampled readings.</source>
+        <translation>系列 %1 はイベントログです: レポートの対象はサンプリングされた測定値です。</translation>
+    </message>
+    <message>
+        <source>Give one or more .ovs files, or --series.</source>
+        <translation>1 つ以上の .ovs ファイルか --series を指定してください。</translation>
+    </message>
+    <message>
+        <source>Recording interval: %1</source>
+        <translation>記録間隔: %1</translation>
+    </message>
+    <message>
+        <source>Measuring mode: %1</source>
+        <translation>測定モード: %1</translation>
+    </message>
+    <message>
+        <source>Preheat time (voltage-instant only): %1</source>
+        <translation>ウォームアップ時間 (voltage-instant のみ): %1</translation>
+    </message>
+    <message>
+        <source>Voltage, instantaneous value</source>
+        <translation>電圧、瞬時値</translation>
+    </message>
+    <message>
+        <source>Voltage, average value</source>
+        <translation>電圧、平均値</translation>
+    </message>
+    <message>
+        <source>Voltage, moisture</source>
+        <translation>電圧、水分</translation>
+    </message>
+    <message>
+        <source>Pulse, Rising</source>
+        <translation>パルス、立ち上がり</translation>
+    </message>
+    <message>
+        <source>Pulse, Falling</source>
+        <translation>パルス、立ち下がり</translation>
+    </message>
+    <message>
+        <source>Pulse, Event</source>
+        <translation>パルス、イベント</translation>
+    </message>
+    <message>
+        <source>given</source>
+        <translation>指定値</translation>
+    </message>
+    <message>
+        <source>the recording&apos;s settings header</source>
+        <translation>記録の設定ヘッダー</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>above %1 to %2, %3 s, extreme %4 at %5</source>
+        <translation>上限超過 %1 から %2、%3 秒、極値 %4 (%5)</translation>
+    </message>
+    <message>
+        <source>below %1 to %2, %3 s, extreme %4 at %5</source>
+        <translation>下限未満 %1 から %2、%3 秒、極値 %4 (%5)</translation>
+    </message>
+    <message>
+        <source>One JSON object (keys in docs/hxl30-cli.md) in place of the text</source>
+        <translation>テキストの代わりに 1 つの JSON オブジェクト (キーは docs/hxl30-cli.md を参照)</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>Subcommands</source>
+        <translation>コマンド</translation>
+    </message>
+    <message>
+        <source>Usage</source>
+        <translation>使い方</translation>
+    </message>
+    <message>
+        <source>OPTIONS</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>SUBCOMMAND</source>
+        <translation>コマンド</translation>
+    </message>
+    <message>
+        <source>SUBCOMMANDS</source>
+        <translation>コマンド</translation>
+    </message>
+    <message>
+        <source>Positionals</source>
+        <translation>引数</translation>
+    </message>
+    <message>
+        <source>REQUIRED</source>
+        <translation>必須</translation>
+    </message>
+    <message>
+        <source>Needs</source>
+        <translation>必要</translation>
+    </message>
+    <message>
+        <source>Excludes</source>
+        <translation>併用不可</translation>
+    </message>
+    <message>
+        <source>Env</source>
+        <translation>環境変数</translation>
+    </message>
+    <message>
+        <source>The following argument was not expected: %1</source>
+        <translation>次の引数は想定外です: %1</translation>
+    </message>
+    <message>
+        <source>The following arguments were not expected: %1</source>
+        <translation>次の引数は想定外です: %1</translation>
+    </message>
+    <message>
+        <source>A subcommand is required</source>
+        <translation>コマンドを指定してください</translation>
+    </message>
+    <message>
+        <source>%1 is required</source>
+        <translation>%1 を指定してください</translation>
+    </message>
+    <message>
+        <source>%1 requires %2</source>
+        <translation>%1 には %2 も必要です</translation>
+    </message>
+    <message>
+        <source>%1 excludes %2</source>
+        <translation>%1 と %2 は同時に指定できません</translation>
+    </message>
+    <message>
+        <source>%1: %2 required %3 missing</source>
+        <translation>%1: 必要な %3 が %2 個ありません</translation>
+    </message>
+    <message>
+        <source>Could not convert: %1 = %2</source>
+        <translation>%1: 「%2」は使えない値です</translation>
+    </message>
+    <message>
+        <source>%1: Value %2 not in range %3 to %4</source>
+        <translation>%1: 値 %2 は %3 から %4 の範囲外です</translation>
+    </message>
+    <message>
+        <source>The CSV could not be read back: %1</source>
+        <translation>CSV を読み戻せませんでした: %1</translation>
+    </message>
+    <message>
+        <source>The CSV could not be written to standard output: %1</source>
+        <translation>CSV を標準出力に書き込めませんでした: %1</translation>
+    </message>
+    <message>
+        <source>standard output could not be written: %1</source>
+        <translation>標準出力に書き込めませんでした: %1</translation>
+    </message>
+    <message>
+        <source>Exist</source>
+        <translation>あり</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>未設定</translation>
+    </message>
+    <message>
+        <source>readings: %1</source>
+        <translation>測定値: %1</translation>
+    </message>
+    <message>
+        <source>from %1 to %2</source>
+        <translation>%1 から %2 まで</translation>
+    </message>
+    <message>
+        <source>minimum %1 %2 at %3</source>
+        <translation>最小 %1 %2 (%3)</translation>
+    </message>
+    <message>
+        <source>maximum %1 %2 at %3</source>
+        <translation>最大 %1 %2 (%3)</translation>
+    </message>
+    <message>
+        <source>mean %1, standard deviation %2</source>
+        <translation>平均 %1、標準偏差 %2</translation>
+    </message>
+    <message>
+        <source>gaps: %1 (%2 readings missing)</source>
+        <translation>欠落: %1 (測定値 %2 個が欠落)</translation>
+    </message>
+    <message>
+        <source>limits: upper %1, lower %2 (%3)</source>
+        <translation>上下限: 上限 %1、下限 %2 (%3)</translation>
+    </message>
+    <message>
+        <source>excursions: %1 above (%2 s), %3 below (%4 s)</source>
+        <translation>逸脱: 上限超過 %1 回 (%2 秒)、下限未満 %3 回 (%4 秒)</translation>
+    </message>
+    <message>
+        <source>limits: none</source>
+        <translation>上下限: なし</translation>
+    </message>
+    <message>
+        <source>The connection to the archive&apos;s database was lost (the server stopped or closed it).</source>
+        <translation>アーカイブのデータベースへの接続が切れました (サーバーが停止したか、接続を閉じました)。</translation>
+    </message>
+    <message>
+        <source>%1 / %2 Data</source>
+        <translation>%1 / %2 データ</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

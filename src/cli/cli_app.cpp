@@ -5,6 +5,7 @@
 #include "cli/help_export.h"
 #include "cli/help_format.h"
 #include "cli/interrupt_watch.h"
+#include "cli/parse_error_text.h"
 #include "cli/standard_output.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/translations.h"
@@ -94,14 +95,17 @@ void addCommonFlags(CLI::App& app, CommonOptions& options) {
 int RunCommandLine(int argc, char** argv) {
     CLI::App app(helpText(QT_TRANSLATE_NOOP("hxl", "Configure an HXL-30M / HXL-30 logger and read it out, as the desktop program does.")),
                  "hxl30-cli");
-    app.set_version_flag("--version", std::string("hxl30-cli ") + HXL_VERSION);
+    // CLI11's own two flags, worded again to be translated (the subcommands inherit --help's).
+    app.set_help_flag("-h,--help", helpText(QT_TRANSLATE_NOOP("hxl", "Print this help message and exit")));
+    app.set_version_flag("--version", std::string("hxl30-cli ") + HXL_VERSION,
+                         helpText(QT_TRANSLATE_NOOP("hxl", "Display program version information and exit")));
     CompletionHints completion;
     addHelpExports(app, HXL_VERSION, completion);
     app.require_subcommand(1);
     // Every parse error as the tool's error line; an unknown command gets its own.
     app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
         const std::optional<std::string> unknown = unknownCommandText(*failed);
-        return std::string(kErrorPrefix) + (unknown ? *unknown : std::string(e.what())) + "\n" + translated(kMoreHelp) + "\n";
+        return std::string(kErrorPrefix) + (unknown ? *unknown : ParseErrorText(e)) + "\n" + translated(kMoreHelp) + "\n";
     });
     TerminalMessages messages;
     CommonOptions options;  // filled by the parse, read by the session when a command runs

@@ -1,6 +1,7 @@
 #include "cli/qt_messages.h"
 
 #include "cli/terminal_messages.h"
+#include "engine/platform/translations.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -22,7 +23,7 @@ bool fromQtSql(const QString& text) {
 
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type != QtDebugMsg && type != QtInfoMsg && fromQtSql(text)) {
-        if (!g_said.exchange(true)) PrintError(kDatabaseLost, g_err);
+        if (!g_said.exchange(true)) PrintError(platform::ui(kDatabaseLost).toStdString(), g_err);
         return;
     }
     if (g_qtHandler) g_qtHandler(type, context, text);

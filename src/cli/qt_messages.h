@@ -5,6 +5,8 @@
 // Other Qt messages keep Qt's handling.
 #pragma once
 
+#include <QtGlobal>
+
 #include <cstdio>
 
 namespace cli {
@@ -13,6 +15,6 @@ namespace cli {
 void RouteQtMessages(std::FILE* err = stderr);
 
 inline constexpr char kDatabaseLost[] =
-    "The connection to the archive's database was lost (the server stopped or closed it).";
+    QT_TRANSLATE_NOOP("hxl", "The connection to the archive's database was lost (the server stopped or closed it).");
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 
 #include "cli/exit_codes.h"
 #include "cli/terminal_messages.h"
+#include "engine/platform/translations.h"
 
 #include <QFile>
 
@@ -19,6 +20,8 @@ namespace {
 int g_firstErrno = 0;
 bool g_failed = false;
 bool g_reported = false;
+
+constexpr char kNotReadBack[] = QT_TRANSLATE_NOOP("hxl", "The CSV could not be read back: %1");
 
 bool failed(int err) {
     if (!g_failed) g_firstErrno = err ? err : EIO;
@@ -61,7 +64,7 @@ void OutFailureReported() { g_reported = true; }
 bool CopyFileToOut(const QString& path, QString* message) {
     QFile csv(path);
     if (!csv.open(QIODevice::ReadOnly)) {
-        *message = QStringLiteral("The CSV could not be read back: %1").arg(csv.errorString());
+        *message = platform::ui(kNotReadBack).arg(csv.errorString());
         return false;
     }
     QByteArray piece(64 * 1024, Qt::Uninitialized);
@@ -69,14 +72,14 @@ bool CopyFileToOut(const QString& path, QString* message) {
     for (;;) {
         const qint64 n = csv.read(piece.data(), qint64(piece.size()));
         if (n < 0) {
-            *message = QStringLiteral("The CSV could not be read back: %1").arg(csv.errorString());
+            *message = platform::ui(kNotReadBack).arg(csv.errorString());
             return false;
         }
         if (n == 0) break;
         if (!(ok = WriteOut(QByteArray::fromRawData(piece.constData(), n)))) break;
     }
     if (ok && FlushOut()) return true;
-    *message = QStringLiteral("The CSV could not be written to standard output: %1").arg(OutFailure());
+    *message = platform::ui(QT_TRANSLATE_NOOP("hxl", "The CSV could not be written to standard output: %1")).arg(OutFailure());
     return false;
 }
 
@@ -86,7 +89,8 @@ int CheckOutput(int status) {
     std::cout.flush();
     if (!std::cout) failed(errno);
     if (!g_failed) return status;
-    if (!g_reported) PrintError("standard output could not be written: " + OutFailure().toStdString());
+    if (!g_reported)
+        PrintError(platform::ui(QT_TRANSLATE_NOOP("hxl", "standard output could not be written: %1")).arg(OutFailure()).toStdString());
     g_reported = true;
     return status == kExitOk ? kExitFailure : status;
 }

@@ -1,5 +1,9 @@
 #include "cli/terminal_progress.h"
 
+#include "engine/platform/translations.h"
+
+#include <QRegularExpression>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,9 +40,22 @@ void TerminalProgress::setProgress(int position) {
     draw();
 }
 
+namespace {
+
+// The engine's "12 / 340 Data" in the user's language.
+std::string shownDataCount(const std::string& text) {
+    static const QRegularExpression count(QStringLiteral("^(\\d+) / (\\d+) Data$"));
+    const QRegularExpressionMatch m = count.match(QString::fromStdString(text));
+    if (!m.hasMatch()) return text;
+    return platform::ui(QT_TRANSLATE_NOOP("hxl", "%1 / %2 Data")).arg(m.captured(1), m.captured(2)).toStdString();
+}
+
+}  // namespace
+
 void TerminalProgress::setDataCount(const std::string& text) {
+    const std::string shown = shownDataCount(text);
     std::lock_guard guard(m_);
-    dataCount_ = text;
+    dataCount_ = shown;
     draw();
 }
 

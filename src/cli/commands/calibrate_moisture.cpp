@@ -6,6 +6,7 @@
 
 #include "engine/calibration/moisture_probe.h"
 #include "engine/platform/messages.h"
+#include "engine/platform/translations.h"
 
 #include <cstdio>
 #include <optional>
@@ -24,15 +25,20 @@ struct MoistureOptions {
 int runMoisture(Context& ctx, const MoistureOptions& o) {
     const bool numbers = o.slopeOpt->count() > 0;
     if (int(o.ec10) + int(o.ec20) + int(numbers) != 1)
-        return CalibrateUsage("calibrate moisture: give one of --ec10, --ec20, or --slope A --offset B");
+        return CalibrateUsage(platform::ui(QT_TRANSLATE_NOOP("hxl", "calibrate moisture: give one of --ec10, --ec20, or --slope A --offset B")).toStdString());
     calibration::Equation equation;
     if (o.ec10) equation = calibration::ProbeDefaults(calibration::Probe::Ec10);
     if (o.ec20) equation = calibration::ProbeDefaults(calibration::Probe::Ec20);
     if (numbers) {
         const auto slope = calibration::ParseReading(QString::fromStdString(o.slope));
         const auto offset = calibration::ParseReading(QString::fromStdString(o.offset));
-        if (!slope) return CalibrateUsage("--slope: '" + o.slope + "' is not a number");
-        if (!offset) return CalibrateUsage("--offset: '" + o.offset + "' is not a number");
+        const auto notANumber = [](const char* option, const std::string& value) {
+            return CalibrateUsage(platform::ui(QT_TRANSLATE_NOOP("hxl", "%1: '%2' is not a number"))
+                                      .arg(QLatin1String(option), QString::fromStdString(value))
+                                      .toStdString());
+        };
+        if (!slope) return notANumber("--slope", o.slope);
+        if (!offset) return notANumber("--offset", o.offset);
         equation = {*slope, *offset};
         if (const QString refusal = calibration::EquationRefusal(equation); !refusal.isEmpty()) {
             platform::showMessage(refusal);
@@ -46,7 +52,8 @@ int runMoisture(Context& ctx, const MoistureOptions& o) {
     const std::optional<calibration::MemoImage> sent = calibration::SendMoistureEquation(conn, read->image, equation);
     if (!sent) return CalibrateFailureStatus(ctx.messages);
     const QString text = calibration::EquationText(calibration::DecodeMemo(*sent, calibration::Purpose::Moisture));
-    std::printf("Calculation Equation: %s\n", text.toUtf8().constData());
+    std::printf("%s: %s\n", platform::ui(QT_TRANSLATE_NOOP("hxl", "Calculation Equation")).toUtf8().constData(),
+                text.toUtf8().constData());
     FlushOut();
     return kExitOk;
 }

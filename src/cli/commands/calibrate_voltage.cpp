@@ -5,6 +5,7 @@
 #include "cli/standard_output.h"
 
 #include "engine/calibration/voltage_adjustment.h"
+#include "engine/platform/translations.h"
 
 #include <cstdio>
 #include <optional>
@@ -30,7 +31,9 @@ std::optional<calibration::Readings> ParsePoints(const std::vector<std::string>&
             y = calibration::ParseReading(p.substr(colon + 1));
         }
         if (!x || !y) {
-            error = "--point: '" + points[i] + "' is not CURRENT:ADJUSTED, two numbers in volts";
+            error = platform::ui(QT_TRANSLATE_NOOP("hxl", "--point: '%1' is not CURRENT:ADJUSTED, two numbers in volts"))
+                        .arg(QString::fromStdString(points[i]))
+                        .toStdString();
             return std::nullopt;
         }
         values[2 * i] = *x;
@@ -41,7 +44,8 @@ std::optional<calibration::Readings> ParsePoints(const std::vector<std::string>&
 
 int runVoltage(Context& ctx, const VoltageOptions& o) {
     if (o.reset == !o.points.empty() || o.points.size() > 2)
-        return CalibrateUsage("calibrate voltage: give --point X1:Y1 [--point X2:Y2], or --reset");
+        return CalibrateUsage(
+            platform::ui(QT_TRANSLATE_NOOP("hxl", "calibrate voltage: give --point X1:Y1 [--point X2:Y2], or --reset")).toStdString());
     std::optional<calibration::Readings> readings;
     if (!o.reset) {
         std::string error;
@@ -59,7 +63,8 @@ int runVoltage(Context& ctx, const VoltageOptions& o) {
     }
     switch (outcome) {
     case calibration::AdjustOutcome::Written:
-        std::printf("Voltage Adjustment: %s\n", VoltageAdjustmentText(written).c_str());
+        std::printf("%s: %s\n", platform::ui(QT_TRANSLATE_NOOP("hxl", "Voltage Adjustment")).toUtf8().constData(),
+                    VoltageAdjustmentText(written).c_str());
         FlushOut();
         return kExitOk;
     case calibration::AdjustOutcome::Refused: return kExitRefused;

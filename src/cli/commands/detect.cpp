@@ -7,6 +7,7 @@
 #include "engine/device/comset_store.h"
 #include "engine/device/device_operation.h"
 #include "engine/device/logger_search.h"
+#include "engine/platform/translations.h"
 
 #include <cstdio>
 
@@ -49,7 +50,7 @@ int runDetect(Context& ctx, const DetectOptions& opts) {
     const bool trySerial = !only || only->kind == device::kKindRs232c;
 
     if (tryUsb && findOverUsb(conn)) {
-        std::printf("%s via USB\n", device::kSearchModelName);
+        std::printf("%s\n", platform::ui(QT_TRANSLATE_NOOP("hxl", "%1 via USB")).arg(QLatin1String(device::kSearchModelName)).toUtf8().constData());
         FlushOut();
         if (opts.save && !device::StoreUsbConnection(conn, true)) return kExitStoreFailed;
         return kExitOk;
@@ -57,7 +58,11 @@ int runDetect(Context& ctx, const DetectOptions& opts) {
     if (trySerial) {
         const int com = findOverSerial(conn, only ? only->portIndex + 1 : 0);
         if (com > 0) {
-            std::printf("%s at COM%d\n", device::kSearchModelName, com);
+            std::printf("%s\n", platform::ui(QT_TRANSLATE_NOOP("hxl", "%1 at COM%2"))
+                                     .arg(QLatin1String(device::kSearchModelName))
+                                     .arg(com)
+                                     .toUtf8()
+                                     .constData());
             FlushOut();
             if (opts.save && !device::StoreSerialConnection(conn, com, 0, true)) return kExitStoreFailed;
             return kExitOk;

@@ -21,6 +21,7 @@
 #include "engine/platform/settings.h"
 #include "viewers/core/file_csv.h"
 #include "viewers/core/local_time.h"
+#include "engine/platform/translations.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,7 +71,6 @@ OutputType OutputTypeOf(const std::string& path) {
     return OutputType::Csv;
 }
 
-const char* KindName(int kind) { return kind == download::kEventFile ? "an event log" : "voltage/pulse data"; }
 
 void PrintPath(const QString& path) {
     std::printf("%s\n", QFile::encodeName(path).constData());
@@ -102,7 +102,7 @@ public:
                                                                                : QLatin1String(download::kFallbackOvsName));
             } else {
                 // No CSV without its data file; the data still go where an automatic file would.
-                platform::showMessage(QStringLiteral("No temporary folder for the data: %1").arg(scratch_.errorString()));
+                platform::showMessage(platform::ui(QT_TRANSLATE_NOOP("hxl", "No temporary folder for the data: %1")).arg(scratch_.errorString()));
                 noScratch_ = true;
             }
         } else if (type_ != OutputType::Automatic && !mismatch_) {
@@ -133,8 +133,11 @@ public:
         }
         const QString path = outcome_.file.names.path;
         if (mismatch_) {
-            platform::showMessage(QStringLiteral("%1 is no name for %2: the data are saved as %3.")
-                                      .arg(output_, QLatin1String(KindName(kind_)), path));
+            platform::showMessage(
+                platform::ui(kind_ == download::kEventFile
+                                 ? QT_TRANSLATE_NOOP("hxl", "%1 is no name for an event log: the data are saved as %2.")
+                                 : QT_TRANSLATE_NOOP("hxl", "%1 is no name for voltage/pulse data: the data are saved as %2."))
+                    .arg(output_, path));
             PrintPath(path);
             return archived(kExitRefused, path);
         }
@@ -167,7 +170,7 @@ private:
         const QString keep = keepUnderAutomaticName(dataFile);
         // Then only the archive holds the data, under the name they were meant for.
         if (keep.isEmpty()) return archived(kExitFailure, output_);
-        platform::showMessage(QStringLiteral("The data are saved as %1 instead.").arg(keep));
+        platform::showMessage(platform::ui(QT_TRANSLATE_NOOP("hxl", "The data are saved as %1 instead.")).arg(keep));
         PrintPath(keep);
         return archived(kExitFailure, keep);
     }
@@ -187,7 +190,7 @@ private:
         if (archiver_->writeCaptured(file, &why)) return status;
         const QString kept = scratchData.isEmpty() ? file : keepUnderAutomaticName(scratchData);
         if (kept.isEmpty())
-            platform::showMessage(QStringLiteral("The download was not archived. %1").arg(why));
+            platform::showMessage(platform::ui(QT_TRANSLATE_NOOP("hxl", "The download was not archived. %1")).arg(why));
         else
             platform::showMessage(archive::notArchivedText(kept, why, archiver_->location()));
         return status == kExitOk ? kExitNotArchived : status;
@@ -256,7 +259,10 @@ void addDownloadCommand(CLI::App& app, Context& ctx) {
     sub->add_option("--last", opts->last,
                     helpText(QT_TRANSLATE_NOOP("hxl", "Only the last COUNT hours or days, as \"Select Download\": e.g. 2h or 3d (COUNT up to 99999)")))
         ->check([](const std::string& text) {
-            return ParseLast(text) ? std::string() : "expected a count and h or d, e.g. 2h or 3d, not '" + text + "'";
+            return ParseLast(text) ? std::string()
+                                   : platform::ui(QT_TRANSLATE_NOOP("hxl", "expected a count and h or d, e.g. 2h or 3d, not '%1'"))
+                                         .arg(QString::fromStdString(text))
+                                         .toStdString();
         });
     sub->add_option("-o,--output", opts->output,
                     helpText(QT_TRANSLATE_NOOP("hxl", "Save to FILE instead of the automatic name: FILE.ovs for voltage/pulse/moisture data, "
@@ -268,7 +274,9 @@ void addDownloadCommand(CLI::App& app, Context& ctx) {
             return suffix == QStringLiteral("ovs") || suffix == QStringLiteral("ugd") || suffix == QStringLiteral("csv") ||
                            suffix == QStringLiteral("xlsx")
                        ? std::string()
-                       : "expected a file name ending in .ovs, .ugd, .csv or .xlsx, not '" + text + "'";
+                       : platform::ui(QT_TRANSLATE_NOOP("hxl", "expected a file name ending in .ovs, .ugd, .csv or .xlsx, not '%1'"))
+                             .arg(QString::fromStdString(text))
+                             .toStdString();
         });
     sub->add_flag("--no-archive", opts->noArchive, helpText(QT_TRANSLATE_NOOP("hxl", "Do not add this download to the archive")));
     addArchiveLocationOption(*sub, opts->archive);

@@ -10,6 +10,7 @@
 #include "viewers/core/file_csv.h"
 #include "viewers/core/local_time.h"
 #include "viewers/core/table_file.h"
+#include "engine/platform/translations.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ int RunExport(const ExportOptions& opts) {
     const QString input = PathOf(opts.input);
     const QFileInfo info(input);
     if (!info.isFile() || !info.isReadable()) {
-        platform::showMessage(QStringLiteral("The file %1 could not be read.").arg(input));
+        platform::showMessage(platform::ui(QT_TRANSLATE_NOOP("hxl", "The file %1 could not be read.")).arg(input));
         return kExitFailure;
     }
     // "-o -": the CSV on stdout, for a pipe; it is made in a scratch file first, so a
@@ -41,11 +42,11 @@ int RunExport(const ExportOptions& opts) {
     const bool toStdout = opts.output == "-";
     QTemporaryDir scratch;
     if (toStdout && !scratch.isValid()) {
-        platform::showMessage(QStringLiteral("No temporary folder for the CSV: %1").arg(scratch.errorString()));
+        platform::showMessage(platform::ui(QT_TRANSLATE_NOOP("hxl", "No temporary folder for the CSV: %1")).arg(scratch.errorString()));
         return kExitFailure;
     }
     if (opts.csv == opts.xlsx) {
-        platform::showMessage(QStringLiteral("Give one of --csv and --xlsx."));
+        platform::showMessage(platform::ui(QT_TRANSLATE_NOOP("hxl", "Give one of --csv and --xlsx.")));
         return kExitUsage;
     }
     const QString suffix = opts.xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
@@ -53,7 +54,7 @@ int RunExport(const ExportOptions& opts) {
                            : opts.output.empty() ? info.path() + u'/' + info.completeBaseName() + suffix
                                                  : PathOf(opts.output);
     if (!toStdout && viewer::isXlsxPath(output) != opts.xlsx) {
-        platform::showMessage(QStringLiteral("%1 does not end in %2, the format asked for.").arg(output, suffix));
+        platform::showMessage(platform::ui(QT_TRANSLATE_NOOP("hxl", "%1 does not end in %2, the format asked for.")).arg(output, suffix));
         return kExitUsage;
     }
     const viewer::FileCsvResult r =
@@ -63,7 +64,7 @@ int RunExport(const ExportOptions& opts) {
         QString message;
         if (toStdout ? !CopyFileToOut(output, &message) : !PrintLine(QFile::encodeName(output))) {
             if (!toStdout)
-                message = QStringLiteral("The CSV %1 is written, but standard output failed: %2").arg(output, OutFailure());
+                message = platform::ui(QT_TRANSLATE_NOOP("hxl", "The CSV %1 is written, but standard output failed: %2")).arg(output, OutFailure());
             platform::showMessage(message);
             OutFailureReported();
             return kExitFailure;
@@ -94,7 +95,9 @@ void addExportCommand(CLI::App& app, Context& ctx) {
         ->check([](const std::string& text) {
             return viewer::dataFileTypeOf(PathOf(text)) != viewer::DataFileType::Unknown
                        ? std::string()
-                       : "expected a file name ending in .ovs or .ugd, not '" + text + "'";
+                       : platform::ui(QT_TRANSLATE_NOOP("hxl", "expected a file name ending in .ovs or .ugd, not '%1'"))
+                             .arg(QString::fromStdString(text))
+                             .toStdString();
         });
     CLI::Option* csv = sub->add_flag(
         "--csv", opts->csv, helpText(QT_TRANSLATE_NOOP("hxl", "Write CSV: UTF-8, decimal point, \",\" between fields unless --locale-separators")));

@@ -14,6 +14,7 @@
 #include "engine/recording/detailed_settings.h"
 #include "engine/recording/logger_control.h"
 #include "engine/recording/settings_display.h"
+#include "engine/platform/translations.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,37 +55,42 @@ struct Info {
     std::optional<calibration::Equation> moisture;  // HXL-30M only
 };
 
+// A shown text of the catalogue (a label, or a unit's or mode's name the engine keeps in English).
+std::string shown(const char* text) { return platform::ui(text).toStdString(); }
+
 void PrintText(const Info& info) {
     const device::HeaderView h = info.settings.view();
     const recording::SettingsDisplay& d = info.display;
     std::vector<std::pair<std::string, std::string>> lines;
-    auto line = [&lines](std::string label, std::string value) { lines.emplace_back(std::move(label), std::move(value)); };
+    auto line = [&lines](const char* label, std::string value) { lines.emplace_back(shown(label), std::move(value)); };
 
-    line("Model", info.settings.preheatCapable ? device::kSearchModelName : kOlderModelName);
-    line("GroupName", d.groupName);
-    line("Unit Name", d.unitName);
-    line("Battery Life", Trimmed(d.batteryText));
+    line(QT_TRANSLATE_NOOP("hxl", "Model"), info.settings.preheatCapable ? device::kSearchModelName : kOlderModelName);
+    line(QT_TRANSLATE_NOOP("hxl", "GroupName"), d.groupName);
+    line(QT_TRANSLATE_NOOP("hxl", "Unit Name"), d.unitName);
+    // A percentage, or the word for a battery too fresh to count down yet.
+    const std::string battery = Trimmed(d.batteryText);
+    line(QT_TRANSLATE_NOOP("hxl", "Battery Life"), battery == "Exist" ? shown(QT_TRANSLATE_NOOP("hxl", "Exist")) : battery);
     const char* interval = device::IntervalText(h.interval());
-    line("Recording Interval", interval ? Trimmed(interval) : IntervalName(h.interval()));
+    line(QT_TRANSLATE_NOOP("hxl", "Recording Interval"), interval ? Trimmed(shown(interval)) : IntervalName(h.interval()));
     const char* recMode = device::RecordingModeText(h.recordingMode());
-    line("Recording Mode", recMode ? recMode : "?");
-    line("Measuring Mode", KindLabel(d.measuringMode));
+    line(QT_TRANSLATE_NOOP("hxl", "Recording Mode"), recMode ? shown(recMode) : "?");
+    line(QT_TRANSLATE_NOOP("hxl", "Measuring Mode"), shown(KindLabel(d.measuringMode)));
     const char* method = device::StartMethodText(h.startMethod());
-    line("Start Method", method ? method : "?");
+    line(QT_TRANSLATE_NOOP("hxl", "Start Method"), method ? shown(method) : "?");
     const std::string start = d.start ? StartAtText(*d.start) : std::string();
-    line("Recording Start Date/Time", start.empty() ? "?" : start);
-    line("Preheat Time", Trimmed(device::PreheatRows()[static_cast<std::size_t>(d.preheatIndex)].text));
+    line(QT_TRANSLATE_NOOP("hxl", "Recording Start Date/Time"), start.empty() ? "?" : start);
+    line(QT_TRANSLATE_NOOP("hxl", "Preheat Time"), Trimmed(shown(device::PreheatRows()[static_cast<std::size_t>(d.preheatIndex)].text)));
     if (info.limits.setLimits) {
-        line("Upper Limits", Trimmed(info.limits.upperText) + " " + info.limits.unit);
-        line("Lower Limits", Trimmed(info.limits.lowerText) + " " + info.limits.unit);
+        line(QT_TRANSLATE_NOOP("hxl", "Upper Limits"), Trimmed(info.limits.upperText) + " " + info.limits.unit);
+        line(QT_TRANSLATE_NOOP("hxl", "Lower Limits"), Trimmed(info.limits.lowerText) + " " + info.limits.unit);
     } else {
-        line("Upper and Lower Limits", "not set");
+        line(QT_TRANSLATE_NOOP("hxl", "Upper and Lower Limits"), shown(QT_TRANSLATE_NOOP("hxl", "not set")));
     }
-    line("Start Wireless Communication",
-         !d.wirelessStartPermitted ? "?" : *d.wirelessStartPermitted ? "Permit" : "Forbid");
-    line("Recorded Readings", std::to_string(h.recordedBytes() / 2));
-    line("Voltage Adjustment", VoltageAdjustmentText(info.voltage));
-    if (info.moisture) line("Calculation Equation", calibration::EquationText(*info.moisture).toStdString());
+    line(QT_TRANSLATE_NOOP("hxl", "Start Wireless Communication"),
+         !d.wirelessStartPermitted ? "?" : shown(*d.wirelessStartPermitted ? QT_TRANSLATE_NOOP("hxl", "Permit") : QT_TRANSLATE_NOOP("hxl", "Forbid")));
+    line(QT_TRANSLATE_NOOP("hxl", "Recorded Readings"), std::to_string(h.recordedBytes() / 2));
+    line(QT_TRANSLATE_NOOP("hxl", "Voltage Adjustment"), VoltageAdjustmentText(info.voltage));
+    if (info.moisture) line(QT_TRANSLATE_NOOP("hxl", "Calculation Equation"), calibration::EquationText(*info.moisture).toStdString());
 
     for (const auto& [label, value] : lines) std::printf("%s: %s\n", label.c_str(), value.c_str());
 }

@@ -6,6 +6,7 @@
 #include "engine/platform/messages.h"
 #include "viewers/core/local_time.h"
 #include "viewers/report/report_pdf.h"
+#include "engine/platform/translations.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,16 +38,18 @@ void addReportCommand(CLI::App& app, Context& ctx) {
         "report", helpText(QT_TRANSLATE_NOOP("hxl", "A recording's report as a PDF: settings, chart, statistics, excursions and the sources' SHA-256")));
     addCommonOptions(*sub, ctx.options);
     addReportInputOptions(*sub, *in, ctx);
-    CLI::Option* out = sub->add_option("-o,--output", *output, "The PDF to write (A4, or Letter in a US or Canadian locale)");
+    CLI::Option* out = sub->add_option("-o,--output", *output, helpText(QT_TRANSLATE_NOOP("hxl", "The PDF to write (A4, or Letter in a US or Canadian locale)")));
     ctx.completion.offerFiles(out, {"pdf"});
     out->type_name("FILE.pdf")->required()->check([](const std::string& text) {
         return QFileInfo(QString::fromStdString(text)).suffix().toLower() == QLatin1String("pdf")
                    ? std::string()
-                   : "expected a file name ending in .pdf, not '" + text + "'";
+                   : platform::ui(QT_TRANSLATE_NOOP("hxl", "expected a file name ending in .pdf, not '%1'"))
+                         .arg(QString::fromStdString(text))
+                         .toStdString();
     });
     sub->callback([&ctx, in, output] {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            platform::showMessage(QStringLiteral("The report cannot be drawn: the tool started without its drawing part."));
+            platform::showMessage(platform::ui(QT_TRANSLATE_NOOP("hxl", "The report cannot be drawn: the tool started without its drawing part.")));
             ctx.exitCode = kExitFailure;
             return;
         }

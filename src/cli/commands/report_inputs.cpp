@@ -2,6 +2,7 @@
 
 #include "engine/platform/messages.h"
 #include "hxl_version.h"
+#include "engine/platform/translations.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -50,7 +51,7 @@ void addArchivedOrigins(viewer::Report& report, const ReportInputs& in) {
             break;
     }
     if (!error.isEmpty())
-        platform::showMessage(error + QStringLiteral(" (the report goes on without the archive's limits)"));
+        platform::showMessage(platform::ui(QT_TRANSLATE_NOOP("hxl", "%1 (the report goes on without the archive's limits)")).arg(error));
 }
 
 }  // namespace
@@ -63,8 +64,10 @@ void addReportInputOptions(CLI::App& sub, ReportInputs& in, Context& ctx) {
     addArchiveLocationOption(sub, in.archive);
     auto timeCheck = [](const std::string& text) {
         return parseTimeText(text) ? std::string()
-                                   : "expected a date and time like 2027-01-04T06:00:00 (local, or with its offset), "
-                                     "not '" + text + "'";
+                                   : platform::ui(QT_TRANSLATE_NOOP("hxl", "expected a date and time like 2027-01-04T06:00:00 (local, or with "
+                                                                          "its offset), not '%1'"))
+                                         .arg(QString::fromStdString(text))
+                                         .toStdString();
     };
     sub.add_option("--from", in.from, helpText(QT_TRANSLATE_NOOP("hxl", "Only readings at or after this local time (ISO 8601)")))->type_name("T")->check(timeCheck);
     sub.add_option("--to", in.to, helpText(QT_TRANSLATE_NOOP("hxl", "Only readings at or before this local time (ISO 8601)")))->type_name("T")->check(timeCheck);
@@ -73,9 +76,11 @@ void addReportInputOptions(CLI::App& sub, ReportInputs& in, Context& ctx) {
                    "be left empty")))
         ->type_name("UPPER,LOWER")
         ->check([](const std::string& text) {
-            return parseLimitsText(text) ? std::string()
-                                         : "expected UPPER,LOWER with upper above lower (e.g. 30,10 or ,10), not '" +
-                                               text + "'";
+            return parseLimitsText(text)
+                       ? std::string()
+                       : platform::ui(QT_TRANSLATE_NOOP("hxl", "expected UPPER,LOWER with upper above lower (e.g. 30,10 or ,10), not '%1'"))
+                             .arg(QString::fromStdString(text))
+                             .toStdString();
         });
     sub.add_option("--delay", in.delay,
                    helpText(QT_TRANSLATE_NOOP("hxl", "Count an excursion only when it lasts at least N readings, as an alarm delay does (default 0)")))
@@ -92,7 +97,7 @@ std::optional<viewer::Report> gatherReport(const ReportInputs& in, int* status) 
     if (!in.to.empty()) report.to = parseTimeText(in.to);
     if (!in.limits.empty()) report.givenLimits = parseLimitsText(in.limits);
     if (report.from && report.to && *report.from > *report.to) {
-        platform::showMessage(QStringLiteral("--from lies after --to."));
+        platform::showMessage(platform::ui(QT_TRANSLATE_NOOP("hxl", "--from lies after --to.")));
         *status = kExitUsage;
         return std::nullopt;
     }
@@ -116,14 +121,14 @@ std::optional<viewer::Report> gatherReport(const ReportInputs& in, int* status) 
             return std::nullopt;
         }
         if (data->info.isEventSeries()) {
-            platform::showMessage(QStringLiteral("Series %1 is an event log: a report covers sampled readings.").arg(in.series));
+            platform::showMessage(platform::ui(QT_TRANSLATE_NOOP("hxl", "Series %1 is an event log: a report covers sampled readings.")).arg(in.series));
             *status = kExitRefused;
             return std::nullopt;
         }
         report.curves.push_back(viewer::seriesReportCurve(std::move(*data), listing->downloads));
     } else {
         if (in.files.empty()) {
-            platform::showMessage(QStringLiteral("Give one or more .ovs files, or --series."));
+            platform::showMessage(platform::ui(QT_TRANSLATE_NOOP("hxl", "Give one or more .ovs files, or --series.")));
             *status = kExitUsage;
             return std::nullopt;
         }

@@ -19,6 +19,7 @@
 #include "engine/recording/start_date_time.h"
 #include "engine/recording/start_page_setup.h"
 #include "engine/recording/start_warning.h"
+#include "engine/platform/translations.h"
 
 #include <cstdio>
 
@@ -42,9 +43,6 @@ struct StartOptions {
     CLI::Option* groupOpt = nullptr;
     CLI::Option* unitOpt = nullptr;
 };
-
-// A usage error's text in the user's language.
-QString Tr(const char* text) { return QCoreApplication::translate("hxl", text); }
 
 int Usage(const std::string& text) {
     PrintError(text);
@@ -73,17 +71,17 @@ Prepared Prepare(const StartOptions& o) {
 
     if (Given(o.intervalOpt)) {
         const auto seconds = ParseIntervalName(o.interval);
-        if (!seconds) return fail(Tr(QT_TRANSLATE_NOOP("hxl", "--interval: '%1' is not one of %2")).arg(q(o.interval), q(IntervalNames())));
+        if (!seconds) return fail(platform::ui(QT_TRANSLATE_NOOP("hxl", "--interval: '%1' is not one of %2")).arg(q(o.interval), q(IntervalNames())));
         page.intervalIndex = device::FindIntervalIndex(*seconds);
     }
     if (Given(o.modeOpt)) {
         const auto endless = ParseEndless(o.mode);
-        if (!endless) return fail(Tr(QT_TRANSLATE_NOOP("hxl", "--mode: '%1' is not one of one-time, endless")).arg(q(o.mode)));
+        if (!endless) return fail(platform::ui(QT_TRANSLATE_NOOP("hxl", "--mode: '%1' is not one of one-time, endless")).arg(q(o.mode)));
         page.endless = *endless;
     }
     if (Given(o.atOpt)) {
         const auto fields = ParseStartAt(o.at);
-        if (!fields) return fail(Tr(QT_TRANSLATE_NOOP("hxl", "--at: '%1' is not a local date and time YYYY-MM-DDTHH:MM[:SS]")).arg(q(o.at)));
+        if (!fields) return fail(platform::ui(QT_TRANSLATE_NOOP("hxl", "--at: '%1' is not a local date and time YYYY-MM-DDTHH:MM[:SS]")).arg(q(o.at)));
         page.programmedStart = true;
         page.fields = *fields;
     } else if (o.now) {
@@ -94,7 +92,7 @@ Prepared Prepare(const StartOptions& o) {
     for (const auto& [opt, text, name] :
          {std::tuple{o.groupOpt, &o.group, "--group"}, std::tuple{o.unitOpt, &o.unit, "--unit"}}) {
         if (Given(opt) && text->size() > device::kNameMaxLength)
-            return fail(Tr(QT_TRANSLATE_NOOP("hxl", "%1: '%2' is %3 bytes in UTF-8; the logger keeps at most %4 (a letter such as "
+            return fail(platform::ui(QT_TRANSLATE_NOOP("hxl", "%1: '%2' is %3 bytes in UTF-8; the logger keeps at most %4 (a letter such as "
                            "\u00e4 or \u00e9 takes 2)"))
                             .arg(QLatin1String(name), q(*text))
                             .arg(text->size())
@@ -106,15 +104,15 @@ Prepared Prepare(const StartOptions& o) {
     if (Given(o.kindOpt) || Given(o.preheatOpt)) page.changeFlag = 1;
     if (Given(o.kindOpt)) {
         const auto mode = ParseKindName(o.kind);
-        if (!mode) return fail(Tr(QT_TRANSLATE_NOOP("hxl", "--kind: '%1' is not one of %2")).arg(q(o.kind), q(KindNames())));
+        if (!mode) return fail(platform::ui(QT_TRANSLATE_NOOP("hxl", "--kind: '%1' is not one of %2")).arg(q(o.kind), q(KindNames())));
         page.measuringMode = *mode;
         page.preheatIndex = recording::PreheatRowAfterChoosing(*mode, page.preheatIndex, r.lastUsed);
     }
     if (Given(o.preheatOpt)) {
         const auto row = ParsePreheatName(o.preheat);
-        if (!row) return fail(Tr(QT_TRANSLATE_NOOP("hxl", "--preheat: '%1' is not one of %2")).arg(q(o.preheat), q(PreheatNames())));
+        if (!row) return fail(platform::ui(QT_TRANSLATE_NOOP("hxl", "--preheat: '%1' is not one of %2")).arg(q(o.preheat), q(PreheatNames())));
         if (recording::PreheatGroupOfMode(page.measuringMode) != recording::PreheatGroup::Choosable)
-            return fail(Tr(QT_TRANSLATE_NOOP("hxl", "--preheat: the preheat time can be chosen only with --kind voltage-instant")));
+            return fail(platform::ui(QT_TRANSLATE_NOOP("hxl", "--preheat: the preheat time can be chosen only with --kind voltage-instant")));
         page.preheatIndex = *row;
     }
     return p;
@@ -127,7 +125,7 @@ int ApplyDetailedSettings(const StartOptions& o, recording::StartRequest& r) {
     recording::DetailedSettingsEntry entry{open.setLimits, open.upperText, open.lowerText, open.wirelessChoice};
     if (Given(o.upperOpt)) {
         if (!open.setLimitsEnabled)
-            return Usage(Tr(QT_TRANSLATE_NOOP("hxl", "--upper/--lower: the %1 measuring mode has no limits"))
+            return Usage(platform::ui(QT_TRANSLATE_NOOP("hxl", "--upper/--lower: the %1 measuring mode has no limits"))
                              .arg(QString::fromUtf8(KindName(r.page.measuringMode)))
                              .toStdString());
         entry.setLimits = true;
@@ -140,7 +138,7 @@ int ApplyDetailedSettings(const StartOptions& o, recording::StartRequest& r) {
         else if (o.wireless == "forbid")
             entry.wirelessChoice = recording::kWirelessForbid;
         else
-            return Usage(Tr(QT_TRANSLATE_NOOP("hxl", "--wireless: '%1' is not one of permit, forbid"))
+            return Usage(platform::ui(QT_TRANSLATE_NOOP("hxl", "--wireless: '%1' is not one of permit, forbid"))
                              .arg(QString::fromStdString(o.wireless))
                              .toStdString());
     }
@@ -193,17 +191,21 @@ void addStartCommand(CLI::App& app, Context& ctx) {
     CLI::App* sub = app.add_subcommand(
         "start", helpText(QT_TRANSLATE_NOOP("hxl", "Start a recording (the logger's recorded data is erased). Without flags: the last-used settings")));
     addCommonOptions(*sub, ctx.options);
-    o->intervalOpt = sub->add_option("--interval", o->interval, "Recording interval: " + IntervalNames());
+    o->intervalOpt = sub->add_option("--interval", o->interval,
+                                     platform::ui(QT_TRANSLATE_NOOP("hxl", "Recording interval: %1")).arg(QString::fromStdString(IntervalNames())).toStdString());
     ctx.completion.offerWords(o->intervalOpt, WordsOfList(IntervalNames()));
     o->modeOpt = sub->add_option("--mode", o->mode, helpText(QT_TRANSLATE_NOOP("hxl", "Recording mode: one-time or endless")));
     ctx.completion.offerWords(o->modeOpt, {"one-time", "endless"});
     o->atOpt = sub->add_option("--at", o->at, helpText(QT_TRANSLATE_NOOP("hxl", "Programmed start at this local time, YYYY-MM-DDTHH:MM[:SS]")));
     auto* now = sub->add_flag("--now", o->now, helpText(QT_TRANSLATE_NOOP("hxl", "Immediate start")));
     o->atOpt->excludes(now);
-    o->kindOpt = sub->add_option("--kind", o->kind, "Measuring mode: " + KindNames());
+    o->kindOpt = sub->add_option("--kind", o->kind,
+                                 platform::ui(QT_TRANSLATE_NOOP("hxl", "Measuring mode: %1")).arg(QString::fromStdString(KindNames())).toStdString());
     ctx.completion.offerWords(o->kindOpt, WordsOfList(KindNames()));
     o->preheatOpt = sub->add_option("--preheat", o->preheat,
-                                    "Preheat time (voltage-instant only): " + PreheatNames());
+                                    platform::ui(QT_TRANSLATE_NOOP("hxl", "Preheat time (voltage-instant only): %1"))
+                                        .arg(QString::fromStdString(PreheatNames()))
+                                        .toStdString());
     ctx.completion.offerWords(o->preheatOpt, WordsOfList(PreheatNames()));
     o->upperOpt = sub->add_option("--upper", o->upper, helpText(QT_TRANSLATE_NOOP("hxl", "Upper limit, in the measuring mode's unit (with --lower)")));
     auto* lower = sub->add_option("--lower", o->lower, helpText(QT_TRANSLATE_NOOP("hxl", "Lower limit, in the measuring mode's unit (with --upper)")));

@@ -16,12 +16,12 @@ struct Kind {
     const char* label;
 };
 constexpr std::array<Kind, device::kMeasuringModeCount> kKinds{{
-    {"voltage-instant", "Voltage, instantaneous value"},
-    {"voltage-average", "Voltage, average value"},
-    {"moisture", "Voltage, moisture"},
-    {"pulse-rising", "Pulse, Rising"},
-    {"pulse-falling", "Pulse, Falling"},
-    {"event", "Pulse, Event"},
+    {"voltage-instant", QT_TRANSLATE_NOOP("hxl", "Voltage, instantaneous value")},
+    {"voltage-average", QT_TRANSLATE_NOOP("hxl", "Voltage, average value")},
+    {"moisture", QT_TRANSLATE_NOOP("hxl", "Voltage, moisture")},
+    {"pulse-rising", QT_TRANSLATE_NOOP("hxl", "Pulse, Rising")},
+    {"pulse-falling", QT_TRANSLATE_NOOP("hxl", "Pulse, Falling")},
+    {"event", QT_TRANSLATE_NOOP("hxl", "Pulse, Event")},
 }};
 
 template <class Range, class Name>

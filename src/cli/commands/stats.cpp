@@ -4,6 +4,7 @@
 #include "cli/commands/report_inputs.h"
 
 #include "viewers/core/csv_writer.h"
+#include "engine/platform/translations.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,36 +75,49 @@ QJsonObject curveJson(const viewer::ReportCurve& c) {
 
 QString number(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
+// Where a curve's limits came from, as the report content names it.
+QString limitsSource(const QString& from) {
+    static const char* const kSources[] = {QT_TRANSLATE_NOOP("hxl", "given"),
+                                           QT_TRANSLATE_NOOP("hxl", "the recording's settings header"),
+                                           QT_TRANSLATE_NOOP("hxl", "none")};
+    for (const char* source : kSources)
+        if (from == QLatin1String(source)) return platform::ui(source);
+    return from;
+}
+
 void printText(const viewer::ReportCurve& c) {
     const viewer::CurveStatistics& s = c.stats;
     const int d = c.curve.decimals;
+    const auto shown = [](const char* text) { return platform::ui(text); };
+    const QString in = QStringLiteral("  ");  // each figure under its curve's line
     QStringList lines;
     lines << QStringLiteral("%1 (%2)").arg(c.curve.name, c.curve.path);
-    lines << QStringLiteral("  readings: %1").arg(s.count);
+    lines << in + shown(QT_TRANSLATE_NOOP("hxl", "readings: %1")).arg(s.count);
     if (s.count) {
-        lines << QStringLiteral("  from %1 to %2").arg(iso(s.first), iso(s.last));
-        lines << QStringLiteral("  minimum %1 %2 at %3").arg(number(s.min, d), c.curve.unit, iso(s.minTime));
-        lines << QStringLiteral("  maximum %1 %2 at %3").arg(number(s.max, d), c.curve.unit, iso(s.maxTime));
-        lines << QStringLiteral("  mean %1, standard deviation %2").arg(number(s.mean, d + 2), number(s.stdDev, d + 2));
-        lines << QStringLiteral("  gaps: %1 (%2 readings missing)").arg(s.gaps.size()).arg(s.missing);
+        lines << in + shown(QT_TRANSLATE_NOOP("hxl", "from %1 to %2")).arg(iso(s.first), iso(s.last));
+        lines << in + shown(QT_TRANSLATE_NOOP("hxl", "minimum %1 %2 at %3")).arg(number(s.min, d), c.curve.unit, iso(s.minTime));
+        lines << in + shown(QT_TRANSLATE_NOOP("hxl", "maximum %1 %2 at %3")).arg(number(s.max, d), c.curve.unit, iso(s.maxTime));
+        lines << in + shown(QT_TRANSLATE_NOOP("hxl", "mean %1, standard deviation %2")).arg(number(s.mean, d + 2), number(s.stdDev, d + 2));
+        lines << in + shown(QT_TRANSLATE_NOOP("hxl", "gaps: %1 (%2 readings missing)")).arg(s.gaps.size()).arg(s.missing);
     }
     if (c.limits.any()) {
-        lines << QStringLiteral("  limits: upper %1, lower %2 (%3)")
-                     .arg(c.limits.upper ? number(*c.limits.upper, d) : QStringLiteral("-"),
-                          c.limits.lower ? number(*c.limits.lower, d) : QStringLiteral("-"), c.limitsFrom);
-        lines << QStringLiteral("  excursions: %1 above (%2 s), %3 below (%4 s)")
-                     .arg(c.excursions.above)
-                     .arg(c.excursions.timeAbove)
-                     .arg(c.excursions.below)
-                     .arg(c.excursions.timeBelow);
+        lines << in + shown(QT_TRANSLATE_NOOP("hxl", "limits: upper %1, lower %2 (%3)"))
+                          .arg(c.limits.upper ? number(*c.limits.upper, d) : QStringLiteral("-"),
+                               c.limits.lower ? number(*c.limits.lower, d) : QStringLiteral("-"), limitsSource(c.limitsFrom));
+        lines << in + shown(QT_TRANSLATE_NOOP("hxl", "excursions: %1 above (%2 s), %3 below (%4 s)"))
+                          .arg(c.excursions.above)
+                          .arg(c.excursions.timeAbove)
+                          .arg(c.excursions.below)
+                          .arg(c.excursions.timeBelow);
         for (const viewer::Excursion& e : c.excursions.excursions)
-            lines << QStringLiteral("    %1 %2 to %3, %4 s, extreme %5 at %6")
-                         .arg(e.side == viewer::Excursion::Above ? QStringLiteral("above") : QStringLiteral("below"),
-                              iso(e.start), iso(e.end))
-                         .arg(e.duration)
-                         .arg(number(e.extreme, d), iso(e.extremeTime));
+            lines << in + in +
+                         shown(e.side == viewer::Excursion::Above ? QT_TRANSLATE_NOOP("hxl", "above %1 to %2, %3 s, extreme %4 at %5")
+                                                               : QT_TRANSLATE_NOOP("hxl", "below %1 to %2, %3 s, extreme %4 at %5"))
+                             .arg(iso(e.start), iso(e.end))
+                             .arg(e.duration)
+                             .arg(number(e.extreme, d), iso(e.extremeTime));
     } else {
-        lines << QStringLiteral("  limits: none");
+        lines << in + shown(QT_TRANSLATE_NOOP("hxl", "limits: none"));
     }
     std::printf("%s\n", lines.join(u'\n').toUtf8().constData());
 }
@@ -117,7 +131,7 @@ void addStatsCommand(CLI::App& app, Context& ctx) {
         "stats", helpText(QT_TRANSLATE_NOOP("hxl", "The statistics, gaps and limit excursions of files or an archived series, as a report has them")));
     addCommonOptions(*sub, ctx.options);
     addReportInputOptions(*sub, *in, ctx);
-    sub->add_flag("--json", *json, "One JSON object (keys in docs/hxl30-cli.md) in place of the text");
+    sub->add_flag("--json", *json, helpText(QT_TRANSLATE_NOOP("hxl", "One JSON object (keys in docs/hxl30-cli.md) in place of the text")));
     sub->callback([&ctx, in, json] {
         int status = kExitOk;
         std::optional<viewer::Report> report = gatherReport(*in, &status);
