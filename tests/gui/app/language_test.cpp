@@ -13,6 +13,7 @@
 #include "gui/app/main_frame.h"
 #include "gui/app/main_sheet.h"
 #include "gui/app/view.h"
+#include "gui/dialogs/archive_settings_dialog.h"
 #include "gui/pages/getdata_page.h"
 #include "support/scoped_config.h"
 
@@ -21,7 +22,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -80,20 +84,21 @@ TEST(LanguageChild, ReportsWhatItShows) {
     std::printf("SEEN:%s\n", seenTexts().join(QStringLiteral("|")).toUtf8().constData());
 }
 
-QString runUnder(const QList<std::pair<QString, QString>>& variables) {
+QString runUnder(const QList<std::pair<QString, QString>>& variables,
+                 const QString& child = QStringLiteral("LanguageChild.*")) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) env.remove(QString::fromLatin1(name));
     for (const auto& [name, value] : variables) env.insert(name, value);
     env.insert(QStringLiteral("HXL_LANGUAGE_CHILD"), QStringLiteral("1"));
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LanguageChild.*")});
-    if (!child.waitForFinished(30000)) {
-        child.kill();
-        child.waitForFinished();
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + child});
+    if (!run.waitForFinished(30000)) {
+        run.kill();
+        run.waitForFinished();
         return QStringLiteral("timed out");
     }
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
     const qsizetype at = out.indexOf(QLatin1String("SEEN:"));
     return at < 0 ? out : out.mid(at + 5).section(QLatin1Char('\n'), 0, 0);
 }
@@ -129,6 +134,39 @@ TEST(LanguageTest, TheWindowAndItsMessagesFollowTheLocale) {
         {"no translation, then one", {{L, QStringLiteral("en_US.UTF-8")}, {LANGUAGE, QStringLiteral("fr:de")}}, german},
     };
     for (const auto& c : cases) EXPECT_EQ(runUnder(c.vars).toStdString(), c.expected.toStdString()) << c.name;
+}
+
+// The archive's own errors in the window: Archive Settings' connection test on a file that
+// holds no archive.
+TEST(ArchiveLanguageChild, ReportsWhatItShows) {
+    if (qEnvironmentVariableIsEmpty("HXL_LANGUAGE_CHILD")) GTEST_SKIP() << "started by LanguageTest only";
+    ScopedConfig config;
+    const QString language = platform::installTranslations();
+    const QString notes = config.dataDir() + QStringLiteral("/notes.sqlite");
+    QFile f(notes);
+    if (!f.open(QIODevice::WriteOnly) || f.write("not an archive\n") < 0) return;
+    f.close();
+    ArchiveSettingsDialog dialog;
+    dialog.locationEdit()->setText(notes);
+    dialog.testButton()->click();
+    std::printf("SEEN:%s|%s\n", language.toUtf8().constData(),
+                QString(dialog.testResult()).replace(notes, QStringLiteral("FILE")).toUtf8().constData());
+}
+
+TEST(LanguageTest, TheArchivesErrorsInTheWindowFollowTheLocale) {
+    const QString L = QStringLiteral("LANG");
+    const QString child = QStringLiteral("ArchiveLanguageChild.*");
+    const QString english =
+        QStringLiteral("|The archive FILE cannot be opened: it holds no archive of this program (file is not a database)");
+    EXPECT_EQ(runUnder({{L, QStringLiteral("C")}}, child).toStdString(), english.toStdString());
+    EXPECT_EQ(runUnder({{L, QStringLiteral("en_US.UTF-8")}}, child).toStdString(), english.toStdString());
+    EXPECT_EQ(runUnder({{L, QStringLiteral("de_DE.UTF-8")}}, child).toStdString(),
+              QString::fromUtf8("de|Das Archiv FILE kann nicht geöffnet werden: es enthält kein Archiv dieses Programms "
+                                "(file is not a database)")
+                  .toStdString());
+    EXPECT_EQ(runUnder({{L, QStringLiteral("ja_JP.UTF-8")}}, child).toStdString(),
+              QString::fromUtf8("ja|アーカイブ FILE を開けません: このプログラムのアーカイブではありません (file is not a database)")
+                  .toStdString());
 }
 
 }  // namespace
