@@ -4,9 +4,11 @@
 #include "engine/platform/translations.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <deque>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -61,6 +63,33 @@ QString composedMessage(const char* text, const QStringList& args) {
         }
     }
     g_shown.insert(english, shown);
+    return english;
+}
+
+QString recomposed(const QString& english, std::initializer_list<const char*> texts) {
+    static const QRegularExpression placeholder(QStringLiteral("%([1-9])"));
+    for (const char* text : texts) {
+        // The template as a pattern: its fixed parts as they are, each %N any text.
+        const QString t = QString::fromUtf8(text);
+        QString pattern = QStringLiteral("^");
+        std::vector<int> numbers;
+        qsizetype at = 0;
+        for (const QRegularExpressionMatch& m : placeholder.globalMatch(t)) {
+            pattern += QRegularExpression::escape(t.mid(at, m.capturedStart() - at)) + QStringLiteral("(.*?)");
+            numbers.push_back(m.captured(1).toInt());
+            at = m.capturedEnd();
+        }
+        pattern += QRegularExpression::escape(t.mid(at)) + QStringLiteral("$");
+        const QRegularExpressionMatch m =
+            QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption).match(english);
+        if (!m.hasMatch()) continue;
+        QStringList args;
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            while (args.size() < numbers[i]) args << QString();
+            args[numbers[i] - 1] = m.captured(int(i) + 1);
+        }
+        return composedMessage(text, args);
+    }
     return english;
 }
 

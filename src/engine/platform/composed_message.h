@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <concepts>
+#include <initializer_list>
 #include <type_traits>
 
 namespace platform {
@@ -27,6 +28,10 @@ template <typename N>
 QString messageArgument(N n) {
     return QString::number(n);
 }
+
+// A message read back (from a log) that one of texts made, composed again from its
+// arguments so that shownMessage() shows it translated; any other text as it is.
+QString recomposed(const QString& english, std::initializer_list<const char*> texts);
 
 template <typename... Args>
 QString composed(const char* text, const Args&... args) {

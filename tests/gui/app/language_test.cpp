@@ -4,6 +4,7 @@
 // window, a message box, a question and the Save dialog the way the program does.
 #include "desktop/message_box.h"
 #include "desktop/save_dialog.h"
+#include "engine/collect/collection_log.h"
 #include "engine/download/data_file_names.h"
 #include "engine/device/connection.h"
 #include "engine/device/logger_search.h"
@@ -14,8 +15,10 @@
 #include "gui/app/main_sheet.h"
 #include "gui/app/view.h"
 #include "gui/dialogs/archive_settings_dialog.h"
+#include "gui/dialogs/scheduled_downloads_dialog.h"
 #include "gui/pages/getdata_page.h"
 #include "support/scoped_config.h"
+#include "support/systemd_stand_ins.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -136,36 +140,49 @@ TEST(LanguageTest, TheWindowAndItsMessagesFollowTheLocale) {
     for (const auto& c : cases) EXPECT_EQ(runUnder(c.vars).toStdString(), c.expected.toStdString()) << c.name;
 }
 
-// The archive's own errors in the window: Archive Settings' connection test on a file that
-// holds no archive.
+// The archive's and the collections' engine texts in the window: Archive Settings' connection
+// test on a file that holds no archive, and Scheduled Downloads' list of the warnings that
+// collect.log keeps in English.
 TEST(ArchiveLanguageChild, ReportsWhatItShows) {
     if (qEnvironmentVariableIsEmpty("HXL_LANGUAGE_CHILD")) GTEST_SKIP() << "started by LanguageTest only";
     ScopedConfig config;
-    const QString language = platform::installTranslations();
+    const EnvVar state{"XDG_STATE_HOME", config.root() + QStringLiteral("/state")};
+    const NoUserManager none;
+    QStringList seen{platform::installTranslations()};
     const QString notes = config.dataDir() + QStringLiteral("/notes.sqlite");
     QFile f(notes);
     if (!f.open(QIODevice::WriteOnly) || f.write("not an archive\n") < 0) return;
     f.close();
-    ArchiveSettingsDialog dialog;
-    dialog.locationEdit()->setText(notes);
-    dialog.testButton()->click();
-    std::printf("SEEN:%s|%s\n", language.toUtf8().constData(),
-                QString(dialog.testResult()).replace(notes, QStringLiteral("FILE")).toUtf8().constData());
+    ArchiveSettingsDialog archive;
+    archive.locationEdit()->setText(notes);
+    archive.testButton()->click();
+    seen << QString(archive.testResult()).replace(notes, QStringLiteral("FILE"));
+    const QStringList logged{QStringLiteral("The logger's battery is low ( 20% left)."),
+                             QStringLiteral("The logger's memory is full: the one-time recording has stopped.")};
+    if (!collect::appendCollectionLog({QDateTime::currentDateTimeUtc(), QStringLiteral("(COM1)"), QStringLiteral("warning"), 0, logged}))
+        return;
+    ScheduledDownloadsDialog schedule;
+    if (const QTreeWidgetItem* item = schedule.collections()->topLevelItem(0))
+        for (int i = 0; i < item->childCount(); ++i) seen << item->child(i)->text(0).trimmed();
+    std::printf("SEEN:%s\n", seen.join(QStringLiteral("|")).toUtf8().constData());
 }
 
-TEST(LanguageTest, TheArchivesErrorsInTheWindowFollowTheLocale) {
+TEST(LanguageTest, TheArchivesAndTheCollectionsTextsInTheWindowFollowTheLocale) {
     const QString L = QStringLiteral("LANG");
     const QString child = QStringLiteral("ArchiveLanguageChild.*");
-    const QString english =
-        QStringLiteral("|The archive FILE cannot be opened: it holds no archive of this program (file is not a database)");
+    const QString english = QStringLiteral(
+        "|The archive FILE cannot be opened: it holds no archive of this program (file is not a database)"
+        "|The logger's battery is low ( 20% left).|The logger's memory is full: the one-time recording has stopped.");
     EXPECT_EQ(runUnder({{L, QStringLiteral("C")}}, child).toStdString(), english.toStdString());
     EXPECT_EQ(runUnder({{L, QStringLiteral("en_US.UTF-8")}}, child).toStdString(), english.toStdString());
     EXPECT_EQ(runUnder({{L, QStringLiteral("de_DE.UTF-8")}}, child).toStdString(),
               QString::fromUtf8("de|Das Archiv FILE kann nicht geöffnet werden: es enthält kein Archiv dieses Programms "
-                                "(file is not a database)")
+                                "(file is not a database)|Die Batterie des Loggers ist schwach ( 20% übrig)."
+                                "|Der Speicher des Loggers ist voll: Die einmalige Aufzeichnung wurde beendet.")
                   .toStdString());
     EXPECT_EQ(runUnder({{L, QStringLiteral("ja_JP.UTF-8")}}, child).toStdString(),
-              QString::fromUtf8("ja|アーカイブ FILE を開けません: このプログラムのアーカイブではありません (file is not a database)")
+              QString::fromUtf8("ja|アーカイブ FILE を開けません: このプログラムのアーカイブではありません (file is not a database)"
+                                "|ロガーの電池が残り少なくなっています (残り  20%)。|ロガーのメモリーがいっぱいです: ワンタイム記録は停止しました。")
                   .toStdString());
 }
 
