@@ -2656,6 +2656,26 @@ Fügen Sie ihn später dem Archiv hinzu: Einstellungen &gt; Aufzeichnungsarchiv.
         <source>The download gave no settings header.</source>
         <translation>Der Download hat keinen Einstellungskopf geliefert.</translation>
     </message>
+    <message>
+        <source>expected a file name ending in .csv, .xlsx or .ovs, or -, not &apos;%1&apos;</source>
+        <translation>ein Dateiname mit der Endung .csv, .xlsx oder .ovs oder - erwartet, nicht »%1«</translation>
+    </message>
+    <message>
+        <source>The voltage/pulse (.ovs) and event (.ugd) files</source>
+        <translation>Die Spannungs-/Impulsdateien (.ovs) und Ereignisdateien (.ugd)</translation>
+    </message>
+    <message>
+        <source>One JSON object: the series (id, group, unit, kind, interval, samples, downloads, disagreements, first, last) and the downloads (keys in docs/hxl30-cli.md)</source>
+        <translation>Ein JSON-Objekt: die Messreihen (id, group, unit, kind, interval, samples, downloads, disagreements, first, last) und die Downloads (Schlüssel in docs/hxl30-cli.md)</translation>
+    </message>
+    <message>
+        <source>Only the series with this id (see archive list)</source>
+        <translation>Nur die Messreihe mit dieser ID (siehe archive list)</translation>
+    </message>
+    <message>
+        <source>expected a duration of a minute to a year, e.g. 30m, 12h or 1d, not &apos;%1&apos;</source>
+        <translation>eine Dauer von einer Minute bis zu einem Jahr erwartet, z. B. 30m, 12h oder 1d, nicht »%1«</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

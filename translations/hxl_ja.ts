@@ -2656,6 +2656,26 @@ Add it to the archive later: Settings &gt; Recording Archive..., then Import Fil
         <source>The download gave no settings header.</source>
         <translation>ダウンロードから設定ヘッダーを得られませんでした。</translation>
     </message>
+    <message>
+        <source>expected a file name ending in .csv, .xlsx or .ovs, or -, not &apos;%1&apos;</source>
+        <translation>.csv、.xlsx または .ovs で終わるファイル名か - を指定してください (「%1」ではなく)</translation>
+    </message>
+    <message>
+        <source>The voltage/pulse (.ovs) and event (.ugd) files</source>
+        <translation>電圧/パルスファイル (.ovs) とイベントファイル (.ugd)</translation>
+    </message>
+    <message>
+        <source>One JSON object: the series (id, group, unit, kind, interval, samples, downloads, disagreements, first, last) and the downloads (keys in docs/hxl30-cli.md)</source>
+        <translation>JSON オブジェクトを 1 つ出力します: 系列 (id、group、unit、kind、interval、samples、downloads、disagreements、first、last) とダウンロード (キーは docs/hxl30-cli.md)</translation>
+    </message>
+    <message>
+        <source>Only the series with this id (see archive list)</source>
+        <translation>この ID の系列のみ (archive list を参照)</translation>
+    </message>
+    <message>
+        <source>expected a duration of a minute to a year, e.g. 30m, 12h or 1d, not &apos;%1&apos;</source>
+        <translation>1 分から 1 年までの期間を指定してください。例 30m、12h、1d (「%1」ではなく)</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

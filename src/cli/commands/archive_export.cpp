@@ -8,6 +8,7 @@
 #include "engine/download/data_files.h"
 #include "engine/platform/composed_message.h"
 #include "engine/platform/messages.h"
+#include "engine/platform/translations.h"
 #include "viewers/core/csv_tables.h"
 #include "viewers/core/table_file.h"
 #include "viewers/core/local_time.h"
@@ -166,7 +167,9 @@ void addArchiveExportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<Ar
             return text == "-" || suffix == QStringLiteral("csv") || suffix == QStringLiteral("xlsx") ||
                            suffix == QStringLiteral("ovs")
                        ? std::string()
-                       : "expected a file name ending in .csv, .xlsx or .ovs, or -, not '" + text + "'";
+                       : platform::ui(QT_TRANSLATE_NOOP("hxl", "expected a file name ending in .csv, .xlsx or .ovs, or -, not '%1'"))
+                             .arg(QString::fromStdString(text))
+                             .toStdString();
         });
     sub->add_flag("--locale-separators", opts->localeSeparators,
                   helpText(QT_TRANSLATE_NOOP("hxl", "Numbers with the system's decimal separator (a decimal comma goes with \";\" between fields)")));

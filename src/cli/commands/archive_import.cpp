@@ -78,7 +78,7 @@ void addArchiveImportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<Ar
     CLI::App* sub = archive.add_subcommand("import", helpText(QT_TRANSLATE_NOOP("hxl", "Add earlier .ovs and .ugd files to the archive")));
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
-    sub->add_option("FILE", *files, "The voltage/pulse (.ovs) and event (.ugd) files")->required()->check(kFileName);
+    sub->add_option("FILE", *files, helpText(QT_TRANSLATE_NOOP("hxl", "The voltage/pulse (.ovs) and event (.ugd) files")))->required()->check(kFileName);
     sub->callback([&ctx, options, files] { ctx.exitCode = RunImport(*options, *files, ctx.options.quiet); });
 }
 

@@ -145,8 +145,10 @@ void addArchiveListCommand(CLI::App& archive, Context& ctx, std::shared_ptr<Arch
     CLI::App* sub = archive.add_subcommand("list", helpText(QT_TRANSLATE_NOOP("hxl", "List the loggers, their series and the downloads in the archive")));
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
-    sub->add_flag("--json", *json, "One JSON object: the series (id, group, unit, kind, interval, samples, downloads, "
-                                   "disagreements, first, last) and the downloads (keys in docs/hxl30-cli.md)");
+    sub->add_flag("--json", *json,
+                  helpText(QT_TRANSLATE_NOOP("hxl", "One JSON object: the series (id, group, unit, kind, interval, samples, "
+                                                    "downloads, disagreements, first, last) and the downloads (keys in "
+                                                    "docs/hxl30-cli.md)")));
     auto completion = std::make_shared<bool>(false);
     sub->add_flag("--completion-ids", *completion, "The series' ids and titles for the bash completion")->group("");
     sub->callback([&ctx, options, json, completion] { ctx.exitCode = RunList(*options, *json, *completion); });

@@ -104,7 +104,7 @@ void addArchiveVerifyCommand(CLI::App& archive, Context& ctx, std::shared_ptr<Ar
         "verify", helpText(QT_TRANSLATE_NOOP("hxl", "Rebuild every series from its downloads' bytes and report each row and download that differs")));
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
-    sub->add_option("--series", *series, "Only the series with this id (see archive list)")
+    sub->add_option("--series", *series, helpText(QT_TRANSLATE_NOOP("hxl", "Only the series with this id (see archive list)")))
         ->check(CLI::PositiveNumber);
     sub->callback([&ctx, options, series] { ctx.exitCode = RunVerify(*options, *series); });
 }

@@ -241,7 +241,10 @@ void addCollectCommand(CLI::App& app, Context& ctx) {
     sub->add_option("--port", opts->ports,
                     helpText(QT_TRANSLATE_NOOP("hxl", "A logger to collect, USB or COM1..COM256; give it once per logger (default: the stored connection)")))
         ->check([](const std::string& text) {
-            return ParsePortOption(text) ? std::string() : "expected USB or COM1..COM256, not '" + text + "'";
+            return ParsePortOption(text) ? std::string()
+                                         : platform::ui(QT_TRANSLATE_NOOP("hxl", "expected USB or COM1..COM256, not '%1'"))
+                                               .arg(QString::fromStdString(text))
+                                               .toStdString();
         });
     addCommonFlags(*sub, ctx.options);
     addArchiveLocationOption(*sub, opts->archive);
@@ -254,8 +257,10 @@ void addCollectCommand(CLI::App& app, Context& ctx) {
         ->capture_default_str()
         ->check([](const std::string& text) {
             return ParseDuration(text) ? std::string()
-                                       : "expected a duration of a minute to a year, e.g. 30m, 12h or 1d, not '" +
-                                             text + "'";
+                                       : platform::ui(QT_TRANSLATE_NOOP("hxl", "expected a duration of a minute to a year, "
+                                                                              "e.g. 30m, 12h or 1d, not '%1'"))
+                                             .arg(QString::fromStdString(text))
+                                             .toStdString();
         });
     sub->callback([&ctx, opts] { ctx.exitCode = RunCollect(ctx, *opts); });
 }
