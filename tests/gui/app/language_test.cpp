@@ -164,6 +164,14 @@ TEST(ArchiveLanguageChild, ReportsWhatItShows) {
     ScheduledDownloadsDialog schedule;
     if (const QTreeWidgetItem* item = schedule.collections()->topLevelItem(0))
         for (int i = 0; i < item->childCount(); ++i) seen << item->child(i)->text(0).trimmed();
+    if (const QByteArray shots = qgetenv("HXL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        const QString folder = QString::fromLocal8Bit(shots);
+        for (QWidget* w : std::initializer_list<QWidget*>{&archive, &schedule}) {
+            w->show();
+            QCoreApplication::processEvents();
+            w->grab().save(folder + QStringLiteral("/%1-%2.png").arg(QLatin1String(w->metaObject()->className()), QLocale::system().name()));
+        }
+    }
     std::printf("SEEN:%s\n", seen.join(QStringLiteral("|")).toUtf8().constData());
 }
 
