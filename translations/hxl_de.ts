@@ -1061,6 +1061,34 @@ oder ziehen Sie eine hierher.</translation>
         <source>The stored connection, which is damaged: set it again on the Communication Port Settings page.</source>
         <translation>Die gespeicherte Verbindung, die beschädigt ist: Legen Sie sie auf der Seite Schnittstelleneinstellungen neu fest.</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>systemctl --user did not answer within %1 s</source>
+        <translation>systemctl --user hat nicht innerhalb von %1 s geantwortet</translation>
+    </message>
+    <message>
+        <source>systemctl is not installed</source>
+        <translation>systemctl ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>systemctl cannot be started: %1</source>
+        <translation>systemctl kann nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <source>systemctl did not answer within %1 s</source>
+        <translation>systemctl hat nicht innerhalb von %1 s geantwortet</translation>
+    </message>
+    <message>
+        <source>systemctl ended with status %1</source>
+        <translation>systemctl endete mit Status %1</translation>
+    </message>
 </context>
 <context>
     <name>eventlens::EventModel</name>
@@ -2603,6 +2631,430 @@ Bitte erneut eingeben.</translation>
     <message>
         <source>%1 / %2 Data</source>
         <translation>%1 / %2 Daten</translation>
+    </message>
+    <message>
+        <source>Interrupted (Ctrl+C): the archive did not answer in time; the program ends and the database rolls back its unfinished transaction.</source>
+        <translation>Unterbrochen (Strg+C): Das Archiv hat nicht rechtzeitig geantwortet; das Programm endet, und die Datenbank setzt ihre nicht abgeschlossene Transaktion zurück.</translation>
+    </message>
+    <message>
+        <source>Warning: the password in --archive is visible to every user of this machine (ps, /proc) while the command runs; keep it in ~/.pgpass or a service file (service=NAME) instead.</source>
+        <translation>Warnung: Das Passwort in --archive ist für jeden Benutzer dieses Rechners sichtbar (ps, /proc), solange der Befehl läuft; bewahren Sie es stattdessen in ~/.pgpass oder einer Dienstdatei (service=NAME) auf.</translation>
+    </message>
+    <message>
+        <source>The channel name &quot;%1&quot; of series %2 takes more than %3 bytes, as many as a .ovs file holds: the file names it &quot;%4&quot;.</source>
+        <translation>Der Kanalname »%1« der Messreihe %2 braucht mehr als %3 Bytes, so viele, wie eine .ovs-Datei fasst: Die Datei nennt ihn »%4«.</translation>
+    </message>
+    <message>
+        <source>Series %1 is an event log: a .ovs file holds sampled data only; export it as .csv.</source>
+        <translation>Messreihe %1 ist ein Ereignisprotokoll: Eine .ovs-Datei enthält nur Messdaten; exportieren Sie sie als .csv.</translation>
+    </message>
+    <message>
+        <source>Series %1 does not fit a .ovs file: it has a gap after %2 (a .ovs file holds its values one interval apart, without gaps); export it as .csv.</source>
+        <translation>Messreihe %1 passt nicht in eine .ovs-Datei: Sie hat eine Lücke nach %2 (eine .ovs-Datei enthält ihre Werte im Abstand eines Intervalls, ohne Lücken); exportieren Sie sie als .csv.</translation>
+    </message>
+    <message>
+        <source>Series %1 holds no readings a .ovs file can take.</source>
+        <translation>Messreihe %1 enthält keine Messwerte, die eine .ovs-Datei aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>The file %1 is written, but standard output failed: %2</source>
+        <translation>Die Datei %1 ist geschrieben, aber die Standardausgabe ist fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>expected a file name ending in .csv, .xlsx or .ovs, or -, not &apos;%1&apos;</source>
+        <translation>ein Dateiname mit der Endung .csv, .xlsx oder .ovs oder - erwartet, nicht »%1«</translation>
+    </message>
+    <message>
+        <source>Interrupted (Ctrl+C): the files after this point were not imported.</source>
+        <translation>Unterbrochen (Strg+C): Die Dateien ab hier wurden nicht importiert.</translation>
+    </message>
+    <message>
+        <source>%1: series %2 (new), %3 new, %4 disagreeing</source>
+        <translation>%1: Messreihe %2 (neu), %3 neu, %4 abweichend</translation>
+    </message>
+    <message>
+        <source>%1: series %2, %3 new, %4 disagreeing</source>
+        <translation>%1: Messreihe %2, %3 neu, %4 abweichend</translation>
+    </message>
+    <message>
+        <source>The voltage/pulse (.ovs) and event (.ugd) files</source>
+        <translation>Die Spannungs-/Impulsdateien (.ovs) und Ereignisdateien (.ugd)</translation>
+    </message>
+    <message>
+        <source>Archive: %1</source>
+        <translation>Archiv: %1</translation>
+    </message>
+    <message>
+        <source>Logger %1 / %2 (model %3)</source>
+        <translation>Logger %1 / %2 (Modell %3)</translation>
+    </message>
+    <message>
+        <source>Logger %1 / %2 (model %3, series %4)</source>
+        <translation>Logger %1 / %2 (Modell %3, Baureihe %4)</translation>
+    </message>
+    <message>
+        <source>  Series %1: kind %2, every %3 s, %4, %5 to %6, %7 samples, %8 downloads, %9 disagreements</source>
+        <translation>  Messreihe %1: Art %2, alle %3 s, %4, %5 bis %6, %7 Messwerte, %8 Downloads, %9 Abweichungen</translation>
+    </message>
+    <message>
+        <source>endless</source>
+        <translation>endlos</translation>
+    </message>
+    <message>
+        <source>one time</source>
+        <translation>einmalig</translation>
+    </message>
+    <message>
+        <source>    Download %1 at %2: %3 samples (%4 new, %5 disagreeing), %6 (imported)</source>
+        <translation>    Download %1 am %2: %3 Messwerte (%4 neu, %5 abweichend), %6 (importiert)</translation>
+    </message>
+    <message>
+        <source>    Download %1 at %2: %3 samples (%4 new, %5 disagreeing), %6</source>
+        <translation>    Download %1 am %2: %3 Messwerte (%4 neu, %5 abweichend), %6</translation>
+    </message>
+    <message>
+        <source>The list could not be written to standard output: %1</source>
+        <translation>Die Liste konnte nicht auf die Standardausgabe geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>One JSON object: the series (id, group, unit, kind, interval, samples, downloads, disagreements, first, last) and the downloads (keys in docs/hxl30-cli.md)</source>
+        <translation>Ein JSON-Objekt: die Messreihen (id, group, unit, kind, interval, samples, downloads, disagreements, first, last) und die Downloads (Schlüssel in docs/hxl30-cli.md)</translation>
+    </message>
+    <message>
+        <source>raw %1</source>
+        <translation>Rohwert %1</translation>
+    </message>
+    <message>
+        <source>%1 in its downloads, not in the archive</source>
+        <translation>%1 in ihren Downloads, nicht im Archiv</translation>
+    </message>
+    <message>
+        <source>%1 in the archive, in none of its downloads</source>
+        <translation>%1 im Archiv, in keinem ihrer Downloads</translation>
+    </message>
+    <message>
+        <source>the archive holds %1, its downloads give %2</source>
+        <translation>das Archiv enthält %1, ihre Downloads ergeben %2</translation>
+    </message>
+    <message>
+        <source>Series %1, event at %2: %3</source>
+        <translation>Messreihe %1, Ereignis um %2: %3</translation>
+    </message>
+    <message>
+        <source>Series %1, reading at %2: %3</source>
+        <translation>Messreihe %1, Messwert um %2: %3</translation>
+    </message>
+    <message>
+        <source>its bytes no longer match their SHA-256</source>
+        <translation>seine Bytes passen nicht mehr zu ihrer SHA-256</translation>
+    </message>
+    <message>
+        <source>its bytes do not hold the readings it was archived with</source>
+        <translation>seine Bytes enthalten nicht die Messwerte, mit denen er archiviert wurde</translation>
+    </message>
+    <message>
+        <source>the imported file %1 no longer matches its SHA-256; its rows are taken as they are</source>
+        <translation>die importierte Datei %1 passt nicht mehr zu ihrer SHA-256; ihre Zeilen werden so genommen, wie sie sind</translation>
+    </message>
+    <message>
+        <source>the imported file %1 cannot be read; its rows are taken as they are</source>
+        <translation>die importierte Datei %1 kann nicht gelesen werden; ihre Zeilen werden so genommen, wie sie sind</translation>
+    </message>
+    <message>
+        <source>archived without a SHA-256; rebuilt, but its bytes are not checked</source>
+        <translation>ohne SHA-256 archiviert; neu aufgebaut, aber seine Bytes werden nicht geprüft</translation>
+    </message>
+    <message>
+        <source>Series %1, download %2: %3</source>
+        <translation>Messreihe %1, Download %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 series, %2 downloads, %3 rows rebuilt from their bytes (%4 taken as they are)</source>
+        <translation>%1 Messreihen, %2 Downloads, %3 Zeilen aus ihren Bytes neu aufgebaut (%4 so genommen, wie sie sind)</translation>
+    </message>
+    <message>
+        <source>%1 series, %2 downloads, %3 rows rebuilt from their bytes</source>
+        <translation>%1 Messreihen, %2 Downloads, %3 Zeilen aus ihren Bytes neu aufgebaut</translation>
+    </message>
+    <message>
+        <source>%1: the archive matches its downloads.</source>
+        <translation>%1: Das Archiv stimmt mit seinen Downloads überein.</translation>
+    </message>
+    <message>
+        <source>%1: %2, %3.</source>
+        <translation>%1: %2, %3.</translation>
+    </message>
+    <message>
+        <source>%1 row differs</source>
+        <translation>%1 Zeile weicht ab</translation>
+    </message>
+    <message>
+        <source>%1 rows differ</source>
+        <translation>%1 Zeilen weichen ab</translation>
+    </message>
+    <message>
+        <source>%1 download is damaged</source>
+        <translation>%1 Download ist beschädigt</translation>
+    </message>
+    <message>
+        <source>%1 downloads are damaged</source>
+        <translation>%1 Downloads sind beschädigt</translation>
+    </message>
+    <message>
+        <source>Only the series with this id (see archive list)</source>
+        <translation>Nur die Messreihe mit dieser ID (siehe archive list)</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>  error: %1</source>
+        <translation>  Fehler: %1</translation>
+    </message>
+    <message>
+        <source>%1 new readings, %2 to %3</source>
+        <translation>%1 neue Messwerte, %2 bis %3</translation>
+    </message>
+    <message>
+        <source>%1 new events</source>
+        <translation>%1 neue Ereignisse</translation>
+    </message>
+    <message>
+        <source>%1 new readings</source>
+        <translation>%1 neue Messwerte</translation>
+    </message>
+    <message>
+        <source>  battery %1, memory %2 of %3 readings (%4 recording)</source>
+        <translation>  Batterie %1, Speicher %2 von %3 Messwerten (Aufzeichnung %4)</translation>
+    </message>
+    <message>
+        <source>one-time</source>
+        <translation>einmalig</translation>
+    </message>
+    <message>
+        <source>  warning: %1</source>
+        <translation>  Warnung: %1</translation>
+    </message>
+    <message>
+        <source>  file: %1</source>
+        <translation>  Datei: %1</translation>
+    </message>
+    <message>
+        <source>Collection failed: %1</source>
+        <translation>Abruf fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Collection warning: %1</source>
+        <translation>Warnung beim Abruf: %1</translation>
+    </message>
+    <message>
+        <source>The collection log %1 could not be written.</source>
+        <translation>Das Abrufprotokoll %1 konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The report could not be written to standard output.</source>
+        <translation>Der Bericht konnte nicht auf die Standardausgabe geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>expected a duration of a minute to a year, e.g. 30m, 12h or 1d, not &apos;%1&apos;</source>
+        <translation>eine Dauer von einer Minute bis zu einem Jahr erwartet, z. B. 30m, 12h oder 1d, nicht »%1«</translation>
+    </message>
+    <message>
+        <source>the connection string does not parse: each part must be keyword=value</source>
+        <translation>die Verbindungszeichenfolge ist ungültig: Jeder Teil muss die Form keyword=value haben</translation>
+    </message>
+    <message>
+        <source>the connection string does not parse: the value of %1 has a quote that is not closed, or text right after its closing quote (write a quote inside a value as \&apos;)</source>
+        <translation>die Verbindungszeichenfolge ist ungültig: Der Wert von %1 hat ein Anführungszeichen, das nicht geschlossen wird, oder Text direkt nach dem schließenden Anführungszeichen (schreiben Sie ein Anführungszeichen in einem Wert als \&apos;)</translation>
+    </message>
+    <message>
+        <source>The archive&apos;s stored location holds a password, so it is not used: store the location without it (Archive Settings) and keep the password in ~/.pgpass or a service file.</source>
+        <translation>Der gespeicherte Speicherort des Archivs enthält ein Passwort und wird deshalb nicht verwendet: Speichern Sie den Speicherort ohne Passwort (Archiveinstellungen) und bewahren Sie das Passwort in ~/.pgpass oder einer Dienstdatei auf.</translation>
+    </message>
+    <message>
+        <source>The archive&apos;s location holds a password, which is never stored. Give the location without it and keep the password in ~/.pgpass, a service file (service=NAME) or PGPASSWORD.</source>
+        <translation>Der Speicherort des Archivs enthält ein Passwort, das nie gespeichert wird. Geben Sie den Speicherort ohne Passwort an und bewahren Sie das Passwort in ~/.pgpass, einer Dienstdatei (service=NAME) oder PGPASSWORD auf.</translation>
+    </message>
+    <message>
+        <source>interrupted (Ctrl+C); the transaction was rolled back</source>
+        <translation>unterbrochen (Strg+C); die Transaktion wurde zurückgesetzt</translation>
+    </message>
+    <message>
+        <source>cannot be opened</source>
+        <translation>kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>could not be written</source>
+        <translation>konnte nicht beschrieben werden</translation>
+    </message>
+    <message>
+        <source>could not be read</source>
+        <translation>konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>nothing is written</source>
+        <translation>es wird nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>es ist keine normale Datei</translation>
+    </message>
+    <message>
+        <source>the value of %1 holds a &quot;;&quot;, which the Qt SQL driver cannot pass on (put it in a service file and name the service)</source>
+        <translation>der Wert von %1 enthält ein »;«, das der Qt-SQL-Treiber nicht weitergeben kann (tragen Sie ihn in eine Dienstdatei ein und nennen Sie den Dienst)</translation>
+    </message>
+    <message>
+        <source>the series&apos; readings do not add up</source>
+        <translation>die Messwerte der Messreihe passen nicht zusammen</translation>
+    </message>
+    <message>
+        <source>it is damaged: %1</source>
+        <translation>es ist beschädigt: %1</translation>
+    </message>
+    <message>
+        <source>a reading that is no number</source>
+        <translation>ein Messwert, der keine Zahl ist</translation>
+    </message>
+    <message>
+        <source>holds no series %1</source>
+        <translation>enthält keine Messreihe %1</translation>
+    </message>
+    <message>
+        <source>see archive list</source>
+        <translation>siehe archive list</translation>
+    </message>
+    <message>
+        <source>The archive %1 %2: %3</source>
+        <translation>Das Archiv %1 %2: %3</translation>
+    </message>
+    <message>
+        <source>the Qt SQL driver %1 is not installed (Debian package %2)</source>
+        <translation>der Qt-SQL-Treiber %1 ist nicht installiert (Debian-Paket %2)</translation>
+    </message>
+    <message>
+        <source>series %1 counts %2 samples but holds %3</source>
+        <translation>Messreihe %1 zählt %2 Messwerte, enthält aber %3</translation>
+    </message>
+    <message>
+        <source>series %1 counts %2 samples but %3 were read</source>
+        <translation>Messreihe %1 zählt %2 Messwerte, gelesen wurden aber %3</translation>
+    </message>
+    <message>
+        <source>series %1 holds an event outside its time range</source>
+        <translation>Messreihe %1 enthält ein Ereignis außerhalb ihres Zeitraums</translation>
+    </message>
+    <message>
+        <source>series %1 holds a reading off its time grid</source>
+        <translation>Messreihe %1 enthält einen Messwert außerhalb ihres Zeitrasters</translation>
+    </message>
+    <message>
+        <source>there is no such file (only a download or an import creates an archive)</source>
+        <translation>diese Datei gibt es nicht (nur ein Download oder ein Import legt ein Archiv an)</translation>
+    </message>
+    <message>
+        <source>the file is read-only for this user (no write permission): nothing is written</source>
+        <translation>die Datei ist für diesen Benutzer schreibgeschützt (keine Schreibberechtigung): es wird nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>its folder %1 is read-only for this user (SQLite writes its journal there): nothing is written</source>
+        <translation>sein Ordner %1 ist für diesen Benutzer schreibgeschützt (SQLite schreibt dort sein Journal): es wird nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>its folder cannot be made</source>
+        <translation>sein Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>it holds no archive of this program (%1)</source>
+        <translation>es enthält kein Archiv dieses Programms (%1)</translation>
+    </message>
+    <message>
+        <source>it holds no archive of this program (no schema version)</source>
+        <translation>es enthält kein Archiv dieses Programms (keine Schemaversion)</translation>
+    </message>
+    <message>
+        <source>the server did not answer for %1 s; the connection was given up</source>
+        <translation>der Server hat %1 s lang nicht geantwortet; die Verbindung wurde aufgegeben</translation>
+    </message>
+    <message>
+        <source>the logger&apos;s row was not found after it was added</source>
+        <translation>die Zeile des Loggers wurde nach dem Einfügen nicht gefunden</translation>
+    </message>
+    <message>
+        <source>the new series got no id</source>
+        <translation>die neue Messreihe hat keine ID erhalten</translation>
+    </message>
+    <message>
+        <source>the new download got no id</source>
+        <translation>der neue Download hat keine ID erhalten</translation>
+    </message>
+    <message>
+        <source>its schema version %1 is newer than this program&apos;s %2; nothing is written</source>
+        <translation>seine Schemaversion %1 ist neuer als die dieses Programms (%2); es wird nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>is not open</source>
+        <translation>ist nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>is open for reading only</source>
+        <translation>ist nur zum Lesen geöffnet</translation>
+    </message>
+    <message>
+        <source>The archive %1 has schema version %2, newer than this program knows (%3): it is not written to. Use a newer version of the program.</source>
+        <translation>Das Archiv %1 hat die Schemaversion %2, neuer als die, die dieses Programm kennt (%3): Es wird nicht hineingeschrieben. Verwenden Sie eine neuere Version des Programms.</translation>
+    </message>
+    <message>
+        <source>The download was saved to %1 but not archived. %2
+Add it to the archive later with: %3</source>
+        <translation>Der Download wurde in %1 gespeichert, aber nicht archiviert. %2
+Fügen Sie ihn später dem Archiv hinzu mit: %3</translation>
+    </message>
+    <message>
+        <source>The download was saved to %1 but not archived. %2
+Add it to the archive later: Settings &gt; Recording Archive..., then Import Files... and choose this file.</source>
+        <translation>Der Download wurde in %1 gespeichert, aber nicht archiviert. %2
+Fügen Sie ihn später dem Archiv hinzu: Einstellungen &gt; Aufzeichnungsarchiv..., dann Dateien importieren... und diese Datei wählen.</translation>
+    </message>
+    <message>
+        <source>%1: the file holds no samples with times</source>
+        <translation>%1: Die Datei enthält keine Messwerte mit Zeiten</translation>
+    </message>
+    <message>
+        <source>%1: not a .ovs or .ugd data file</source>
+        <translation>%1: keine .ovs- oder .ugd-Datendatei</translation>
+    </message>
+    <message>
+        <source>the database driver gives no PostgreSQL connection</source>
+        <translation>der Datenbanktreiber liefert keine PostgreSQL-Verbindung</translation>
+    </message>
+    <message>
+        <source>the PostgreSQL client library of the database driver is not loaded</source>
+        <translation>die PostgreSQL-Clientbibliothek des Datenbanktreibers ist nicht geladen</translation>
+    </message>
+    <message>
+        <source>%1 readings were overwritten in the logger before they were collected: %2 to %3 are missing (the archive keeps the gap).</source>
+        <translation>%1 Messwerte wurden im Logger überschrieben, bevor sie abgerufen wurden: %2 bis %3 fehlen (das Archiv behält die Lücke).</translation>
+    </message>
+    <message>
+        <source>The logger&apos;s memory will overwrite readings not yet collected in %1 hours, before the next collection: collect more often.</source>
+        <translation>Der Speicher des Loggers überschreibt in %1 Stunden, vor dem nächsten Abruf, noch nicht abgerufene Messwerte: Rufen Sie öfter ab.</translation>
+    </message>
+    <message>
+        <source>The logger&apos;s battery is low (%1 left).</source>
+        <translation>Die Batterie des Loggers ist schwach (%1 übrig).</translation>
+    </message>
+    <message>
+        <source>The logger&apos;s memory is full: the one-time recording has stopped.</source>
+        <translation>Der Speicher des Loggers ist voll: Die einmalige Aufzeichnung wurde beendet.</translation>
+    </message>
+    <message>
+        <source>The download did not complete.</source>
+        <translation>Der Download wurde nicht abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>The download gave no settings header.</source>
+        <translation>Der Download hat keinen Einstellungskopf geliefert.</translation>
     </message>
 </context>
 <context>

@@ -1061,6 +1061,34 @@ or drop one here.</source>
         <source>The stored connection, which is damaged: set it again on the Communication Port Settings page.</source>
         <translation>保存された接続ですが、壊れています。[通信ポートの設定] ページでもう一度設定してください。</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>フォルダー %1 を作成できません。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 に書き込めません: %2</translation>
+    </message>
+    <message>
+        <source>systemctl --user did not answer within %1 s</source>
+        <translation>systemctl --user が %1 秒以内に応答しませんでした</translation>
+    </message>
+    <message>
+        <source>systemctl is not installed</source>
+        <translation>systemctl がインストールされていません</translation>
+    </message>
+    <message>
+        <source>systemctl cannot be started: %1</source>
+        <translation>systemctl を起動できません: %1</translation>
+    </message>
+    <message>
+        <source>systemctl did not answer within %1 s</source>
+        <translation>systemctl が %1 秒以内に応答しませんでした</translation>
+    </message>
+    <message>
+        <source>systemctl ended with status %1</source>
+        <translation>systemctl はステータス %1 で終了しました</translation>
+    </message>
 </context>
 <context>
     <name>eventlens::EventModel</name>
@@ -2603,6 +2631,430 @@ Please input again.</source>
     <message>
         <source>%1 / %2 Data</source>
         <translation>%1 / %2 データ</translation>
+    </message>
+    <message>
+        <source>Interrupted (Ctrl+C): the archive did not answer in time; the program ends and the database rolls back its unfinished transaction.</source>
+        <translation>中断されました (Ctrl+C): アーカイブが時間内に応答しませんでした。プログラムを終了し、データベースは未完了のトランザクションをロールバックします。</translation>
+    </message>
+    <message>
+        <source>Warning: the password in --archive is visible to every user of this machine (ps, /proc) while the command runs; keep it in ~/.pgpass or a service file (service=NAME) instead.</source>
+        <translation>警告: --archive のパスワードは、コマンドの実行中このコンピューターのすべてのユーザーに見えます (ps、/proc)。代わりに ~/.pgpass またはサービスファイル (service=NAME) に保存してください。</translation>
+    </message>
+    <message>
+        <source>The channel name &quot;%1&quot; of series %2 takes more than %3 bytes, as many as a .ovs file holds: the file names it &quot;%4&quot;.</source>
+        <translation>系列 %2 のチャンネル名「%1」は、.ovs ファイルに入る %3 バイトを超えています: ファイルでの名前は「%4」になります。</translation>
+    </message>
+    <message>
+        <source>Series %1 is an event log: a .ovs file holds sampled data only; export it as .csv.</source>
+        <translation>系列 %1 はイベントログです: .ovs ファイルにはサンプリングしたデータしか入りません。.csv でエクスポートしてください。</translation>
+    </message>
+    <message>
+        <source>Series %1 does not fit a .ovs file: it has a gap after %2 (a .ovs file holds its values one interval apart, without gaps); export it as .csv.</source>
+        <translation>系列 %1 は .ovs ファイルに収まりません: %2 の後に欠落があります (.ovs ファイルの値は 1 間隔ごとに欠落なく並びます)。.csv でエクスポートしてください。</translation>
+    </message>
+    <message>
+        <source>Series %1 holds no readings a .ovs file can take.</source>
+        <translation>系列 %1 には .ovs ファイルに入れられる測定値がありません。</translation>
+    </message>
+    <message>
+        <source>The file %1 is written, but standard output failed: %2</source>
+        <translation>ファイル %1 は書き込まれましたが、標準出力への出力に失敗しました: %2</translation>
+    </message>
+    <message>
+        <source>expected a file name ending in .csv, .xlsx or .ovs, or -, not &apos;%1&apos;</source>
+        <translation>.csv、.xlsx または .ovs で終わるファイル名か - を指定してください (「%1」ではなく)</translation>
+    </message>
+    <message>
+        <source>Interrupted (Ctrl+C): the files after this point were not imported.</source>
+        <translation>中断されました (Ctrl+C): これ以降のファイルはインポートされていません。</translation>
+    </message>
+    <message>
+        <source>%1: series %2 (new), %3 new, %4 disagreeing</source>
+        <translation>%1: 系列 %2 (新規)、新規 %3、不一致 %4</translation>
+    </message>
+    <message>
+        <source>%1: series %2, %3 new, %4 disagreeing</source>
+        <translation>%1: 系列 %2、新規 %3、不一致 %4</translation>
+    </message>
+    <message>
+        <source>The voltage/pulse (.ovs) and event (.ugd) files</source>
+        <translation>電圧/パルスファイル (.ovs) とイベントファイル (.ugd)</translation>
+    </message>
+    <message>
+        <source>Archive: %1</source>
+        <translation>アーカイブ: %1</translation>
+    </message>
+    <message>
+        <source>Logger %1 / %2 (model %3)</source>
+        <translation>ロガー %1 / %2 (機種 %3)</translation>
+    </message>
+    <message>
+        <source>Logger %1 / %2 (model %3, series %4)</source>
+        <translation>ロガー %1 / %2 (機種 %3、シリーズ %4)</translation>
+    </message>
+    <message>
+        <source>  Series %1: kind %2, every %3 s, %4, %5 to %6, %7 samples, %8 downloads, %9 disagreements</source>
+        <translation>  系列 %1: 種類 %2、%3 秒ごと、%4、%5 から %6、サンプル %7、ダウンロード %8、不一致 %9</translation>
+    </message>
+    <message>
+        <source>endless</source>
+        <translation>エンドレス</translation>
+    </message>
+    <message>
+        <source>one time</source>
+        <translation>ワンタイム</translation>
+    </message>
+    <message>
+        <source>    Download %1 at %2: %3 samples (%4 new, %5 disagreeing), %6 (imported)</source>
+        <translation>    ダウンロード %1 (%2): サンプル %3 (新規 %4、不一致 %5)、%6 (インポート)</translation>
+    </message>
+    <message>
+        <source>    Download %1 at %2: %3 samples (%4 new, %5 disagreeing), %6</source>
+        <translation>    ダウンロード %1 (%2): サンプル %3 (新規 %4、不一致 %5)、%6</translation>
+    </message>
+    <message>
+        <source>The list could not be written to standard output: %1</source>
+        <translation>一覧を標準出力に書き込めませんでした: %1</translation>
+    </message>
+    <message>
+        <source>One JSON object: the series (id, group, unit, kind, interval, samples, downloads, disagreements, first, last) and the downloads (keys in docs/hxl30-cli.md)</source>
+        <translation>JSON オブジェクトを 1 つ出力します: 系列 (id、group、unit、kind、interval、samples、downloads、disagreements、first、last) とダウンロード (キーは docs/hxl30-cli.md)</translation>
+    </message>
+    <message>
+        <source>raw %1</source>
+        <translation>生値 %1</translation>
+    </message>
+    <message>
+        <source>%1 in its downloads, not in the archive</source>
+        <translation>%1 はダウンロードにありますが、アーカイブにはありません</translation>
+    </message>
+    <message>
+        <source>%1 in the archive, in none of its downloads</source>
+        <translation>%1 はアーカイブにありますが、どのダウンロードにもありません</translation>
+    </message>
+    <message>
+        <source>the archive holds %1, its downloads give %2</source>
+        <translation>アーカイブでは %1、ダウンロードからは %2 です</translation>
+    </message>
+    <message>
+        <source>Series %1, event at %2: %3</source>
+        <translation>系列 %1、%2 のイベント: %3</translation>
+    </message>
+    <message>
+        <source>Series %1, reading at %2: %3</source>
+        <translation>系列 %1、%2 の測定値: %3</translation>
+    </message>
+    <message>
+        <source>its bytes no longer match their SHA-256</source>
+        <translation>バイト列が SHA-256 と一致しなくなっています</translation>
+    </message>
+    <message>
+        <source>its bytes do not hold the readings it was archived with</source>
+        <translation>バイト列に、アーカイブしたときの測定値が含まれていません</translation>
+    </message>
+    <message>
+        <source>the imported file %1 no longer matches its SHA-256; its rows are taken as they are</source>
+        <translation>インポートしたファイル %1 が SHA-256 と一致しなくなっています。その行はそのまま使います</translation>
+    </message>
+    <message>
+        <source>the imported file %1 cannot be read; its rows are taken as they are</source>
+        <translation>インポートしたファイル %1 を読み込めません。その行はそのまま使います</translation>
+    </message>
+    <message>
+        <source>archived without a SHA-256; rebuilt, but its bytes are not checked</source>
+        <translation>SHA-256 なしでアーカイブされています。再構築しましたが、バイト列は検査していません</translation>
+    </message>
+    <message>
+        <source>Series %1, download %2: %3</source>
+        <translation>系列 %1、ダウンロード %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 series, %2 downloads, %3 rows rebuilt from their bytes (%4 taken as they are)</source>
+        <translation>系列 %1、ダウンロード %2、バイト列から再構築した行 %3 (そのまま使った行 %4)</translation>
+    </message>
+    <message>
+        <source>%1 series, %2 downloads, %3 rows rebuilt from their bytes</source>
+        <translation>系列 %1、ダウンロード %2、バイト列から再構築した行 %3</translation>
+    </message>
+    <message>
+        <source>%1: the archive matches its downloads.</source>
+        <translation>%1: アーカイブはダウンロードと一致しています。</translation>
+    </message>
+    <message>
+        <source>%1: %2, %3.</source>
+        <translation>%1: %2、%3。</translation>
+    </message>
+    <message>
+        <source>%1 row differs</source>
+        <translation>%1 行が異なります</translation>
+    </message>
+    <message>
+        <source>%1 rows differ</source>
+        <translation>%1 行が異なります</translation>
+    </message>
+    <message>
+        <source>%1 download is damaged</source>
+        <translation>%1 件のダウンロードが破損しています</translation>
+    </message>
+    <message>
+        <source>%1 downloads are damaged</source>
+        <translation>%1 件のダウンロードが破損しています</translation>
+    </message>
+    <message>
+        <source>Only the series with this id (see archive list)</source>
+        <translation>この ID の系列のみ (archive list を参照)</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>  error: %1</source>
+        <translation>  エラー: %1</translation>
+    </message>
+    <message>
+        <source>%1 new readings, %2 to %3</source>
+        <translation>新しい測定値 %1 件、%2 から %3</translation>
+    </message>
+    <message>
+        <source>%1 new events</source>
+        <translation>新しいイベント %1 件</translation>
+    </message>
+    <message>
+        <source>%1 new readings</source>
+        <translation>新しい測定値 %1 件</translation>
+    </message>
+    <message>
+        <source>  battery %1, memory %2 of %3 readings (%4 recording)</source>
+        <translation>  電池 %1、メモリー %3 件中 %2 件 (%4記録)</translation>
+    </message>
+    <message>
+        <source>one-time</source>
+        <translation>ワンタイム</translation>
+    </message>
+    <message>
+        <source>  warning: %1</source>
+        <translation>  警告: %1</translation>
+    </message>
+    <message>
+        <source>  file: %1</source>
+        <translation>  ファイル: %1</translation>
+    </message>
+    <message>
+        <source>Collection failed: %1</source>
+        <translation>収集に失敗しました: %1</translation>
+    </message>
+    <message>
+        <source>Collection warning: %1</source>
+        <translation>収集の警告: %1</translation>
+    </message>
+    <message>
+        <source>The collection log %1 could not be written.</source>
+        <translation>収集ログ %1 に書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>The report could not be written to standard output.</source>
+        <translation>レポートを標準出力に書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>expected a duration of a minute to a year, e.g. 30m, 12h or 1d, not &apos;%1&apos;</source>
+        <translation>1 分から 1 年までの期間を指定してください。例 30m、12h、1d (「%1」ではなく)</translation>
+    </message>
+    <message>
+        <source>the connection string does not parse: each part must be keyword=value</source>
+        <translation>接続文字列を解析できません: 各部分は keyword=value の形でなければなりません</translation>
+    </message>
+    <message>
+        <source>the connection string does not parse: the value of %1 has a quote that is not closed, or text right after its closing quote (write a quote inside a value as \&apos;)</source>
+        <translation>接続文字列を解析できません: %1 の値の引用符が閉じられていないか、閉じる引用符の直後に文字があります (値の中の引用符は \&apos; と書いてください)</translation>
+    </message>
+    <message>
+        <source>The archive&apos;s stored location holds a password, so it is not used: store the location without it (Archive Settings) and keep the password in ~/.pgpass or a service file.</source>
+        <translation>保存されたアーカイブの場所にパスワードが含まれているため、使用しません: パスワードを除いた場所を保存し (アーカイブの設定)、パスワードは ~/.pgpass またはサービスファイルに保存してください。</translation>
+    </message>
+    <message>
+        <source>The archive&apos;s location holds a password, which is never stored. Give the location without it and keep the password in ~/.pgpass, a service file (service=NAME) or PGPASSWORD.</source>
+        <translation>アーカイブの場所にパスワードが含まれていますが、パスワードは保存されません。パスワードを除いた場所を指定し、パスワードは ~/.pgpass、サービスファイル (service=NAME) または PGPASSWORD に保存してください。</translation>
+    </message>
+    <message>
+        <source>interrupted (Ctrl+C); the transaction was rolled back</source>
+        <translation>中断されました (Ctrl+C)。トランザクションはロールバックされました</translation>
+    </message>
+    <message>
+        <source>cannot be opened</source>
+        <translation>を開けません</translation>
+    </message>
+    <message>
+        <source>could not be written</source>
+        <translation>に書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>could not be read</source>
+        <translation>を読み込めませんでした</translation>
+    </message>
+    <message>
+        <source>nothing is written</source>
+        <translation>何も書き込みません</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>the value of %1 holds a &quot;;&quot;, which the Qt SQL driver cannot pass on (put it in a service file and name the service)</source>
+        <translation>%1 の値に「;」が含まれていますが、Qt SQL ドライバーはこれを渡せません (サービスファイルに書き、そのサービス名を指定してください)</translation>
+    </message>
+    <message>
+        <source>the series&apos; readings do not add up</source>
+        <translation>系列の測定値が整合しません</translation>
+    </message>
+    <message>
+        <source>it is damaged: %1</source>
+        <translation>破損しています: %1</translation>
+    </message>
+    <message>
+        <source>a reading that is no number</source>
+        <translation>数値でない測定値があります</translation>
+    </message>
+    <message>
+        <source>holds no series %1</source>
+        <translation>に系列 %1 はありません</translation>
+    </message>
+    <message>
+        <source>see archive list</source>
+        <translation>archive list を参照してください</translation>
+    </message>
+    <message>
+        <source>The archive %1 %2: %3</source>
+        <translation>アーカイブ %1 %2: %3</translation>
+    </message>
+    <message>
+        <source>the Qt SQL driver %1 is not installed (Debian package %2)</source>
+        <translation>Qt SQL ドライバー %1 がインストールされていません (Debian パッケージ %2)</translation>
+    </message>
+    <message>
+        <source>series %1 counts %2 samples but holds %3</source>
+        <translation>系列 %1 のサンプル数は %2 ですが、実際には %3 あります</translation>
+    </message>
+    <message>
+        <source>series %1 counts %2 samples but %3 were read</source>
+        <translation>系列 %1 のサンプル数は %2 ですが、読み込めたのは %3 です</translation>
+    </message>
+    <message>
+        <source>series %1 holds an event outside its time range</source>
+        <translation>系列 %1 に時間範囲外のイベントがあります</translation>
+    </message>
+    <message>
+        <source>series %1 holds a reading off its time grid</source>
+        <translation>系列 %1 に記録間隔から外れた時刻の測定値があります</translation>
+    </message>
+    <message>
+        <source>there is no such file (only a download or an import creates an archive)</source>
+        <translation>そのファイルはありません (アーカイブはダウンロードまたはインポートでのみ作成されます)</translation>
+    </message>
+    <message>
+        <source>the file is read-only for this user (no write permission): nothing is written</source>
+        <translation>このユーザーにはファイルが読み取り専用です (書き込み権限がありません): 何も書き込みません</translation>
+    </message>
+    <message>
+        <source>its folder %1 is read-only for this user (SQLite writes its journal there): nothing is written</source>
+        <translation>フォルダー %1 はこのユーザーには読み取り専用です (SQLite はそこにジャーナルを書き込みます): 何も書き込みません</translation>
+    </message>
+    <message>
+        <source>its folder cannot be made</source>
+        <translation>フォルダーを作成できません</translation>
+    </message>
+    <message>
+        <source>it holds no archive of this program (%1)</source>
+        <translation>このプログラムのアーカイブではありません (%1)</translation>
+    </message>
+    <message>
+        <source>it holds no archive of this program (no schema version)</source>
+        <translation>このプログラムのアーカイブではありません (スキーマのバージョンがありません)</translation>
+    </message>
+    <message>
+        <source>the server did not answer for %1 s; the connection was given up</source>
+        <translation>サーバーが %1 秒間応答しなかったため、接続を断念しました</translation>
+    </message>
+    <message>
+        <source>the logger&apos;s row was not found after it was added</source>
+        <translation>追加したロガーの行が見つかりません</translation>
+    </message>
+    <message>
+        <source>the new series got no id</source>
+        <translation>新しい系列に ID が付きませんでした</translation>
+    </message>
+    <message>
+        <source>the new download got no id</source>
+        <translation>新しいダウンロードに ID が付きませんでした</translation>
+    </message>
+    <message>
+        <source>its schema version %1 is newer than this program&apos;s %2; nothing is written</source>
+        <translation>スキーマのバージョン %1 がこのプログラムの %2 より新しいため、何も書き込みません</translation>
+    </message>
+    <message>
+        <source>is not open</source>
+        <translation>は開かれていません</translation>
+    </message>
+    <message>
+        <source>is open for reading only</source>
+        <translation>は読み取り専用で開かれています</translation>
+    </message>
+    <message>
+        <source>The archive %1 has schema version %2, newer than this program knows (%3): it is not written to. Use a newer version of the program.</source>
+        <translation>アーカイブ %1 のスキーマのバージョン %2 は、このプログラムが扱えるもの (%3) より新しいため、書き込みません。新しいバージョンのプログラムを使ってください。</translation>
+    </message>
+    <message>
+        <source>The download was saved to %1 but not archived. %2
+Add it to the archive later with: %3</source>
+        <translation>ダウンロードは %1 に保存されましたが、アーカイブされていません。%2
+後で次のコマンドでアーカイブに追加してください: %3</translation>
+    </message>
+    <message>
+        <source>The download was saved to %1 but not archived. %2
+Add it to the archive later: Settings &gt; Recording Archive..., then Import Files... and choose this file.</source>
+        <translation>ダウンロードは %1 に保存されましたが、アーカイブされていません。%2
+後でアーカイブに追加するには: [設定] &gt; [記録アーカイブ...] で [ファイルのインポート...] を押し、このファイルを選んでください。</translation>
+    </message>
+    <message>
+        <source>%1: the file holds no samples with times</source>
+        <translation>%1: ファイルに時刻付きのサンプルがありません</translation>
+    </message>
+    <message>
+        <source>%1: not a .ovs or .ugd data file</source>
+        <translation>%1: .ovs または .ugd のデータファイルではありません</translation>
+    </message>
+    <message>
+        <source>the database driver gives no PostgreSQL connection</source>
+        <translation>データベースドライバーから PostgreSQL の接続を得られません</translation>
+    </message>
+    <message>
+        <source>the PostgreSQL client library of the database driver is not loaded</source>
+        <translation>データベースドライバーの PostgreSQL クライアントライブラリが読み込まれていません</translation>
+    </message>
+    <message>
+        <source>%1 readings were overwritten in the logger before they were collected: %2 to %3 are missing (the archive keeps the gap).</source>
+        <translation>%1 件の測定値が収集前にロガー内で上書きされました: %2 から %3 までが欠落しています (アーカイブには欠落として残ります)。</translation>
+    </message>
+    <message>
+        <source>The logger&apos;s memory will overwrite readings not yet collected in %1 hours, before the next collection: collect more often.</source>
+        <translation>ロガーのメモリーは %1 時間後、次の収集より前に、まだ収集していない測定値を上書きします: もっと頻繁に収集してください。</translation>
+    </message>
+    <message>
+        <source>The logger&apos;s battery is low (%1 left).</source>
+        <translation>ロガーの電池が残り少なくなっています (残り %1)。</translation>
+    </message>
+    <message>
+        <source>The logger&apos;s memory is full: the one-time recording has stopped.</source>
+        <translation>ロガーのメモリーがいっぱいです: ワンタイム記録は停止しました。</translation>
+    </message>
+    <message>
+        <source>The download did not complete.</source>
+        <translation>ダウンロードは完了しませんでした。</translation>
+    </message>
+    <message>
+        <source>The download gave no settings header.</source>
+        <translation>ダウンロードから設定ヘッダーを得られませんでした。</translation>
     </message>
 </context>
 <context>

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -325,6 +327,50 @@ TEST(CliLanguageTest, ProgressCountIsInTheLanguage) {
         std::fclose(out);
         EXPECT_TRUE(QString::fromUtf8(text, qsizetype(n)).endsWith(QString::fromUtf8(c.count) + u'\n'))
             << c.language << ": " << std::string(text, n);
+    }
+}
+
+// An archive the tool cannot open: the engine's composed error in the locale's language,
+// its path and the database's own reason as they are; English and C unchanged.
+TEST(CliLanguageTest, ArchiveErrorsAreInTheLocalesLanguage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString notArchive = dir.filePath(QStringLiteral("notes.sqlite"));
+    {
+        QFile f(notArchive);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not an archive\n");
+    }
+    const QString missing = dir.filePath(QStringLiteral("missing.sqlite"));
+    const QString englishNotArchive =
+        QStringLiteral("hxl30-cli: The archive %1 cannot be opened: it holds no archive of this program (file is not a database)\n");
+    const QString englishMissing = QStringLiteral(
+        "hxl30-cli: The archive %1 cannot be opened: there is no such file (only a download or an import creates an archive)\n");
+    const struct {
+        const char* lang;
+        QString notArchive;
+        QString missing;
+    } cases[] = {
+        {"C", englishNotArchive, englishMissing},
+        {"en_US.UTF-8", englishNotArchive, englishMissing},
+        {"de_DE.UTF-8",
+         QString::fromUtf8("hxl30-cli: Das Archiv %1 kann nicht geöffnet werden: es enthält kein Archiv dieses Programms "
+                           "(file is not a database)\n"),
+         QString::fromUtf8("hxl30-cli: Das Archiv %1 kann nicht geöffnet werden: diese Datei gibt es nicht (nur ein Download "
+                           "oder ein Import legt ein Archiv an)\n")},
+        {"ja_JP.UTF-8",
+         QString::fromUtf8("hxl30-cli: アーカイブ %1 を開けません: このプログラムのアーカイブではありません (file is not a database)\n"),
+         QString::fromUtf8("hxl30-cli: アーカイブ %1 を開けません: そのファイルはありません (アーカイブはダウンロードまたはインポートでのみ作成されます)\n")},
+    };
+    for (const auto& c : cases) {
+        const QString lang = QString::fromLatin1(c.lang);
+        const CliResult list = runIn(lang, {QStringLiteral("archive"), QStringLiteral("list"), QStringLiteral("--archive"), notArchive});
+        EXPECT_EQ(list.exitCode, cli::kExitFailure) << c.lang;
+        EXPECT_EQ(list.errText().toStdString(), c.notArchive.arg(notArchive).toStdString()) << c.lang;
+        EXPECT_TRUE(list.out.isEmpty()) << c.lang;
+        const CliResult verify = runIn(lang, {QStringLiteral("archive"), QStringLiteral("verify"), QStringLiteral("--archive"), missing});
+        EXPECT_EQ(verify.exitCode, cli::kExitFailure) << c.lang;
+        EXPECT_EQ(verify.errText().toStdString(), c.missing.arg(missing).toStdString()) << c.lang;
     }
 }
 

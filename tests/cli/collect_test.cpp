@@ -19,6 +19,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <tuple>
+#include <vector>
+
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
@@ -151,6 +154,120 @@ TEST_F(CliCollectTest, ABadPeriodIsAUsageError) {
     for (const char* every : {"0h", "10s", "1y", "h", "400d"}) {
         const CliResult r = runCli(tool, {S("collect"), S("--every"), S(every)});
         EXPECT_EQ(r.exitCode, cli::kExitUsage) << every;
+    }
+}
+
+// The tool's language for the rest of a test, chosen as a user's LANG chooses it.
+class ScopedLanguage {
+public:
+    explicit ScopedLanguage(const char* lang) {
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+            saved_.emplace_back(name, qgetenv(name), qEnvironmentVariableIsSet(name));
+            qunsetenv(name);
+        }
+        qputenv("LANG", lang);
+    }
+    ~ScopedLanguage() {
+        for (const auto& [name, value, set] : saved_) {
+            if (set) qputenv(name, value);
+            else qunsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::tuple<const char*, QByteArray, bool>> saved_;
+};
+
+// An endless recording at 1 s fills the memory again in under five hours: a warning with
+// a number in it.
+void fastEndlessLogger(EmulatedLoggers& loggers) {
+    emulator::Prefill p;
+    p.interval = 1;
+    p.readings = 100;
+    EmulatedLoggers::prefill(loggers.serial(), p);
+}
+
+TEST_F(CliCollectTest, TheReportAndTheNoticeFollowTheLocaleWhileTheLogAndTheJsonStayEnglish) {
+    fastEndlessLogger(loggers);
+    NotificationSession session;
+    ASSERT_TRUE(session.ready()) << "dbus-daemon or the notification stand-in did not start";
+    const ScopedLanguage german("de_DE.UTF-8");
+    const CliResult r = collect({S("--port"), S("COM1")}, session.address());
+    EXPECT_EQ(r.exitCode, cli::kExitWarning) << r.err.toStdString();
+    const QString out = r.outText();
+    EXPECT_TRUE(out.startsWith(S("PLANT-A / UNIT-01 (COM1): 100 neue Messwerte, "))) << out.toStdString();
+    EXPECT_TRUE(out.contains(S("\n  Batterie Vorhanden, Speicher 100 von 16000 Messwerten (Aufzeichnung endlos)\n"))) << out.toStdString();
+    const QRegularExpression warning(S("\n  Warnung: Der Speicher des Loggers überschreibt in \\d+ Stunden, vor dem nächsten "
+                                       "Abruf, noch nicht abgerufene Messwerte: Rufen Sie öfter ab.\n  Datei: /"));
+    EXPECT_TRUE(warning.match(out).hasMatch()) << out.toStdString();
+    const QString calls = session.calls();
+    EXPECT_TRUE(calls.contains(S("Warnung beim Abruf: PLANT-A / UNIT-01 (COM1)"))) << calls.toStdString();
+    EXPECT_TRUE(calls.contains(S("Der Speicher des Loggers überschreibt in "))) << calls.toStdString();
+
+    const QRegularExpression english(S("^The logger's memory will overwrite readings not yet collected in \\d+ hours, before "
+                                       "the next collection: collect more often\\.$"));
+    const auto log = collect::readCollectionLog(1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].outcome, S("warning"));
+    ASSERT_EQ(log[0].messages.size(), 1);
+    EXPECT_TRUE(english.match(log[0].messages[0]).hasMatch()) << log[0].messages[0].toStdString();
+
+    const CliResult json = collect({S("--port"), S("COM1"), S("--json")}, S("unix:path=/nonexistent/bus"));
+    EXPECT_EQ(json.exitCode, cli::kExitWarning) << json.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(o[S("outcome")].toString(), S("warning")) << json.out.toStdString();
+    const QJsonArray warnings = o[S("warnings")].toArray();
+    ASSERT_EQ(warnings.size(), 1) << json.out.toStdString();
+    EXPECT_TRUE(english.match(warnings[0].toString()).hasMatch()) << json.out.toStdString();
+}
+
+// archive list and verify over what collect archived: the English lines as they always were
+// (made here from the JSON), the German ones in the same order.
+TEST_F(CliCollectTest, TheArchivesListAndVerifyFollowTheLocale) {
+    fastEndlessLogger(loggers);
+    ASSERT_EQ(collect({S("--port"), S("COM1"), S("--json")}, S("unix:path=/nonexistent/bus")).exitCode, cli::kExitWarning);
+    const QString archive = out.filePath(S("archive.sqlite"));
+    const auto run = [&](const char* lang, QStringList args) {
+        const ScopedLanguage language(lang);
+        args.prepend(S("archive"));
+        args << S("--archive") << archive;
+        return runCli(tool, args);
+    };
+    const CliResult json = run("C", {S("list"), S("--json")});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonObject top = QJsonDocument::fromJson(json.out).object();
+    ASSERT_EQ(top[S("series")].toArray().size(), 1) << json.out.toStdString();
+    ASSERT_EQ(top[S("downloads")].toArray().size(), 1) << json.out.toStdString();
+    const QJsonObject s = top[S("series")].toArray()[0].toObject();
+    const QJsonObject d = top[S("downloads")].toArray()[0].toObject();
+    const QString model = S("0x") + QString::number(s[S("model")].toInt(), 16).toUpper().rightJustified(4, u'0');
+    const auto n = [](const QJsonValue& v) { return QString::number(v.toInteger()); };
+    const struct {
+        const char* lang;
+        QString list;
+        const char* verify;
+    } cases[] = {
+        {"C",
+         S("Archive: %1\nLogger PLANT-A / UNIT-01 (model %2, series %10)\n  Series %3: kind V, every 1 s, endless, %4 to %5, %6 samples, "
+           "1 downloads, 0 disagreements\n    Download %7 at %8: %6 samples (%6 new, 0 disagreeing), %9\n"),
+         "1 series, 1 downloads, 100 rows rebuilt from their bytes: the archive matches its downloads.\n"},
+        {"de_DE.UTF-8",
+         S("Archiv: %1\nLogger PLANT-A / UNIT-01 (Modell %2, Baureihe %10)\n  Messreihe %3: Art V, alle 1 s, endlos, %4 bis %5, %6 Messwerte, "
+           "1 Downloads, 0 Abweichungen\n    Download %7 am %8: %6 Messwerte (%6 neu, 0 abweichend), %9\n"),
+         "1 Messreihen, 1 Downloads, 100 Zeilen aus ihren Bytes neu aufgebaut: Das Archiv stimmt mit seinen Downloads überein.\n"},
+    };
+    for (const auto& c : cases) {
+        const CliResult list = run(c.lang, {S("list")});
+        EXPECT_EQ(list.exitCode, 0) << c.lang << list.err.toStdString();
+        EXPECT_EQ(list.outText().toStdString(),
+                  c.list.arg(top[S("archive")].toString(), model, n(s[S("id")]), s[S("first")].toString(), s[S("last")].toString(),
+                             n(s[S("samples")]), n(d[S("id")]), d[S("pcTime")].toString(), d[S("file")].toString(),
+                             s[S("seriesCode")].toString())
+                      .toStdString())
+            << c.lang;
+        const CliResult verify = run(c.lang, {S("verify")});
+        EXPECT_EQ(verify.exitCode, 0) << c.lang << verify.err.toStdString();
+        EXPECT_EQ(verify.outText().toStdString(), std::string(c.verify)) << c.lang;
     }
 }
 

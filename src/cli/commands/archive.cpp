@@ -5,6 +5,10 @@
 #include "engine/archive/archive_interrupt.h"
 #include "engine/archive/archive_settings.h"
 #include "engine/platform/messages.h"
+#include "engine/platform/translations.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include <QFile>
 #include <sys/time.h>
@@ -13,11 +17,27 @@
 namespace cli {
 namespace {
 
-constexpr char kGivenUp[] = "Interrupted (Ctrl+C): the archive did not answer in time; the program ends and the "
-                            "database rolls back its unfinished transaction.\n";
+constexpr char kGivenUp[] = QT_TRANSLATE_NOOP("hxl", "Interrupted (Ctrl+C): the archive did not answer in time; the "
+                                                    "program ends and the database rolls back its unfinished transaction.");
+
+// The signal handler's text in the user's language, made before any handler may need it.
+char g_givenUp[1024];
+std::size_t g_givenUpSize = 0;
+
+void prepareGivenUp() {
+    if (g_givenUpSize) return;
+    const QByteArray text = platform::ui(kGivenUp).toUtf8() + '\n';
+    g_givenUpSize = std::min(std::size_t(text.size()), sizeof g_givenUp);
+    std::memcpy(g_givenUp, text.constData(), g_givenUpSize);
+}
 
 extern "C" void onArchiveDeadline(int) {
-    [[maybe_unused]] const ssize_t n = ::write(2, kGivenUp, sizeof kGivenUp - 1);
+    if (g_givenUpSize) {
+        [[maybe_unused]] const ssize_t n = ::write(2, g_givenUp, g_givenUpSize);
+    } else {
+        [[maybe_unused]] const ssize_t n = ::write(2, kGivenUp, sizeof kGivenUp - 1);
+        [[maybe_unused]] const ssize_t m = ::write(2, "\n", 1);
+    }
     ::_exit(kExitInterrupted);
 }
 
@@ -46,6 +66,7 @@ bool endArchiveWorkSoon() noexcept {
 }
 
 ArchiveCtrlC::ArchiveCtrlC() {
+    prepareGivenUp();
     archive::clearArchiveInterrupt();
     struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
@@ -72,9 +93,9 @@ int archiveFailureStatus(const archive::ArchiveStore& store) {
 
 namespace {
 
-constexpr char kPasswordOnCommandLine[] =
-    "Warning: the password in --archive is visible to every user of this machine (ps, /proc) while the command "
-    "runs; keep it in ~/.pgpass or a service file (service=NAME) instead.";
+constexpr char kPasswordOnCommandLine[] = QT_TRANSLATE_NOOP(
+    "hxl", "Warning: the password in --archive is visible to every user of this machine (ps, /proc) while the command "
+           "runs; keep it in ~/.pgpass or a service file (service=NAME) instead.");
 
 }  // namespace
 
@@ -109,6 +130,7 @@ bool openArchiveStore(archive::ArchiveStore& store, archive::ArchiveStore::Acces
 }
 
 void addArchiveCommand(CLI::App& app, Context& ctx) {
+    prepareGivenUp();  // the download's Ctrl+C may end archive work too
     auto options = std::make_shared<ArchiveOptions>();
     CLI::App* sub = app.add_subcommand(
         "archive", helpText(QT_TRANSLATE_NOOP("hxl", "The recording archive: every download is kept there, one series per recording")));

@@ -6,7 +6,9 @@
 
 #include "engine/archive/archive_store.h"
 #include "engine/download/data_files.h"
+#include "engine/platform/composed_message.h"
 #include "engine/platform/messages.h"
+#include "engine/platform/translations.h"
 #include "viewers/core/csv_tables.h"
 #include "viewers/core/table_file.h"
 #include "viewers/core/local_time.h"
@@ -46,33 +48,31 @@ std::string FittedChannelName(const archive::SeriesInfo& info) {
     if (fitted.size() > 0 && fitted.back().isHighSurrogate()) fitted.chop(1);
     if (fitted != name)
         platform::messages().show(
-            QStringLiteral("The channel name \"%1\" of series %2 takes more than %3 bytes, as many as a .ovs file "
-                           "holds: the file names it \"%4\".")
-                .arg(name)
-                .arg(info.id)
-                .arg(cfileovs::kChannelNameField - 1)
-                .arg(fitted),
+            platform::composed(QT_TRANSLATE_NOOP("hxl", "The channel name \"%1\" of series %2 takes more than %3 bytes, as "
+                                                        "many as a .ovs file holds: the file names it \"%4\"."),
+                               name, info.id, cfileovs::kChannelNameField - 1, fitted),
             platform::MsgIcon::Information);
     return fitted.toStdString();
 }
 
 int WriteOvs(const archive::SeriesData& d, const QString& path) {
     if (d.info.isEventSeries()) {
-        platform::showMessage(QStringLiteral("Series %1 is an event log: a .ovs file holds sampled data only; export "
-                                             "it as .csv.")
-                                  .arg(d.info.id));
+        platform::showMessage(platform::composed(QT_TRANSLATE_NOOP("hxl", "Series %1 is an event log: a .ovs file holds "
+                                                                          "sampled data only; export it as .csv."),
+                                                 d.info.id));
         return kExitRefused;
     }
     if (const std::optional<std::size_t> gap = firstGap(d)) {
         platform::showMessage(
-            QStringLiteral("Series %1 does not fit a .ovs file: it has a gap after %2 (a .ovs file holds its values "
-                           "one interval apart, without gaps); export it as .csv.")
-                .arg(d.info.id)
-                .arg(viewer::isoTime(QDateTime::fromSecsSinceEpoch(d.times[*gap]))));
+            platform::composed(QT_TRANSLATE_NOOP("hxl", "Series %1 does not fit a .ovs file: it has a gap after %2 (a .ovs "
+                                                        "file holds its values one interval apart, without gaps); export "
+                                                        "it as .csv."),
+                               d.info.id, viewer::isoTime(QDateTime::fromSecsSinceEpoch(d.times[*gap]))));
         return kExitRefused;
     }
     if (d.times.empty() || d.times.front() > INT32_MAX || d.times.front() < 0) {
-        platform::showMessage(QStringLiteral("Series %1 holds no readings a .ovs file can take.").arg(d.info.id));
+        platform::showMessage(
+            platform::composed(QT_TRANSLATE_NOOP("hxl", "Series %1 holds no readings a .ovs file can take."), d.info.id));
         return kExitRefused;
     }
     download::OvsChannel c;
@@ -101,7 +101,8 @@ int RunExport(const ArchiveOptions& options, const ExportOptions& opts) {
     const bool toStdout = opts.output == "-";
     QTemporaryDir scratch;
     if (toStdout && !scratch.isValid()) {
-        platform::showMessage(QStringLiteral("No temporary folder for the CSV: %1").arg(scratch.errorString()));
+        platform::showMessage(
+            platform::composed(QT_TRANSLATE_NOOP("hxl", "No temporary folder for the CSV: %1"), scratch.errorString()));
         return kExitFailure;
     }
     const QString output =
@@ -136,7 +137,8 @@ int RunExport(const ArchiveOptions& options, const ExportOptions& opts) {
     QString message;
     if (toStdout ? !CopyFileToOut(output, &message) : !PrintLine(QFile::encodeName(output))) {
         if (!toStdout)
-            message = QStringLiteral("The file %1 is written, but standard output failed: %2").arg(output, OutFailure());
+            message = platform::composed(
+                QT_TRANSLATE_NOOP("hxl", "The file %1 is written, but standard output failed: %2"), output, OutFailure());
         platform::showMessage(message);
         OutFailureReported();
         return kExitFailure;
@@ -165,7 +167,9 @@ void addArchiveExportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<Ar
             return text == "-" || suffix == QStringLiteral("csv") || suffix == QStringLiteral("xlsx") ||
                            suffix == QStringLiteral("ovs")
                        ? std::string()
-                       : "expected a file name ending in .csv, .xlsx or .ovs, or -, not '" + text + "'";
+                       : platform::ui(QT_TRANSLATE_NOOP("hxl", "expected a file name ending in .csv, .xlsx or .ovs, or -, not '%1'"))
+                             .arg(QString::fromStdString(text))
+                             .toStdString();
         });
     sub->add_flag("--locale-separators", opts->localeSeparators,
                   helpText(QT_TRANSLATE_NOOP("hxl", "Numbers with the system's decimal separator (a decimal comma goes with \";\" between fields)")));

@@ -7,7 +7,9 @@
 #include "engine/archive/archive_interrupt.h"
 #include "engine/archive/archive_store.h"
 #include "engine/archive/download_capture.h"
+#include "engine/platform/composed_message.h"
 #include "engine/platform/messages.h"
+#include "engine/platform/translations.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -31,7 +33,8 @@ int RunImport(const ArchiveOptions& options, const std::vector<std::string>& fil
     int status = kExitOk;
     for (const std::string& f : files) {
         if (archive::archiveWorkInterrupted()) {
-            platform::showMessage(QStringLiteral("Interrupted (Ctrl+C): the files after this point were not imported."));
+            platform::showMessage(
+                QString::fromUtf8(QT_TRANSLATE_NOOP("hxl", "Interrupted (Ctrl+C): the files after this point were not imported.")));
             return kExitInterrupted;
         }
         const QString path = PathOf(f);
@@ -39,7 +42,7 @@ int RunImport(const ArchiveOptions& options, const std::vector<std::string>& fil
         // reader refuses is a refused input (5).
         const QFileInfo info(path);
         if (!info.isFile() || !info.isReadable()) {
-            platform::showMessage(QStringLiteral("The file %1 could not be read.").arg(path));
+            platform::showMessage(platform::composed(QT_TRANSLATE_NOOP("hxl", "The file %1 could not be read."), path));
             status = std::max(status, int(kExitFailure));
             continue;
         }
@@ -56,9 +59,12 @@ int RunImport(const ArchiveOptions& options, const std::vector<std::string>& fil
             return archiveFailureStatus(store);
         }
         if (!quiet) {
-            std::printf("%s: series %lld%s, %zu new, %zu disagreeing\n", QFile::encodeName(path).constData(),
-                        static_cast<long long>(r->seriesId), r->newSeries ? " (new)" : "", r->newSamples,
-                        r->disagreements);
+            const QString line =
+                platform::ui(r->newSeries ? QT_TRANSLATE_NOOP("hxl", "%1: series %2 (new), %3 new, %4 disagreeing")
+                                          : QT_TRANSLATE_NOOP("hxl", "%1: series %2, %3 new, %4 disagreeing"))
+                    .arg(path, QString::number(r->seriesId),
+                         QString::number(r->newSamples), QString::number(r->disagreements));
+            std::printf("%s\n", line.toUtf8().constData());
             FlushOut();
         }
     }
@@ -72,7 +78,7 @@ void addArchiveImportCommand(CLI::App& archive, Context& ctx, std::shared_ptr<Ar
     CLI::App* sub = archive.add_subcommand("import", helpText(QT_TRANSLATE_NOOP("hxl", "Add earlier .ovs and .ugd files to the archive")));
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
-    sub->add_option("FILE", *files, "The voltage/pulse (.ovs) and event (.ugd) files")->required()->check(kFileName);
+    sub->add_option("FILE", *files, helpText(QT_TRANSLATE_NOOP("hxl", "The voltage/pulse (.ovs) and event (.ugd) files")))->required()->check(kFileName);
     sub->callback([&ctx, options, files] { ctx.exitCode = RunImport(*options, *files, ctx.options.quiet); });
 }
 

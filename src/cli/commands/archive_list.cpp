@@ -5,7 +5,9 @@
 #include "cli/standard_output.h"
 
 #include "engine/archive/archive_store.h"
+#include "engine/platform/composed_message.h"
 #include "engine/platform/messages.h"
+#include "engine/platform/translations.h"
 #include "viewers/core/csv_writer.h"
 #include "viewers/core/local_time.h"
 #include "viewers/core/series_curve.h"
@@ -60,27 +62,30 @@ QJsonObject downloadJson(const archive::DownloadInfo& d) {
 }
 
 void printText(const archive::Location& location, const archive::Listing& l) {
-    std::printf("Archive: %s\n", archive::describeLocation(location).toUtf8().constData());
+    using platform::ui;
+    const auto print = [](const QString& line) { std::printf("%s\n", line.toUtf8().constData()); };
+    const auto n = [](auto v) { return QString::number(v); };
+    print(ui(QT_TRANSLATE_NOOP("hxl", "Archive: %1")).arg(archive::describeLocation(location)));
     std::map<std::int64_t, std::vector<const archive::DownloadInfo*>> bySeries;
     for (const archive::DownloadInfo& d : l.downloads) bySeries[d.seriesId].push_back(&d);
     std::int64_t logger = -1;
     for (const archive::SeriesInfo& s : l.series) {
         if (s.loggerId != logger) {
             logger = s.loggerId;
-            std::printf("Logger %s / %s (model 0x%04X%s%s)\n", s.group.toUtf8().constData(),
-                        s.unit.toUtf8().constData(), unsigned(s.model), s.seriesCode.isEmpty() ? "" : ", series ",
-                        s.seriesCode.toUtf8().constData());
+            const QString model =
+                QStringLiteral("0x") + QString::number(unsigned(s.model), 16).toUpper().rightJustified(4, u'0');
+            print(s.seriesCode.isEmpty()
+                      ? ui(QT_TRANSLATE_NOOP("hxl", "Logger %1 / %2 (model %3)")).arg(s.group, s.unit, model)
+                      : ui(QT_TRANSLATE_NOOP("hxl", "Logger %1 / %2 (model %3, series %4)")).arg(s.group, s.unit, model, s.seriesCode));
         }
-        std::printf("  Series %lld: kind %c, every %u s, %s, %s to %s, %lld samples, %d downloads, %lld disagreements\n",
-                    static_cast<long long>(s.id), s.kind, unsigned(s.interval),
-                    s.recordingMode == 0 ? "endless" : "one time", iso(s.first).toUtf8().constData(),
-                    iso(s.last).toUtf8().constData(), static_cast<long long>(s.samples), s.downloads,
-                    static_cast<long long>(s.disagreements));
+        print(ui(QT_TRANSLATE_NOOP("hxl", "  Series %1: kind %2, every %3 s, %4, %5 to %6, %7 samples, %8 downloads, %9 disagreements"))
+                  .arg(n(s.id), QString(QChar::fromLatin1(s.kind)), n(s.interval),
+                       s.recordingMode == 0 ? ui(QT_TRANSLATE_NOOP("hxl", "endless")) : ui(QT_TRANSLATE_NOOP("hxl", "one time")),
+                       iso(s.first), iso(s.last), n(s.samples), n(s.downloads), n(s.disagreements)));
         for (const archive::DownloadInfo* d : bySeries[s.id]) {
-            std::printf("    Download %lld at %s: %d samples (%d new, %d disagreeing), %s%s\n",
-                        static_cast<long long>(d->id), iso(d->pcTime).toUtf8().constData(), d->samples,
-                        d->newSamples, d->disagreements, d->dataFile.toUtf8().constData(),
-                        d->imported ? " (imported)" : "");
+            print(ui(d->imported ? QT_TRANSLATE_NOOP("hxl", "    Download %1 at %2: %3 samples (%4 new, %5 disagreeing), %6 (imported)")
+                                 : QT_TRANSLATE_NOOP("hxl", "    Download %1 at %2: %3 samples (%4 new, %5 disagreeing), %6"))
+                      .arg(n(d->id), iso(d->pcTime), n(d->samples), n(d->newSamples), n(d->disagreements), d->dataFile));
         }
     }
 }
@@ -125,7 +130,8 @@ int RunList(const ArchiveOptions& options, bool json, bool completion) {
         std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
     }
     if (!FlushOut()) {
-        platform::showMessage(QStringLiteral("The list could not be written to standard output: %1").arg(OutFailure()));
+        platform::showMessage(platform::composed(
+            QT_TRANSLATE_NOOP("hxl", "The list could not be written to standard output: %1"), OutFailure()));
         OutFailureReported();
         return kExitFailure;
     }
@@ -139,8 +145,10 @@ void addArchiveListCommand(CLI::App& archive, Context& ctx, std::shared_ptr<Arch
     CLI::App* sub = archive.add_subcommand("list", helpText(QT_TRANSLATE_NOOP("hxl", "List the loggers, their series and the downloads in the archive")));
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
-    sub->add_flag("--json", *json, "One JSON object: the series (id, group, unit, kind, interval, samples, downloads, "
-                                   "disagreements, first, last) and the downloads (keys in docs/hxl30-cli.md)");
+    sub->add_flag("--json", *json,
+                  helpText(QT_TRANSLATE_NOOP("hxl", "One JSON object: the series (id, group, unit, kind, interval, samples, "
+                                                    "downloads, disagreements, first, last) and the downloads (keys in "
+                                                    "docs/hxl30-cli.md)")));
     auto completion = std::make_shared<bool>(false);
     sub->add_flag("--completion-ids", *completion, "The series' ids and titles for the bash completion")->group("");
     sub->callback([&ctx, options, json, completion] { ctx.exitCode = RunList(*options, *json, *completion); });

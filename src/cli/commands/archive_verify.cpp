@@ -6,6 +6,7 @@
 
 #include "engine/archive/archive_verify.h"
 #include "engine/platform/messages.h"
+#include "engine/platform/translations.h"
 #include "viewers/core/event_kinds.h"
 #include "viewers/core/csv_writer.h"
 
@@ -20,31 +21,56 @@ namespace {
 QString iso(std::int64_t t) { return viewer::isoTime(QDateTime::fromSecsSinceEpoch(t)); }
 
 QString rowText(const archive::RowDifference& d) {
-    const QString where = QStringLiteral("Series %1, %2 at %3: ")
-                              .arg(d.seriesId)
-                              .arg(d.event ? QStringLiteral("event") : QStringLiteral("reading"), iso(d.time));
+    using platform::ui;
     const auto value = [&](int v) {
-        return d.event ? eventlens::kindName(std::uint8_t(v)) : QStringLiteral("raw %1").arg(v);
+        return d.event ? eventlens::kindName(std::uint8_t(v)) : ui(QT_TRANSLATE_NOOP("hxl", "raw %1")).arg(v);
     };
-    if (!d.archived) return where + QStringLiteral("%1 in its downloads, not in the archive").arg(value(*d.rebuilt));
-    if (!d.rebuilt) return where + QStringLiteral("%1 in the archive, in none of its downloads").arg(value(*d.archived));
-    return where + QStringLiteral("the archive holds %1, its downloads give %2").arg(value(*d.archived), value(*d.rebuilt));
+    QString what;
+    if (!d.archived) what = ui(QT_TRANSLATE_NOOP("hxl", "%1 in its downloads, not in the archive")).arg(value(*d.rebuilt));
+    else if (!d.rebuilt) what = ui(QT_TRANSLATE_NOOP("hxl", "%1 in the archive, in none of its downloads")).arg(value(*d.archived));
+    else what = ui(QT_TRANSLATE_NOOP("hxl", "the archive holds %1, its downloads give %2")).arg(value(*d.archived), value(*d.rebuilt));
+    return ui(d.event ? QT_TRANSLATE_NOOP("hxl", "Series %1, event at %2: %3") : QT_TRANSLATE_NOOP("hxl", "Series %1, reading at %2: %3"))
+        .arg(QString::number(d.seriesId), iso(d.time), what);
 }
 
 QString downloadText(const archive::DownloadCheck& c) {
     using P = archive::DownloadCheck::Problem;
-    const QString where = QStringLiteral("Series %1, download %2: ").arg(c.seriesId).arg(c.downloadId);
+    using platform::ui;
+    QString what;
     switch (c.problem) {
-    case P::BytesChanged: return where + QStringLiteral("its bytes no longer match their SHA-256");
-    case P::BytesUnusable: return where + QStringLiteral("its bytes do not hold the readings it was archived with");
+    case P::BytesChanged: what = ui(QT_TRANSLATE_NOOP("hxl", "its bytes no longer match their SHA-256")); break;
+    case P::BytesUnusable: what = ui(QT_TRANSLATE_NOOP("hxl", "its bytes do not hold the readings it was archived with")); break;
     case P::FileChanged:
-        return where + QStringLiteral("the imported file %1 no longer matches its SHA-256; its rows are taken as they are")
-                           .arg(c.dataFile);
+        what = ui(QT_TRANSLATE_NOOP("hxl", "the imported file %1 no longer matches its SHA-256; its rows are taken as they are"))
+                   .arg(c.dataFile);
+        break;
     case P::FileGone:
-        return where + QStringLiteral("the imported file %1 cannot be read; its rows are taken as they are").arg(c.dataFile);
-    case P::NoHash: return where + QStringLiteral("archived without a SHA-256; rebuilt, but its bytes are not checked");
+        what = ui(QT_TRANSLATE_NOOP("hxl", "the imported file %1 cannot be read; its rows are taken as they are")).arg(c.dataFile);
+        break;
+    case P::NoHash: what = ui(QT_TRANSLATE_NOOP("hxl", "archived without a SHA-256; rebuilt, but its bytes are not checked")); break;
     }
-    return where;
+    return ui(QT_TRANSLATE_NOOP("hxl", "Series %1, download %2: %3"))
+        .arg(QString::number(c.seriesId), QString::number(c.downloadId), what);
+}
+
+// The last line: what was rebuilt, and whether anything differs.
+QString summaryText(const archive::VerifyReport& r, std::size_t damagedDownloads) {
+    using platform::ui;
+    const QString rebuilt =
+        r.rowsTakenAsIs
+            ? ui(QT_TRANSLATE_NOOP("hxl", "%1 series, %2 downloads, %3 rows rebuilt from their bytes (%4 taken as they are)"))
+                  .arg(QString::number(r.series), QString::number(r.downloads), QString::number(r.rowsChecked),
+                       QString::number(r.rowsTakenAsIs))
+            : ui(QT_TRANSLATE_NOOP("hxl", "%1 series, %2 downloads, %3 rows rebuilt from their bytes"))
+                  .arg(QString::number(r.series), QString::number(r.downloads), QString::number(r.rowsChecked));
+    if (!r.damaged()) return ui(QT_TRANSLATE_NOOP("hxl", "%1: the archive matches its downloads.")).arg(rebuilt);
+    const std::size_t rows = r.differences.size();
+    return ui(QT_TRANSLATE_NOOP("hxl", "%1: %2, %3."))
+        .arg(rebuilt,
+             ui(rows == 1 ? QT_TRANSLATE_NOOP("hxl", "%1 row differs") : QT_TRANSLATE_NOOP("hxl", "%1 rows differ")).arg(rows),
+             ui(damagedDownloads == 1 ? QT_TRANSLATE_NOOP("hxl", "%1 download is damaged")
+                                      : QT_TRANSLATE_NOOP("hxl", "%1 downloads are damaged"))
+                 .arg(damagedDownloads));
 }
 
 int RunVerify(const ArchiveOptions& options, std::int64_t series) {
@@ -64,18 +90,7 @@ int RunVerify(const ArchiveOptions& options, std::int64_t series) {
     for (const archive::RowDifference& d : r->differences) std::printf("%s\n", rowText(d).toUtf8().constData());
     const std::size_t damagedDownloads = std::size_t(std::count_if(
         r->downloadChecks.begin(), r->downloadChecks.end(), [](const archive::DownloadCheck& c) { return c.damage(); }));
-    QString summary = QStringLiteral("%1 series, %2 downloads, %3 rows rebuilt from their bytes")
-                          .arg(r->series)
-                          .arg(r->downloads)
-                          .arg(r->rowsChecked);
-    if (r->rowsTakenAsIs) summary += QStringLiteral(" (%1 taken as they are)").arg(r->rowsTakenAsIs);
-    const auto count = [](std::size_t n, const char* one, const char* many) {
-        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
-    };
-    summary += r->damaged() ? QStringLiteral(": %1, %2.")
-                                  .arg(count(r->differences.size(), "row differs", "rows differ"),
-                                       count(damagedDownloads, "download is damaged", "downloads are damaged"))
-                            : QStringLiteral(": the archive matches its downloads.");
+    const QString summary = summaryText(*r, damagedDownloads);
     std::printf("%s\n", summary.toUtf8().constData());
     std::fflush(stdout);
     return r->damaged() ? kExitArchiveDamaged : kExitOk;
@@ -89,7 +104,7 @@ void addArchiveVerifyCommand(CLI::App& archive, Context& ctx, std::shared_ptr<Ar
         "verify", helpText(QT_TRANSLATE_NOOP("hxl", "Rebuild every series from its downloads' bytes and report each row and download that differs")));
     addCommonOptions(*sub, ctx.options);
     addArchiveLocationOption(*sub, *options);
-    sub->add_option("--series", *series, "Only the series with this id (see archive list)")
+    sub->add_option("--series", *series, helpText(QT_TRANSLATE_NOOP("hxl", "Only the series with this id (see archive list)")))
         ->check(CLI::PositiveNumber);
     sub->callback([&ctx, options, series] { ctx.exitCode = RunVerify(*options, *series); });
 }

@@ -11,8 +11,10 @@
 #include "engine/collect/collector.h"
 #include "engine/collect/desktop_notice.h"
 #include "engine/device/battery.h"
+#include "engine/platform/composed_message.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/translations.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -112,27 +114,33 @@ QJsonObject JsonOf(const collect::LoggerReport& r) {
     return o;
 }
 
+// The report as the user reads it; --json and collect.log keep the English messages.
 QString TextOf(const collect::LoggerReport& r) {
+    using platform::ui;
     QString out = r.loggerText() + QStringLiteral(": ");
     if (r.outcome == collect::LoggerReport::Outcome::Failed) {
-        out += QStringLiteral("failed\n");
-        for (const QString& e : r.errors) out += QStringLiteral("  error: ") + QString(e).replace(u'\n', u' ') + u'\n';
+        out += ui(QT_TRANSLATE_NOOP("hxl", "failed")) + u'\n';
+        for (const QString& e : r.errors)
+            out += ui(QT_TRANSLATE_NOOP("hxl", "  error: %1")).arg(platform::shownMessage(e).replace(u'\n', u' ')) + u'\n';
         return out;
     }
     if (r.newSamples > 0 && r.newLast != 0)
-        out += QStringLiteral("%1 new readings, %2 to %3").arg(r.newSamples).arg(collect::reportTime(r.newFirst),
-                                                                                 collect::reportTime(r.newLast));
+        out += ui(QT_TRANSLATE_NOOP("hxl", "%1 new readings, %2 to %3"))
+                   .arg(QString::number(r.newSamples), collect::reportTime(r.newFirst), collect::reportTime(r.newLast));
+    else if (r.memory && r.memory->eventLog())
+        out += ui(QT_TRANSLATE_NOOP("hxl", "%1 new events")).arg(r.newSamples);
     else
-        out += QStringLiteral("%1 new %2").arg(r.newSamples).arg(r.memory && r.memory->eventLog() ? "events" : "readings");
+        out += ui(QT_TRANSLATE_NOOP("hxl", "%1 new readings")).arg(r.newSamples);
     out += u'\n';
     const collect::LoggerMemory& m = *r.memory;
-    out += QStringLiteral("  battery %1, memory %2 of %3 readings (%4 recording)\n")
-               .arg(QString::fromStdString(device::BatteryText(m.battery)).trimmed())
-               .arg(m.held)
-               .arg(collect::kMemoryReadings)
-               .arg(m.endless ? QStringLiteral("endless") : QStringLiteral("one-time"));
-    for (const QString& w : r.warnings) out += QStringLiteral("  warning: ") + w + u'\n';
-    if (!r.dataFile.isEmpty()) out += QStringLiteral("  file: ") + r.dataFile + u'\n';
+    out += ui(QT_TRANSLATE_NOOP("hxl", "  battery %1, memory %2 of %3 readings (%4 recording)"))
+               .arg(platform::shownMessage(QString::fromStdString(device::BatteryText(m.battery)).trimmed()),
+                    QString::number(m.held), QString::number(collect::kMemoryReadings),
+                    m.endless ? ui(QT_TRANSLATE_NOOP("hxl", "endless")) : ui(QT_TRANSLATE_NOOP("hxl", "one-time"))) +
+           u'\n';
+    for (const QString& w : r.warnings)
+        out += ui(QT_TRANSLATE_NOOP("hxl", "  warning: %1")).arg(platform::shownMessage(w)) + u'\n';
+    if (!r.dataFile.isEmpty()) out += ui(QT_TRANSLATE_NOOP("hxl", "  file: %1")).arg(r.dataFile) + u'\n';
     return out;
 }
 
@@ -157,10 +165,13 @@ int ExitStatusOf(const std::vector<collect::LoggerReport>& reports) {
 void Notify(const collect::LoggerReport& r) {
     if (r.outcome == collect::LoggerReport::Outcome::Ok) return;
     const bool failed = r.outcome == collect::LoggerReport::Outcome::Failed;
-    const QString summary = (failed ? QStringLiteral("Collection failed: %1") : QStringLiteral("Collection warning: %1"))
+    const QString summary = platform::ui(failed ? QT_TRANSLATE_NOOP("hxl", "Collection failed: %1")
+                                                : QT_TRANSLATE_NOOP("hxl", "Collection warning: %1"))
                                 .arg(r.loggerText());
+    QStringList body;
+    for (const QString& m : r.messages()) body << platform::shownMessage(m);
     // Without a session bus (or its notification service) the printed report is all.
-    collect::notifyDesktop(summary, r.messages().join(u'\n'), failed);
+    collect::notifyDesktop(summary, body.join(u'\n'), failed);
 }
 
 int RunCollect(Context& ctx, const CollectOptions& opts) {
@@ -209,12 +220,12 @@ int RunCollect(Context& ctx, const CollectOptions& opts) {
         entry.newSamples = report.newSamples;
         entry.messages = report.messages();
         if (!collect::appendCollectionLog(entry))
-            platform::showMessage(QStringLiteral("The collection log %1 could not be written.")
-                                      .arg(collect::collectionLogPath()));
+            platform::showMessage(platform::composed(QT_TRANSLATE_NOOP("hxl", "The collection log %1 could not be written."),
+                                                     collect::collectionLogPath()));
         reports.push_back(std::move(report));
     }
     if (outputLost) {
-        platform::showMessage(QStringLiteral("The report could not be written to standard output."));
+        platform::showMessage(QString::fromUtf8(QT_TRANSLATE_NOOP("hxl", "The report could not be written to standard output.")));
         return kExitFailure;
     }
     return ExitStatusOf(reports);
@@ -230,7 +241,10 @@ void addCollectCommand(CLI::App& app, Context& ctx) {
     sub->add_option("--port", opts->ports,
                     helpText(QT_TRANSLATE_NOOP("hxl", "A logger to collect, USB or COM1..COM256; give it once per logger (default: the stored connection)")))
         ->check([](const std::string& text) {
-            return ParsePortOption(text) ? std::string() : "expected USB or COM1..COM256, not '" + text + "'";
+            return ParsePortOption(text) ? std::string()
+                                         : platform::ui(QT_TRANSLATE_NOOP("hxl", "expected USB or COM1..COM256, not '%1'"))
+                                               .arg(QString::fromStdString(text))
+                                               .toStdString();
         });
     addCommonFlags(*sub, ctx.options);
     addArchiveLocationOption(*sub, opts->archive);
@@ -243,8 +257,10 @@ void addCollectCommand(CLI::App& app, Context& ctx) {
         ->capture_default_str()
         ->check([](const std::string& text) {
             return ParseDuration(text) ? std::string()
-                                       : "expected a duration of a minute to a year, e.g. 30m, 12h or 1d, not '" +
-                                             text + "'";
+                                       : platform::ui(QT_TRANSLATE_NOOP("hxl", "expected a duration of a minute to a year, "
+                                                                              "e.g. 30m, 12h or 1d, not '%1'"))
+                                             .arg(QString::fromStdString(text))
+                                             .toStdString();
         });
     sub->callback([&ctx, opts] { ctx.exitCode = RunCollect(ctx, *opts); });
 }

@@ -1,5 +1,7 @@
 #include "engine/archive/archive_location.h"
 
+#include "engine/platform/composed_message.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
@@ -114,7 +116,8 @@ std::optional<std::vector<ConnectionParameter>> conninfoParameters(const QString
         while (at < t.size() && isSpace(t.at(at))) ++at;
         static const QRegularExpression keyword(QStringLiteral("^[A-Za-z_]+$"));
         if (at >= t.size() || t.at(at) != QLatin1Char('=') || !keyword.match(key).hasMatch()) {
-            *error = QStringLiteral("the connection string does not parse: each part must be keyword=value");
+            *error = QString::fromUtf8(
+                QT_TRANSLATE_NOOP("hxl", "the connection string does not parse: each part must be keyword=value"));
             return std::nullopt;
         }
         ++at;
@@ -123,10 +126,10 @@ std::optional<std::vector<ConnectionParameter>> conninfoParameters(const QString
         qsizetype end = at;
         ConnectionParameter p{key, conninfoValue(t, at, &end, &closed)};
         if (!closed || (end < t.size() && !isSpace(t.at(end)))) {
-            *error = QStringLiteral("the connection string does not parse: the value of %1 has a quote that is "
-                                    "not closed, or text right after its closing quote (write a quote inside "
-                                    "a value as \\')")
-                         .arg(key);
+            *error = platform::composed(QT_TRANSLATE_NOOP("hxl", "the connection string does not parse: the value of %1 has a "
+                                                          "quote that is not closed, or text right after its closing "
+                                                          "quote (write a quote inside a value as \\')"),
+                                        key);
             return std::nullopt;
         }
         out.push_back(std::move(p));

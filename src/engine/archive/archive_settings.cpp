@@ -36,14 +36,15 @@ ArchiveSettings readArchiveSettings() {
 
 QString ArchiveSettings::refusal() const {
     if (!passwordRefused) return {};
-    return QStringLiteral("The archive's stored location holds a password, so it is not used: store the location "
-                          "without it (Archive Settings) and keep the password in ~/.pgpass or a service file.");
+    return QString::fromUtf8(QT_TRANSLATE_NOOP("hxl", "The archive's stored location holds a password, so it is not used: "
+                                                     "store the location without it (Archive Settings) and keep the "
+                                                     "password in ~/.pgpass or a service file."));
 }
 
 QString passwordRefusedText() {
-    return QStringLiteral("The archive's location holds a password, which is never stored. Give the location "
-                          "without it and keep the password in ~/.pgpass, a service file (service=NAME) or "
-                          "PGPASSWORD.");
+    return QString::fromUtf8(QT_TRANSLATE_NOOP("hxl", "The archive's location holds a password, which is never stored. "
+                                                     "Give the location without it and keep the password in ~/.pgpass, "
+                                                     "a service file (service=NAME) or PGPASSWORD."));
 }
 
 bool writeArchiveSettings(const ArchiveSettings& s, QString* error) {

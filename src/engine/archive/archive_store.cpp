@@ -6,6 +6,7 @@
 #include "engine/archive/postgres_copy.h"
 #include "engine/archive/series_grid.h"
 #include "engine/archive/server_watchdog.h"
+#include "engine/platform/composed_message.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -59,6 +60,19 @@ QString nextConnectionName() {
     return QStringLiteral("hxl-archive-%1").arg(n.fetch_add(1));
 }
 
+// A fixed part of an archive's message: kept in English, translated where it is shown.
+QString phrase(const char* text) { return QString::fromUtf8(text); }
+
+constexpr char kInterrupted[] = QT_TRANSLATE_NOOP("hxl", "interrupted (Ctrl+C); the transaction was rolled back");
+constexpr char kCannotOpen[] = QT_TRANSLATE_NOOP("hxl", "cannot be opened");
+constexpr char kCannotWrite[] = QT_TRANSLATE_NOOP("hxl", "could not be written");
+constexpr char kCannotRead[] = QT_TRANSLATE_NOOP("hxl", "could not be read");
+constexpr char kNothingWritten[] = QT_TRANSLATE_NOOP("hxl", "nothing is written");
+constexpr char kNotRegular[] = QT_TRANSLATE_NOOP("hxl", "it is not a regular file");
+constexpr char kSemicolon[] = QT_TRANSLATE_NOOP("hxl", "the value of %1 holds a \";\", which the Qt SQL driver cannot pass on "
+                                                      "(put it in a service file and name the service)");
+constexpr char kDoNotAddUp[] = QT_TRANSLATE_NOOP("hxl", "the series' readings do not add up");
+
 QString reasonOf(const QSqlError& e) {
     QString text = e.databaseText().trimmed();
     if (text.isEmpty()) text = e.driverText().trimmed();
@@ -74,12 +88,12 @@ struct Failed {
 };
 
 Failed damaged(const QString& why) {
-    return {QStringLiteral("it is damaged: %1").arg(why), ArchiveStore::Failure::Damaged};
+    return {platform::composed(QT_TRANSLATE_NOOP("hxl", "it is damaged: %1"), why), ArchiveStore::Failure::Damaged};
 }
 
 Failed failedOf(const QSqlError& e) {
     if (archiveWorkInterrupted())
-        return {QStringLiteral("interrupted (Ctrl+C); the transaction was rolled back"), ArchiveStore::Failure::Interrupted};
+        return {phrase(kInterrupted), ArchiveStore::Failure::Interrupted};
     const int code = e.nativeErrorCode().toInt();
     Failed f{reasonOf(e)};
     f.busy = (code & 0xff) == 5 || (code & 0xff) == 6;  // SQLITE_BUSY, SQLITE_LOCKED
@@ -89,7 +103,7 @@ Failed failedOf(const QSqlError& e) {
 
 void checkInterrupt() {
     if (archiveWorkInterrupted())
-        throw Failed{QStringLiteral("interrupted (Ctrl+C); the transaction was rolled back"),
+        throw Failed{phrase(kInterrupted),
                      ArchiveStore::Failure::Interrupted};
 }
 
@@ -107,7 +121,7 @@ void parseIntegers(const QByteArray& text, Take take) {
     while (p < end) {
         long long v = 0;
         const auto [next, ec] = std::from_chars(p, end, v);
-        if (ec != std::errc()) throw damaged(QStringLiteral("a reading that is no number"));
+        if (ec != std::errc()) throw damaged(phrase(QT_TRANSLATE_NOOP("hxl", "a reading that is no number")));
         take(v);
         p = next < end && *next == ',' ? next + 1 : next;
     }
@@ -146,13 +160,18 @@ QVariant str(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")
 
 }  // namespace
 
+QString noSuchSeries(const Location& location, std::int64_t id) {
+    return archiveError(location, platform::composed(QT_TRANSLATE_NOOP("hxl", "holds no series %1"), id),
+                        phrase(QT_TRANSLATE_NOOP("hxl", "see archive list")));
+}
+
 QString archiveError(const Location& location, const QString& what, const QString& reason) {
     QString why = redactPassword(reason);
     // A server's own message may quote a password's value or a piece of one.
     if (location.kind == Location::Kind::PostgreSQL)
         for (const ConnectionParameter& p : connectionParameters(location, nullptr).value_or(std::vector<ConnectionParameter>{}))
             if (p.key == QLatin1String("password") && !p.value.isEmpty()) why.replace(p.value, QStringLiteral("***"));
-    return QStringLiteral("The archive %1 %2: %3").arg(describeLocation(location), what, why);
+    return platform::composed(QT_TRANSLATE_NOOP("hxl", "The archive %1 %2: %3"), describeLocation(location), what, why);
 }
 
 class ArchiveStore::Db {
@@ -174,21 +193,21 @@ public:
         access_ = access;
         const char* driver = dialect_ == Dialect::SQLite ? kSQLiteDriver : kPostgresDriver;
         if (!QSqlDatabase::isDriverAvailable(QLatin1String(driver))) {
-            *error = archiveError(location_, QStringLiteral("cannot be opened"),
-                                  QStringLiteral("the Qt SQL driver %1 is not installed (Debian package %2)")
-                                      .arg(QLatin1String(driver),
-                                           dialect_ == Dialect::SQLite ? QStringLiteral("libqt6sql6-sqlite")
-                                                                       : QStringLiteral("libqt6sql6-psql")));
+            *error = archiveError(location_, phrase(kCannotOpen),
+                                  platform::composed(QT_TRANSLATE_NOOP("hxl", "the Qt SQL driver %1 is not installed (Debian package %2)"),
+                                                     QLatin1String(driver),
+                                                     dialect_ == Dialect::SQLite ? QStringLiteral("libqt6sql6-sqlite")
+                                                                                 : QStringLiteral("libqt6sql6-psql")));
             return false;
         }
         QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(driver), name_);
         QString why;
         if (!(dialect_ == Dialect::SQLite ? setUpSQLite(db, &why) : setUpPostgres(db, &why))) {
-            *error = archiveError(location_, QStringLiteral("cannot be opened"), why);
+            *error = archiveError(location_, phrase(kCannotOpen), why);
             return false;
         }
         if (!db.open()) {
-            *error = archiveError(location_, QStringLiteral("cannot be opened"), reasonOf(db.lastError()));
+            *error = archiveError(location_, phrase(kCannotOpen), reasonOf(db.lastError()));
             return false;
         }
         const QVariant handle = db.driver()->handle();
@@ -214,7 +233,7 @@ public:
                     continue;
                 }
                 failure_ = f.failure;
-                *error = archiveError(location_, QStringLiteral("cannot be opened"), f.reason);
+                *error = archiveError(location_, phrase(kCannotOpen), f.reason);
                 return false;
             }
         }
@@ -233,7 +252,7 @@ public:
         } catch (const Failed& f) {
             rollback();
             failure_ = f.failure;
-            *error = archiveError(location_, QStringLiteral("could not be written"), f.reason);
+            *error = archiveError(location_, phrase(kCannotWrite), f.reason);
             return std::nullopt;
         }
     }
@@ -271,7 +290,7 @@ public:
             const auto it = rows.find(s.id);
             const std::int64_t n = it == rows.end() ? 0 : it->second;
             if (n != s.samples)
-                throw damaged(QStringLiteral("series %1 counts %2 samples but holds %3").arg(s.id).arg(s.samples).arg(n));
+                throw damaged(platform::composed(QT_TRANSLATE_NOOP("hxl", "series %1 counts %2 samples but holds %3"), s.id, s.samples, n));
         }
     }
 
@@ -344,13 +363,13 @@ public:
         const SeriesInfo& s = d.info;
         const std::size_t n = s.isEventSeries() ? d.events.size() : d.times.size();
         if (std::int64_t(n) != s.samples)
-            throw damaged(QStringLiteral("series %1 counts %2 samples but %3 were read").arg(s.id).arg(s.samples).arg(n));
+            throw damaged(platform::composed(QT_TRANSLATE_NOOP("hxl", "series %1 counts %2 samples but %3 were read"), s.id, s.samples, n));
         const auto outside = [&](std::int64_t t) { return t < s.first || t > s.last; };
         for (const ArchivedEvent& e : d.events)
-            if (outside(e.time)) throw damaged(QStringLiteral("series %1 holds an event outside its time range").arg(s.id));
+            if (outside(e.time)) throw damaged(platform::composed(QT_TRANSLATE_NOOP("hxl", "series %1 holds an event outside its time range"), s.id));
         for (const std::int64_t t : d.times) {
             if (outside(t) || (s.interval && (t - s.anchor) % std::int64_t(s.interval) != 0))
-                throw damaged(QStringLiteral("series %1 holds a reading off its time grid").arg(s.id));
+                throw damaged(platform::composed(QT_TRANSLATE_NOOP("hxl", "series %1 holds a reading off its time grid"), s.id));
         }
     }
 
@@ -390,7 +409,7 @@ public:
             parseIntegers(raws, [&](long long v) { data.raw.push_back(std::int16_t(v)); });
         } else {
             const QByteArray packed = q.value(QStringLiteral("packed")).toByteArray();
-            if (packed.size() % 8) throw damaged(QStringLiteral("the series' readings do not add up"));
+            if (packed.size() % 8) throw damaged(phrase(kDoNotAddUp));
             const auto* p = reinterpret_cast<const unsigned char*>(packed.constData());
             for (qsizetype at = 0; at < packed.size(); at += 8) {
                 std::uint64_t u = 0;
@@ -400,7 +419,7 @@ public:
                 data.raw.push_back(std::int16_t(int(v & 0xffff) - 32768));
             }
         }
-        if (data.raw.size() != data.times.size()) throw damaged(QStringLiteral("the series' readings do not add up"));
+        if (data.raw.size() != data.times.size()) throw damaged(phrase(kDoNotAddUp));
         // SQLite keeps the sorted subquery's order in the aggregate; PostgreSQL's rows come in
         // the table's order, put in time order here when they are not.
         if (!std::is_sorted(data.times.begin(), data.times.end())) {
@@ -502,11 +521,11 @@ private:
         const QString path = file.absoluteFilePath();
         if (access_ == ArchiveStore::Access::Read) {
             if (!file.exists()) {
-                *why = QStringLiteral("there is no such file (only a download or an import creates an archive)");
+                *why = phrase(QT_TRANSLATE_NOOP("hxl", "there is no such file (only a download or an import creates an archive)"));
                 return false;
             }
             if (!file.isFile()) {
-                *why = QStringLiteral("it is not a regular file");
+                *why = phrase(kNotRegular);
                 return false;
             }
             const bool nobodyWrites = !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable();
@@ -518,21 +537,21 @@ private:
             return true;
         }
         if (file.exists() && !file.isFile()) {
-            *why = QStringLiteral("it is not a regular file");
+            *why = phrase(kNotRegular);
             return false;
         }
         if (file.exists() && !file.isWritable()) {
-            *why = QStringLiteral("the file is read-only for this user (no write permission): nothing is written");
+            *why = phrase(QT_TRANSLATE_NOOP("hxl", "the file is read-only for this user (no write permission): nothing is written"));
             return false;
         }
         if (QFileInfo(file.absolutePath()).exists() && !QFileInfo(file.absolutePath()).isWritable()) {
-            *why = QStringLiteral("its folder %1 is read-only for this user (SQLite writes its journal there): "
-                                  "nothing is written")
-                       .arg(file.absolutePath());
+            *why = platform::composed(QT_TRANSLATE_NOOP("hxl", "its folder %1 is read-only for this user (SQLite writes its "
+                                                         "journal there): nothing is written"),
+                                      file.absolutePath());
             return false;
         }
         if (!QDir().mkpath(file.absolutePath())) {
-            *why = QStringLiteral("its folder cannot be made");
+            *why = phrase(QT_TRANSLATE_NOOP("hxl", "its folder cannot be made"));
             return false;
         }
         db.setDatabaseName(path);
@@ -566,15 +585,12 @@ private:
             else if (portNumber) db.setPort(port);
             else if (p.key == QLatin1String("options")) serverOptions += QLatin1Char(' ') + p.value;
             else if (p.value.contains(QLatin1Char(';'))) {
-                *why = QStringLiteral("the value of %1 holds a \";\", which the Qt SQL driver cannot pass on "
-                                      "(put it in a service file and name the service)")
-                           .arg(p.key);
+                *why = platform::composed(kSemicolon, p.key);
                 return false;
             } else options << p.key + QLatin1Char('=') + quoted(p.value);
         }
         if (serverOptions.contains(QLatin1Char(';'))) {
-            *why = QStringLiteral("the value of options holds a \";\", which the Qt SQL driver cannot pass on "
-                                  "(put it in a service file and name the service)");
+            *why = platform::composed(kSemicolon, QStringLiteral("options"));
             return false;
         }
         options << QStringLiteral("options=") + quoted(serverOptions);
@@ -600,9 +616,9 @@ private:
         if (!q.exec(QStringLiteral("SELECT version FROM archive_schema"))) {
             const Failed f = statementFailure(q.lastError());
             if (f.busy || f.failure != ArchiveStore::Failure::Other) throw f;
-            throw Failed{QStringLiteral("it holds no archive of this program (%1)").arg(f.reason)};
+            throw Failed{platform::composed(QT_TRANSLATE_NOOP("hxl", "it holds no archive of this program (%1)"), f.reason)};
         }
-        if (!q.next()) throw Failed{QStringLiteral("it holds no archive of this program (no schema version)")};
+        if (!q.next()) throw Failed{phrase(QT_TRANSLATE_NOOP("hxl", "it holds no archive of this program (no schema version)"))};
         version_ = q.value(QStringLiteral("version")).toInt();
         q.finish();
         if (quickCheck_) {
@@ -636,8 +652,8 @@ private:
     }
     Failed statementFailure(const QSqlError& e) const {
         if (watchdog_ && watchdog_->gaveUp())
-            return {QStringLiteral("the server did not answer for %1 s; the connection was given up")
-                        .arg(kServerSilence.count() / 1000)};
+            return {platform::composed(QT_TRANSLATE_NOOP("hxl", "the server did not answer for %1 s; the connection was given up"),
+                                       kServerSilence.count() / 1000)};
         return failedOf(e);
     }
 
@@ -784,7 +800,7 @@ private:
         q.addBindValue(codeText(d.seriesCode));
         bindNames(q);
         exec(q);
-        if (!q.next()) throw Failed{QStringLiteral("the logger's row was not found after it was added")};
+        if (!q.next()) throw Failed{phrase(QT_TRANSLATE_NOOP("hxl", "the logger's row was not found after it was added"))};
         return idOf(q);
     }
 
@@ -830,7 +846,7 @@ private:
         q.addBindValue(v64(d.firstTime));
         q.addBindValue(v64(d.lastTime()));
         exec(q);
-        if (!q.next()) throw Failed{QStringLiteral("the new series got no id")};
+        if (!q.next()) throw Failed{phrase(QT_TRANSLATE_NOOP("hxl", "the new series got no id"))};
         return q.value(QStringLiteral("id")).toLongLong();
     }
 
@@ -858,7 +874,7 @@ private:
         q.addBindValue(qlonglong(r.disagreements));
         q.addBindValue(d.imported ? str(d.bytesSha256) : str(downloadBytesHash(d.header, d.rawData)));
         exec(q);
-        if (!q.next()) throw Failed{QStringLiteral("the new download got no id")};
+        if (!q.next()) throw Failed{phrase(QT_TRANSLATE_NOOP("hxl", "the new download got no id"))};
         return q.value(QStringLiteral("id")).toLongLong();
     }
 
@@ -1027,9 +1043,9 @@ private:
 
     WriteResult writeIn(const ArchivedDownload& d) {
         if (!writable())
-            throw Failed{QStringLiteral("its schema version %1 is newer than this program's %2; nothing is written")
-                             .arg(version_)
-                             .arg(kSchemaVersion)};
+            throw Failed{platform::composed(
+                QT_TRANSLATE_NOOP("hxl", "its schema version %1 is newer than this program's %2; nothing is written"), version_,
+                kSchemaVersion)};
         WriteResult r;
         const std::int64_t logger = lockLogger(d);
         const std::vector<SeriesCandidate> known = candidates(logger, d);
@@ -1122,15 +1138,13 @@ bool ArchiveStore::writable() const { return db_ && db_->writable(); }
 int ArchiveStore::schemaVersion() const { return db_ ? db_->version() : 0; }
 
 QString ArchiveStore::writeRefusal() const {
-    if (!db_) return archiveError(location_, QStringLiteral("is not open"), QStringLiteral("nothing is written"));
+    if (!db_) return archiveError(location_, phrase(QT_TRANSLATE_NOOP("hxl", "is not open")), phrase(kNothingWritten));
     if (db_->writable()) return {};
     if (db_->version() <= kSchemaVersion)
-        return archiveError(location_, QStringLiteral("is open for reading only"), QStringLiteral("nothing is written"));
-    return QStringLiteral("The archive %1 has schema version %2, newer than this program knows (%3): it is not "
-                          "written to. Use a newer version of the program.")
-        .arg(describeLocation(location_))
-        .arg(db_->version())
-        .arg(kSchemaVersion);
+        return archiveError(location_, phrase(QT_TRANSLATE_NOOP("hxl", "is open for reading only")), phrase(kNothingWritten));
+    return platform::composed(QT_TRANSLATE_NOOP("hxl", "The archive %1 has schema version %2, newer than this program knows "
+                                                     "(%3): it is not written to. Use a newer version of the program."),
+                              describeLocation(location_), db_->version(), kSchemaVersion);
 }
 
 std::optional<WriteResult> ArchiveStore::write(const ArchivedDownload& download, QString* error) {
@@ -1168,7 +1182,7 @@ auto ArchiveStore::guarded(const QString& what, QString* error, Work work) -> de
 }
 
 std::optional<Listing> ArchiveStore::list(QString* error) {
-    return guarded(QStringLiteral("could not be read"), error, [this]() -> std::optional<Listing> {
+    return guarded(phrase(kCannotRead), error, [this]() -> std::optional<Listing> {
         Listing l;
         l.series = db_->series();
         db_->checkCounts(l.series);
@@ -1178,7 +1192,7 @@ std::optional<Listing> ArchiveStore::list(QString* error) {
 }
 
 std::optional<std::vector<SeriesInfo>> ArchiveStore::listSeries(QString* error) {
-    return guarded(QStringLiteral("could not be read"), error,
+    return guarded(phrase(kCannotRead), error,
                    [this]() -> std::optional<std::vector<SeriesInfo>> { return db_->series(); });
 }
 
@@ -1188,18 +1202,18 @@ std::optional<DataFileOrigin> ArchiveStore::originOf(const QString& dataFile, QS
     try {
         return db_->originOf(dataFile);
     } catch (const Failed& f) {
-        if (error) *error = archiveError(location_, QStringLiteral("could not be read"), f.reason);
+        if (error) *error = archiveError(location_, phrase(kCannotRead), f.reason);
         return std::nullopt;
     }
 }
 
 std::optional<SeriesData> ArchiveStore::readSeries(std::int64_t id, QString* error) {
-    std::optional<SeriesData> d = guarded(QStringLiteral("could not be read"), error,
+    std::optional<SeriesData> d = guarded(phrase(kCannotRead), error,
                                           [&]() -> std::optional<SeriesData> { return db_->readSeries(id); });
     if (!d && failure_ == Failure::None) {
         failure_ = Failure::Other;
         if (error)
-            *error = archiveError(location_, QStringLiteral("holds no series %1").arg(id), QStringLiteral("see archive list"));
+            *error = noSuchSeries(location_, id);
     }
     return d;
 }
@@ -1211,9 +1225,9 @@ bool ArchiveStore::deleteSeries(std::int64_t id, QString* error) {
     } else {
         try {
             if (db_->deleteSeries(id)) return true;
-            why = archiveError(location_, QStringLiteral("holds no series %1").arg(id), QStringLiteral("see archive list"));
+            why = noSuchSeries(location_, id);
         } catch (const Failed& f) {
-            why = archiveError(location_, QStringLiteral("could not be written"), f.reason);
+            why = archiveError(location_, phrase(kCannotWrite), f.reason);
         }
     }
     if (error) *error = why;
@@ -1226,7 +1240,7 @@ std::optional<std::vector<StoredDownload>> ArchiveStore::readDownloads(std::int6
     try {
         return db_->storedDownloads(seriesId);
     } catch (const Failed& f) {
-        if (error) *error = archiveError(location_, QStringLiteral("could not be read"), f.reason);
+        if (error) *error = archiveError(location_, phrase(kCannotRead), f.reason);
         return std::nullopt;
     }
 }
@@ -1236,7 +1250,7 @@ std::optional<std::vector<StoredRow>> ArchiveStore::readRows(std::int64_t series
     try {
         return db_->storedRows(seriesId, events);
     } catch (const Failed& f) {
-        if (error) *error = archiveError(location_, QStringLiteral("could not be read"), f.reason);
+        if (error) *error = archiveError(location_, phrase(kCannotRead), f.reason);
         return std::nullopt;
     }
 }

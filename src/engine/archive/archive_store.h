@@ -172,5 +172,7 @@ private:
 
 // "The archive <where> ...: <reason>", the reason cleared of anything like a password.
 QString archiveError(const Location& location, const QString& what, const QString& reason);
+// "The archive ... holds no series ID: see archive list".
+QString noSuchSeries(const Location& location, std::int64_t id);
 
 }  // namespace archive

@@ -216,8 +216,7 @@ std::optional<VerifyReport> verifyArchive(ArchiveStore& store, std::optional<std
     }
     if (series && !found) {
         if (error)
-            *error = archiveError(store.location(), QStringLiteral("holds no series %1").arg(*series),
-                                  QStringLiteral("see archive list"));
+            *error = noSuchSeries(store.location(), *series);
         return std::nullopt;
     }
     return report;

@@ -2,6 +2,7 @@
 
 #include "engine/archive/archive_settings.h"
 #include "engine/archive/download_capture.h"
+#include "engine/platform/composed_message.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/off_thread.h"
 
@@ -100,14 +101,16 @@ QString importCommandText(const QString& dataFile, const Location& location) {
 }
 
 QString notArchivedText(const QString& dataFile, const QString& reason, const Location& location) {
-    return QStringLiteral("The download was saved to %1 but not archived. %2\nAdd it to the archive later with: %3")
-        .arg(dataFile, reason, importCommandText(dataFile, location));
+    return platform::composed(
+        QT_TRANSLATE_NOOP("hxl", "The download was saved to %1 but not archived. %2\nAdd it to the archive later with: %3"),
+        dataFile, reason, importCommandText(dataFile, location));
 }
 
 QString notArchivedWindowText(const QString& dataFile, const QString& reason) {
-    return QStringLiteral("The download was saved to %1 but not archived. %2\nAdd it to the archive later: Settings > "
-                          "Recording Archive..., then Import Files... and choose this file.")
-        .arg(dataFile, reason);
+    return platform::composed(QT_TRANSLATE_NOOP("hxl", "The download was saved to %1 but not archived. %2\nAdd it to the "
+                                                       "archive later: Settings > Recording Archive..., then Import "
+                                                       "Files... and choose this file."),
+                              dataFile, reason);
 }
 
 std::optional<WriteResult> writeDownload(const Location& location, const ArchivedDownload& download, QString* error) {

@@ -5,6 +5,7 @@
 #include "engine/device/connection.h"
 #include "engine/device/settings_record.h"
 #include "engine/download/sample_times.h"
+#include "engine/platform/composed_message.h"
 
 #include <cfileovs/ovs_file.h>
 #include <cfileugd/ugd_file.h>
@@ -49,7 +50,7 @@ bool readOvs(const QString& path, ArchivedDownload& d, QString* error) {
     const cfileovs::OvsFile& f = *read.file;
     const std::optional<std::int64_t> first = download::firstSampleTime(f);
     if (f.values.empty() || !first || (f.interval == 0 && f.values.size() > 1)) {
-        *error = path + QStringLiteral(": the file holds no samples with times");
+        *error = platform::composed(QT_TRANSLATE_NOOP("hxl", "%1: the file holds no samples with times"), path);
         return false;
     }
     d.channelName = QString::fromStdString(f.channelName);
@@ -128,9 +129,9 @@ std::optional<ArchivedDownload> readDataFile(const QString& path, std::int64_t p
     bool ok = false;
     if (suffix == QLatin1String("ugd")) ok = readUgd(path, d, &why);
     else if (suffix == QLatin1String("ovs")) ok = readOvs(path, d, &why);
-    else why = path + QStringLiteral(": not a .ovs or .ugd data file");
+    else why = platform::composed(QT_TRANSLATE_NOOP("hxl", "%1: not a .ovs or .ugd data file"), path);
     if (!ok) {
-        if (error) *error = why.startsWith(path) ? why : path + QStringLiteral(": ") + why;
+        if (error) *error = why.startsWith(path) ? why : platform::composed("%1: %2", path, why);
         return std::nullopt;
     }
     d.dataFile = QFileInfo(path).absoluteFilePath();

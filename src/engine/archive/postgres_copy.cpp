@@ -117,13 +117,14 @@ bool copyIn(const QSqlDatabase& db, const QString& copy, CopyRows& rows, QString
     // The driver names the type as its header spells PGconn's struct.
     const char* type = handle.isValid() ? handle.typeName() : nullptr;
     if (!type || (qstrcmp(type, "pg_conn*") != 0 && qstrcmp(type, "PGconn*") != 0)) {
-        *error = QStringLiteral("the database driver gives no PostgreSQL connection");
+        *error = QString::fromUtf8(QT_TRANSLATE_NOOP("hxl", "the database driver gives no PostgreSQL connection"));
         return false;
     }
     PGconn* conn = *static_cast<PGconn* const*>(handle.constData());
     const LibPq pq;
     if (!pq) {
-        *error = QStringLiteral("the PostgreSQL client library of the database driver is not loaded");
+        *error = QString::fromUtf8(
+            QT_TRANSLATE_NOOP("hxl", "the PostgreSQL client library of the database driver is not loaded"));
         return false;
     }
     PGresult* started = pq.exec(conn, copy.toUtf8().constData());

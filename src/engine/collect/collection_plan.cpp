@@ -3,6 +3,8 @@
 
 #include "engine/archive/series_grid.h"
 #include "engine/device/battery.h"
+#include "engine/platform/composed_message.h"
+#include "engine/platform/translations.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,25 +73,33 @@ bool memoryFull(const LoggerMemory& m) { return !m.endless && !m.eventLog() && m
 
 bool batteryLow(const LoggerMemory& m) { return device::BatteryText(m.battery) != "Exist"; }
 
+namespace {
+
+constexpr char kLostText[] = QT_TRANSLATE_NOOP("hxl", "%1 readings were overwritten in the logger before they were "
+                                                      "collected: %2 to %3 are missing (the archive keeps the gap).");
+constexpr char kOverwriteText[] = QT_TRANSLATE_NOOP("hxl", "The logger's memory will overwrite readings not yet collected "
+                                                           "in %1 hours, before the next collection: collect more often.");
+constexpr char kBatteryText[] = QT_TRANSLATE_NOOP("hxl", "The logger's battery is low (%1 left).");
+
+}  // namespace
+
+QString shownCollectionMessage(const QString& logged) {
+    return platform::shownMessage(platform::recomposed(logged, {kLostText, kOverwriteText, kBatteryText}));
+}
+
 QStringList collectionWarnings(const LoggerMemory& m, const std::optional<ArchivedEnd>& archived, std::int64_t every,
                                std::int64_t now, QString (*timeText)(std::int64_t)) {
     QStringList out;
     if (const auto lost = lostReadings(m, archived)) {
-        out << QStringLiteral("%1 readings were overwritten in the logger before they were collected: %2 to %3 "
-                              "are missing (the archive keeps the gap).")
-                   .arg(lost->count)
-                   .arg(timeText(lost->from), timeText(lost->to));
+        out << platform::composed(kLostText, lost->count, timeText(lost->from), timeText(lost->to));
     }
     if (const auto hours = hoursUntilOverwrite(m, every, now)) {
-        out << QStringLiteral("The logger's memory will overwrite readings not yet collected in %1 hours, before the "
-                              "next collection: collect more often.")
-                   .arg(*hours);
+        out << platform::composed(kOverwriteText, *hours);
     }
     if (memoryFull(m))
-        out << QStringLiteral("The logger's memory is full: the one-time recording has stopped.");
+        out << QString::fromUtf8(QT_TRANSLATE_NOOP("hxl", "The logger's memory is full: the one-time recording has stopped."));
     if (batteryLow(m))
-        out << QStringLiteral("The logger's battery is low (%1 left).")
-                   .arg(QString::fromStdString(device::BatteryText(m.battery)).trimmed());
+        out << platform::composed(kBatteryText, QString::fromStdString(device::BatteryText(m.battery)).trimmed());
     return out;
 }
 

@@ -89,4 +89,7 @@ bool batteryLow(const LoggerMemory& memory);
 QStringList collectionWarnings(const LoggerMemory& memory, const std::optional<ArchivedEnd>& archived,
                                std::int64_t every, std::int64_t now, QString (*timeText)(std::int64_t));
 
+// A collection's message as collect.log keeps it (English), shown in the user's language.
+QString shownCollectionMessage(const QString& logged);
+
 }  // namespace collect

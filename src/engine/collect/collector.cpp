@@ -8,6 +8,7 @@
 #include "engine/download/downloaded_data.h"
 #include "engine/download/file_chooser.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/composed_message.h"
 #include "engine/platform/messages.h"
 
 #include <QDateTime>
@@ -170,7 +171,7 @@ LoggerReport collectLogger(device::Connection& connection, const QString& port, 
     auto chosen = std::make_shared<Chosen>();
     QTemporaryDir scratch;
     if (!request.saveFiles && !scratch.isValid()) {
-        fail(r, Failure::Other, {}, QStringLiteral("No temporary folder for the data: %1").arg(scratch.errorString()));
+        fail(r, Failure::Other, {}, platform::composed(QT_TRANSLATE_NOOP("hxl", "No temporary folder for the data: %1"), scratch.errorString()));
         return r;
     }
     CollectHost host(request.saveFiles ? request.dataFolder : scratch.path());
@@ -206,12 +207,12 @@ LoggerReport collectLogger(device::Connection& connection, const QString& port, 
     const download::JobOutcome& outcome = host.outcome();
     if (outcome.kind != download::JobOutcome::Kind::Saved) {
         fail(r, failureOf(outcome.kind), errorsTold(),
-             outcome.text.isEmpty() ? QStringLiteral("The download did not complete.") : outcome.text);
+             outcome.text.isEmpty() ? QString::fromUtf8(QT_TRANSLATE_NOOP("hxl", "The download did not complete.")) : outcome.text);
         return r;
     }
     if (request.saveFiles) r.dataFile = outcome.file.names.path;
     if (!r.memory) {  // a saved download has read the header; anything else is a fault of ours
-        fail(r, Failure::Other, {}, QStringLiteral("The download gave no settings header."));
+        fail(r, Failure::Other, {}, QString::fromUtf8(QT_TRANSLATE_NOOP("hxl", "The download gave no settings header.")));
         return r;
     }
     r.archiveSeconds = archiver.seconds();

@@ -78,12 +78,12 @@ bool writeTimerOverride(QTime timeOfDay, QString* error) {
     const QString path = timerOverridePath();
     const QString folder = QFileInfo(path).path();
     if (!QDir().mkpath(folder)) {
-        if (error) *error = QStringLiteral("The folder %1 cannot be made.").arg(folder);
+        if (error) *error = QCoreApplication::translate("collect", "The folder %1 cannot be made.").arg(folder);
         return false;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(timerOverrideText(timeOfDay)) < 0 || !file.commit()) {
-        if (error) *error = QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
+        if (error) *error = QCoreApplication::translate("collect", "%1 cannot be written: %2").arg(path, file.errorString());
         return false;
     }
     return true;

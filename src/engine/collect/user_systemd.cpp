@@ -1,6 +1,7 @@
 #include "engine/collect/user_systemd.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cerrno>
@@ -148,12 +149,11 @@ SystemctlRun runUserSystemctl(const QStringList& arguments, int timeoutMs) {
 UserManagerState queryUserManager() {
     const SystemctlRun run = runUserSystemctl({QStringLiteral("is-system-running")});
     if (!run.started)
-        return {UserManager::NoSystemctl, run.startError.isEmpty() ? QStringLiteral("systemctl is not installed")
-                                                                   : QStringLiteral("systemctl cannot be started: ") +
-                                                                         run.startError};
+        return {UserManager::NoSystemctl, describeFailure(run)};
     if (run.timedOut)
         return {UserManager::Offline,
-                QStringLiteral("systemctl --user did not answer within %1 s").arg(kSystemctlTimeoutMs / 1000)};
+                QCoreApplication::translate("collect", "systemctl --user did not answer within %1 s")
+                    .arg(kSystemctlTimeoutMs / 1000)};
     // Its answer is the state; "degraded" and the like still have a manager to talk to.
     const QString state = run.output.section(QLatin1Char('\n'), 0, 0).trimmed();
     if (state.isEmpty() || state == QLatin1String("offline") || state == QLatin1String("unknown")) {
@@ -167,12 +167,13 @@ UserManagerState queryUserManager() {
 
 QString describeFailure(const SystemctlRun& run) {
     if (!run.started)
-        return run.startError.isEmpty() ? QStringLiteral("systemctl is not installed")
-                                        : QStringLiteral("systemctl cannot be started: ") + run.startError;
-    if (run.timedOut) return QStringLiteral("systemctl did not answer within %1 s").arg(kSystemctlTimeoutMs / 1000);
+        return run.startError.isEmpty()
+                   ? QCoreApplication::translate("collect", "systemctl is not installed")
+                   : QCoreApplication::translate("collect", "systemctl cannot be started: %1").arg(run.startError);
+    if (run.timedOut) return QCoreApplication::translate("collect", "systemctl did not answer within %1 s").arg(kSystemctlTimeoutMs / 1000);
     if (!run.errors.isEmpty()) return run.errors;
     if (!run.output.isEmpty()) return run.output;
-    return QStringLiteral("systemctl ended with status %1").arg(run.exitCode);
+    return QCoreApplication::translate("collect", "systemctl ended with status %1").arg(run.exitCode);
 }
 
 }  // namespace collect

@@ -1,5 +1,7 @@
 #include "engine/platform/translations.h"
 
+#include "engine/platform/composed_message.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -35,12 +37,21 @@ QString installTranslations() {
     return {};
 }
 
+namespace {
+
+QString shownWhole(const QString& text) {
+    if (const QString composed = shownComposition(text); !composed.isNull()) return composed;
+    return ui(text.toUtf8().constData());
+}
+
+}  // namespace
+
 QString shownMessage(const QString& text) {
-    const QString whole = ui(text.toUtf8().constData());
+    const QString whole = shownWhole(text);
     if (whole != text || !text.contains(QLatin1Char('\n'))) return whole;
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines)
-        if (!line.isEmpty()) line = ui(line.toUtf8().constData());
+        if (!line.isEmpty()) line = shownWhole(line);
     return lines.join(QLatin1Char('\n'));
 }
 

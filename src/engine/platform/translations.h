@@ -27,7 +27,8 @@ inline constexpr char kTextContext[] = "hxl";
 inline QString ui(const char* text) { return QCoreApplication::translate(kTextContext, text); }
 
 // A message as it is shown: the whole text translated, or else each of its lines (a fixed
-// text with a composed line under it); a text that has no translation stays as it is.
+// text with a composed line under it); a text that has no translation stays as it is. A
+// message made by platform::composed() is shown from its fixed text's translation.
 QString shownMessage(const QString& text);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include "engine/archive/archive_store.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/off_thread.h"
+#include "engine/platform/translations.h"
 #include "desktop/help.h"
 #include "gui/res/resource.h"
 
@@ -77,9 +78,9 @@ void ArchiveSettingsDialog::testConnection() {
         }
         archive::ArchiveStore store(location);
         QString error;
-        if (!store.open(&error, archive::ArchiveStore::Access::Read)) return error;
+        if (!store.open(&error, archive::ArchiveStore::Access::Read)) return platform::shownMessage(error);
         const auto series = store.listSeries(&error);
-        if (!series) return error;
+        if (!series) return platform::shownMessage(error);
         // Whether the downloads can go in: a file and its folder open to this user, or a
         // server that takes this role's writes (its schema is there: nothing is made).
         if (location.kind == archive::Location::Kind::SQLite) {
@@ -90,8 +91,8 @@ void ArchiveSettingsDialog::testConnection() {
                     .arg(archive::describeLocation(location));
         } else {
             archive::ArchiveStore writer(location);
-            if (!writer.open(&error)) return error;
-            if (!writer.writable()) return writer.writeRefusal();
+            if (!writer.open(&error)) return platform::shownMessage(error);
+            if (!writer.writable()) return platform::shownMessage(writer.writeRefusal());
         }
         return tr("The archive %1 is ready: %2 series.")
             .arg(archive::describeLocation(location))

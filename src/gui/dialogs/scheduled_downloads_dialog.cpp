@@ -2,6 +2,7 @@
 
 #include "desktop/help.h"
 #include "engine/collect/collection_log.h"
+#include "engine/collect/collection_plan.h"
 #include "engine/platform/off_thread.h"
 #include "gui/res/resource.h"
 
@@ -146,7 +147,7 @@ void ScheduledDownloadsDialog::refresh() {
         item->setText(3, e.logger);
         // Each warning or failure on a line of its own under its collection, across the list.
         for (const QString& message : e.messages) {
-            auto* line = new QTreeWidgetItem(item, {QStringLiteral("    ") + message});
+            auto* line = new QTreeWidgetItem(item, {QStringLiteral("    ") + collect::shownCollectionMessage(message)});
             line->setFirstColumnSpanned(true);
         }
         item->setExpanded(true);

@@ -6,6 +6,7 @@
 #include "engine/archive/download_capture.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/off_thread.h"
+#include "engine/platform/translations.h"
 #include "desktop/help.h"
 #include "viewers/core/csv_tables.h"
 #include "viewers/core/local_time.h"
@@ -206,7 +207,7 @@ void ArchiveSeriesDialog::reload() {
     if (endIfCancelled()) return;
     series_.clear();
     if (!ok) {
-        status_->setText(error);
+        status_->setText(platform::shownMessage(error));
     } else {
         for (const archive::SeriesInfo& s : all)
             if (shows(sort_, s)) series_.push_back(s);
