@@ -6,6 +6,7 @@
 #include "gui/app/main_frame.h"
 #include "desktop/font_preload.h"
 #include "desktop/image_plugin_preload.h"
+#include "desktop/painter_threads.h"
 #include "desktop/message_box.h"
 #include "quit_on_first_paint.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     const desktop::ImagePluginPreload images;
     platform::installMessageBoxes();
+    desktop::startPainterThreads();
     fonts.wait();
     QuitOnFirstPaint quit;
     qapp.installEventFilter(&quit);

@@ -4,6 +4,7 @@
 // chart_redraw --write <path> beforehand, so that making it is not timed.
 #include "desktop/font_preload.h"
 #include "desktop/image_plugin_preload.h"
+#include "desktop/painter_threads.h"
 #include "engine/platform/registry_file.h"
 #include "engine/platform/runtime_dir.h"
 #include "viewers/chartdesk/chart_window.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     const auto storeLoad = platform::preloadUserRegistry();
     QApplication qapp(argc, argv);
     const desktop::ImagePluginPreload images;
+    desktop::startPainterThreads();
     fonts.wait();
     chartdesk::ChartWindow window;
     QuitOnPlotPaint quit;

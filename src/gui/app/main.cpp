@@ -3,6 +3,7 @@
 #include "gui/app/application.h"
 #include "desktop/font_preload.h"
 #include "desktop/image_plugin_preload.h"
+#include "desktop/painter_threads.h"
 #include "desktop/message_box.h"
 #include "desktop/program_options.h"
 #include "engine/platform/translations.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30"));
     platform::installMessageBoxes();
+    desktop::startPainterThreads();
     fonts.wait();
     Application app;
     if (!app.InitInstance()) return 1;

@@ -3,6 +3,7 @@
 #include "engine/platform/runtime_dir.h"
 #include "desktop/font_preload.h"
 #include "desktop/image_plugin_preload.h"
+#include "desktop/painter_threads.h"
 #include "desktop/program_options.h"
 #include "desktop/message_box.h"
 #include "viewers/chartdesk/chart_export.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     // The installed desktop entry, so that a Wayland desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30.ChartDesk"));
     platform::installMessageBoxes();
+    desktop::startPainterThreads();
     fonts.wait();
     chartdesk::ChartWindow window;
     // One argument per file, as the program that starts the viewer passes them. A running

@@ -2,6 +2,7 @@
 #include "engine/platform/runtime_dir.h"
 #include "desktop/font_preload.h"
 #include "desktop/image_plugin_preload.h"
+#include "desktop/painter_threads.h"
 #include "desktop/program_options.h"
 #include "desktop/message_box.h"
 #include "viewers/common/viewer_command_line.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.olvane.hxl30.EventLens"));
     QApplication::setApplicationName(QLatin1String(eventlens::kViewerName));
     platform::installMessageBoxes();
+    desktop::startPainterThreads();
     fonts.wait();
 
     eventlens::EventWindow window;
