@@ -2508,6 +2508,10 @@ Bitte erneut eingeben.</translation>
         <source>%1 problems found.</source>
         <translation>%1 Probleme gefunden.</translation>
     </message>
+    <message>
+        <source>Exit status 0 when no problem was found, 1 when the report lists one or more.</source>
+        <translation>Rückgabewert 0, wenn kein Problem gefunden wurde, 1, wenn der Bericht eines oder mehrere aufführt.</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

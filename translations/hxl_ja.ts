@@ -2508,6 +2508,10 @@ Please input again.</source>
         <source>%1 problems found.</source>
         <translation>問題が %1 件見つかりました。</translation>
     </message>
+    <message>
+        <source>Exit status 0 when no problem was found, 1 when the report lists one or more.</source>
+        <translation>終了ステータスは、問題が見つからなければ 0、レポートに問題が 1 件以上あれば 1 です。</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>
