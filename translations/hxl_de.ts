@@ -2512,6 +2512,108 @@ Bitte erneut eingeben.</translation>
         <source>Exit status 0 when no problem was found, 1 when the report lists one or more.</source>
         <translation>Rückgabewert 0, wenn kein Problem gefunden wurde, 1, wenn der Bericht eines oder mehrere aufführt.</translation>
     </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Diese Hilfe zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Die Version zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>Unerwartetes Argument »%1«.</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 --help&apos; for the options.</source>
+        <translation>Die Optionen zeigt »%1 --help«.</translation>
+    </message>
+    <message>
+        <source>Set up an HXL-30M or HXL-30 data logger, start and stop its recordings and download them.
+Without options the program&apos;s window opens; hxl30-cli does the same from a terminal.</source>
+        <translation>Einen Datenlogger HXL-30M oder HXL-30 einrichten, seine Aufzeichnungen starten, beenden und herunterladen.
+Ohne Optionen öffnet sich das Programmfenster; hxl30-cli tut dasselbe im Terminal.</translation>
+    </message>
+    <message>
+        <source>Write the graph of the files&apos; whole range to OUT.png and exit, without a window or a display.</source>
+        <translation>Die Grafik über den ganzen Bereich der Dateien in OUT.png schreiben und beenden, ohne Fenster und ohne Bildschirm.</translation>
+    </message>
+    <message>
+        <source>The same as a PDF.</source>
+        <translation>Dasselbe als PDF.</translation>
+    </message>
+    <message>
+        <source>The exported graph&apos;s size in pixels (default 1200x700).</source>
+        <translation>Die Größe der exportierten Grafik in Pixeln (Standard 1200x700).</translation>
+    </message>
+    <message>
+        <source>With --export-png or --export-pdf: draw the recording archive&apos;s series ID (see hxl30-cli archive list) instead of files.</source>
+        <translation>Mit --export-png oder --export-pdf: die Messreihe mit der Nummer ID aus dem Aufzeichnungsarchiv (siehe hxl30-cli archive list) statt Dateien zeichnen.</translation>
+    </message>
+    <message>
+        <source>The graph viewer for voltage/pulse files (.ovs).</source>
+        <translation>Der Grafik-Viewer für Spannungs-/Impulsdateien (.ovs).</translation>
+    </message>
+    <message>
+        <source>Voltage/pulse files (.ovs) to open.</source>
+        <translation>Zu öffnende Spannungs-/Impulsdateien (.ovs).</translation>
+    </message>
+    <message>
+        <source>give --export-png or --export-pdf, not both</source>
+        <translation>geben Sie --export-png oder --export-pdf an, nicht beides</translation>
+    </message>
+    <message>
+        <source>--size goes with --export-png or --export-pdf</source>
+        <translation>--size gehört zu --export-png oder --export-pdf</translation>
+    </message>
+    <message>
+        <source>--series goes with --export-png or --export-pdf</source>
+        <translation>--series gehört zu --export-png oder --export-pdf</translation>
+    </message>
+    <message>
+        <source>--series wants a series number, not &quot;%1&quot;</source>
+        <translation>--series erwartet die Nummer einer Messreihe, nicht »%1«</translation>
+    </message>
+    <message>
+        <source>give --series or files, not both</source>
+        <translation>geben Sie --series oder Dateien an, nicht beides</translation>
+    </message>
+    <message>
+        <source>--size wants WxH, e.g. 1200x700, not &quot;%1&quot;</source>
+        <translation>--size erwartet BxH, z. B. 1200x700, nicht »%1«</translation>
+    </message>
+    <message>
+        <source>no voltage/pulse file to export</source>
+        <translation>keine Spannungs-/Impulsdatei zum Exportieren</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>Mehr erfahren Sie mit »%1 --help«.</translation>
+    </message>
+    <message>
+        <source>Write every event of the files, by time, to OUT.csv and exit, without a window or a display.</source>
+        <translation>Jedes Ereignis der Dateien, nach Zeit geordnet, in OUT.csv schreiben und beenden, ohne Fenster und ohne Bildschirm.</translation>
+    </message>
+    <message>
+        <source>In the CSV, the system&apos;s decimal separator, and &quot;;&quot; between fields when that is &quot;,&quot;.</source>
+        <translation>In der CSV-Datei das Dezimaltrennzeichen des Systems und &quot;;&quot; zwischen den Feldern, wenn es &quot;,&quot; ist.</translation>
+    </message>
+    <message>
+        <source>The event viewer for event files (.ugd).</source>
+        <translation>Der Ereignis-Viewer für Ereignisdateien (.ugd).</translation>
+    </message>
+    <message>
+        <source>Event files (.ugd) to open.</source>
+        <translation>Zu öffnende Ereignisdateien (.ugd).</translation>
+    </message>
+    <message>
+        <source>--locale-separators goes with --export-csv</source>
+        <translation>--locale-separators gehört zu --export-csv</translation>
+    </message>
+    <message>
+        <source>no event file to export</source>
+        <translation>keine Ereignisdatei zum Exportieren</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

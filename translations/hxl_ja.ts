@@ -2512,6 +2512,108 @@ Please input again.</source>
         <source>Exit status 0 when no problem was found, 1 when the report lists one or more.</source>
         <translation>終了ステータスは、問題が見つからなければ 0、レポートに問題が 1 件以上あれば 1 です。</translation>
     </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>このヘルプを表示して終了します。</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>バージョンを表示して終了します。</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>予期しない引数「%1」です。</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 --help&apos; for the options.</source>
+        <translation>オプションは「%1 --help」で確認できます。</translation>
+    </message>
+    <message>
+        <source>Set up an HXL-30M or HXL-30 data logger, start and stop its recordings and download them.
+Without options the program&apos;s window opens; hxl30-cli does the same from a terminal.</source>
+        <translation>データロガー HXL-30M または HXL-30 を設定し、記録の開始と停止、ダウンロードを行います。
+オプションなしではプログラムのウィンドウが開きます。hxl30-cli は同じことを端末から行います。</translation>
+    </message>
+    <message>
+        <source>Write the graph of the files&apos; whole range to OUT.png and exit, without a window or a display.</source>
+        <translation>ファイルの全範囲のグラフを OUT.png に書き出して終了します。ウィンドウもディスプレイも使いません。</translation>
+    </message>
+    <message>
+        <source>The same as a PDF.</source>
+        <translation>同じものを PDF で書き出します。</translation>
+    </message>
+    <message>
+        <source>The exported graph&apos;s size in pixels (default 1200x700).</source>
+        <translation>書き出すグラフのサイズ (ピクセル、既定は 1200x700)。</translation>
+    </message>
+    <message>
+        <source>With --export-png or --export-pdf: draw the recording archive&apos;s series ID (see hxl30-cli archive list) instead of files.</source>
+        <translation>--export-png または --export-pdf と共に: ファイルの代わりに記録アーカイブの系列 ID (hxl30-cli archive list を参照) を描きます。</translation>
+    </message>
+    <message>
+        <source>The graph viewer for voltage/pulse files (.ovs).</source>
+        <translation>電圧/パルスファイル (.ovs) のグラフビューアーです。</translation>
+    </message>
+    <message>
+        <source>Voltage/pulse files (.ovs) to open.</source>
+        <translation>開く電圧/パルスファイル (.ovs)。</translation>
+    </message>
+    <message>
+        <source>give --export-png or --export-pdf, not both</source>
+        <translation>--export-png と --export-pdf のどちらか一方を指定してください</translation>
+    </message>
+    <message>
+        <source>--size goes with --export-png or --export-pdf</source>
+        <translation>--size は --export-png または --export-pdf と共に使います</translation>
+    </message>
+    <message>
+        <source>--series goes with --export-png or --export-pdf</source>
+        <translation>--series は --export-png または --export-pdf と共に使います</translation>
+    </message>
+    <message>
+        <source>--series wants a series number, not &quot;%1&quot;</source>
+        <translation>--series には系列の番号を指定してください (「%1」ではなく)</translation>
+    </message>
+    <message>
+        <source>give --series or files, not both</source>
+        <translation>--series とファイルのどちらか一方を指定してください</translation>
+    </message>
+    <message>
+        <source>--size wants WxH, e.g. 1200x700, not &quot;%1&quot;</source>
+        <translation>--size には WxH (例: 1200x700) を指定してください (「%1」ではなく)</translation>
+    </message>
+    <message>
+        <source>no voltage/pulse file to export</source>
+        <translation>書き出す電圧/パルスファイルがありません</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>詳しくは「%1 --help」を実行してください。</translation>
+    </message>
+    <message>
+        <source>Write every event of the files, by time, to OUT.csv and exit, without a window or a display.</source>
+        <translation>ファイルのすべてのイベントを時刻順に OUT.csv に書き出して終了します。ウィンドウもディスプレイも使いません。</translation>
+    </message>
+    <message>
+        <source>In the CSV, the system&apos;s decimal separator, and &quot;;&quot; between fields when that is &quot;,&quot;.</source>
+        <translation>CSV でシステムの小数点記号を使い、それが「,」なら項目の区切りに「;」を使います。</translation>
+    </message>
+    <message>
+        <source>The event viewer for event files (.ugd).</source>
+        <translation>イベントファイル (.ugd) のイベントビューアーです。</translation>
+    </message>
+    <message>
+        <source>Event files (.ugd) to open.</source>
+        <translation>開くイベントファイル (.ugd)。</translation>
+    </message>
+    <message>
+        <source>--locale-separators goes with --export-csv</source>
+        <translation>--locale-separators は --export-csv と共に使います</translation>
+    </message>
+    <message>
+        <source>no event file to export</source>
+        <translation>書き出すイベントファイルがありません</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>
