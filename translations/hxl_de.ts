@@ -184,7 +184,7 @@
     </message>
     <message>
         <source>&amp;Download</source>
-        <translation>&amp;Herunterladen</translation>
+        <translation>He&amp;runterladen</translation>
     </message>
     <message>
         <source>Ca&amp;ncel Downloading</source>
@@ -192,7 +192,7 @@
     </message>
     <message>
         <source>D&amp;etailed Settings</source>
-        <translation>D&amp;etails</translation>
+        <translation>&amp;Details</translation>
     </message>
     <message>
         <source>Hel&amp;p</source>
@@ -516,7 +516,7 @@ after pressing &quot;Get Settings&quot;.</source>
     </message>
     <message>
         <source>He&amp;lp</source>
-        <translation>&amp;Hilfe</translation>
+        <translation>Hil&amp;fe</translation>
     </message>
     <message>
         <source>Recording Start Date/Time</source>
@@ -540,7 +540,7 @@ after pressing &quot;Get Settings&quot;.</source>
     </message>
     <message>
         <source>&amp;One Time</source>
-        <translation>&amp;Einmalig</translation>
+        <translation>Ein&amp;malig</translation>
     </message>
     <message>
         <source>&amp;Endless</source>
@@ -556,7 +556,7 @@ after pressing &quot;Get Settings&quot;.</source>
     </message>
     <message>
         <source>Cha&amp;nge</source>
-        <translation>Än&amp;dern</translation>
+        <translation>&amp;Ändern</translation>
     </message>
     <message>
         <source>Voltage</source>
@@ -1484,7 +1484,7 @@ werden alle bisher aufgezeichneten Daten gelöscht.</translation>
     </message>
     <message>
         <source>Commnunication &amp;Port Settings</source>
-        <translation>Schnitt&amp;stelleneinstellungen</translation>
+        <translation>Schnittstellen&amp;einstellungen</translation>
     </message>
     <message>
         <source>&amp;Adjustment Settings (Voltage)...</source>
@@ -1504,7 +1504,7 @@ werden alle bisher aufgezeichneten Daten gelöscht.</translation>
     </message>
     <message>
         <source>Recording Arc&amp;hive...</source>
-        <translation>Aufzeichnungs&amp;archiv...</translation>
+        <translation>Aufzeichnungsarc&amp;hiv...</translation>
     </message>
     <message>
         <source>Search by &amp;Topic...</source>
@@ -1512,7 +1512,7 @@ werden alle bisher aufgezeichneten Daten gelöscht.</translation>
     </message>
     <message>
         <source>Connection &amp;Troubleshooting...</source>
-        <translation>&amp;Verbindungsprobleme beheben...</translation>
+        <translation>Verbindungsprobleme &amp;beheben...</translation>
     </message>
     <message>
         <source>HXL-30M &amp;Version Info...</source>
@@ -1670,7 +1670,7 @@ Schließen Sie den Logger an oder wählen Sie einen Port ab COM9 und drücken Si
     </message>
     <message>
         <source>instantaneo&amp;us value</source>
-        <translation>&amp;Momentanwert</translation>
+        <translation>Momentan&amp;wert</translation>
     </message>
     <message>
         <source>a&amp;verage value</source>
@@ -1678,7 +1678,7 @@ Schließen Sie den Logger an oder wählen Sie einen Port ab COM9 und drücken Si
     </message>
     <message>
         <source>&amp;moisture</source>
-        <translation>&amp;Feuchte</translation>
+        <translation>Fe&amp;uchte</translation>
     </message>
     <message>
         <source>R&amp;ising</source>
