@@ -2614,6 +2614,10 @@ Ohne Optionen öffnet sich das Programmfenster; hxl30-cli tut dasselbe im Termin
         <source>no event file to export</source>
         <translation>keine Ereignisdatei zum Exportieren</translation>
     </message>
+    <message>
+        <source>Exist</source>
+        <translation>Vorhanden</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

@@ -2614,6 +2614,10 @@ Without options the program&apos;s window opens; hxl30-cli does the same from a 
         <source>no event file to export</source>
         <translation>書き出すイベントファイルがありません</translation>
     </message>
+    <message>
+        <source>Exist</source>
+        <translation>あり</translation>
+    </message>
 </context>
 <context>
     <name>viewer::ArchiveSeriesDialog</name>

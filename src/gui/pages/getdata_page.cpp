@@ -342,7 +342,7 @@ void DownloadPage::showHeader(const download::HeaderTexts& t) {
         startTime_->setText(QString::fromStdString(t.startDateTime));
         interval_->setText(platform::ui(t.interval.c_str()));
         measuringMode_->setText(platform::ui(t.measuringMode.c_str()));
-        battery_->setText(QString::fromStdString(t.battery));
+        battery_->setText(platform::ui(t.battery.c_str()));
         pulseLabel_->setText(platform::ui(t.pulseLabel.c_str()));
         pulseTotal_->setText(QString::fromStdString(t.pulseTotal));
     });

@@ -434,7 +434,7 @@ void RecordingPage::ShowDeviceSettings(const recording::LoggerSettings& s) {
     state_.measuringMode = d.measuringMode;
     recording::ApplyToOptions(d, recording::recordingOptions());
     EnableIntervalList(d.intervalListEnabled);
-    state_.battery = qs(d.batteryText);
+    state_.battery = platform::ui(d.batteryText.c_str());
     preheatList_->setCurrentIndex(d.preheatIndex);
     if (d.preheatListEnabled) preheatList_->setEnabled(*d.preheatListEnabled);
     showState();
