@@ -568,7 +568,7 @@ after pressing &quot;Get Settings&quot;.</source>
     </message>
     <message>
         <source>Preheat Time</source>
-        <translation>ウォームアップ時間</translation>
+        <translation>予熱時間</translation>
     </message>
     <message>
         <source>Battery Life</source>
@@ -1827,7 +1827,7 @@ Please restart the recording session.</source>
     <message>
         <source>The device you are using does not contain the preheat function.
 This function can be used only with the HXL-30M.</source>
-        <translation>お使いの機器にはウォームアップ機能がありません。
+        <translation>お使いの機器には予熱機能がありません。
 この機能は HXL-30M でのみ使用できます。</translation>
     </message>
     <message>
@@ -2202,7 +2202,7 @@ Please input again.</source>
     </message>
     <message>
         <source>--preheat: the preheat time can be chosen only with --kind voltage-instant</source>
-        <translation>--preheat: ウォームアップ時間は --kind voltage-instant のときだけ選べます</translation>
+        <translation>--preheat: 予熱時間は --kind voltage-instant のときだけ選べます</translation>
     </message>
     <message>
         <source>--upper/--lower: the %1 measuring mode has no limits</source>
