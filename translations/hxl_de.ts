@@ -184,7 +184,7 @@
     </message>
     <message>
         <source>&amp;Download</source>
-        <translation>&amp;Herunterladen</translation>
+        <translation>He&amp;runterladen</translation>
     </message>
     <message>
         <source>Ca&amp;ncel Downloading</source>
@@ -192,7 +192,7 @@
     </message>
     <message>
         <source>D&amp;etailed Settings</source>
-        <translation>D&amp;etails</translation>
+        <translation>&amp;Details</translation>
     </message>
     <message>
         <source>Hel&amp;p</source>
@@ -516,7 +516,7 @@ after pressing &quot;Get Settings&quot;.</source>
     </message>
     <message>
         <source>He&amp;lp</source>
-        <translation>&amp;Hilfe</translation>
+        <translation>Hil&amp;fe</translation>
     </message>
     <message>
         <source>Recording Start Date/Time</source>
@@ -540,7 +540,7 @@ after pressing &quot;Get Settings&quot;.</source>
     </message>
     <message>
         <source>&amp;One Time</source>
-        <translation>&amp;Einmalig</translation>
+        <translation>Ein&amp;malig</translation>
     </message>
     <message>
         <source>&amp;Endless</source>
@@ -556,7 +556,7 @@ after pressing &quot;Get Settings&quot;.</source>
     </message>
     <message>
         <source>Cha&amp;nge</source>
-        <translation>Än&amp;dern</translation>
+        <translation>&amp;Ändern</translation>
     </message>
     <message>
         <source>Voltage</source>
@@ -1512,7 +1512,7 @@ werden alle bisher aufgezeichneten Daten gelöscht.</translation>
     </message>
     <message>
         <source>Commnunication &amp;Port Settings</source>
-        <translation>Schnitt&amp;stelleneinstellungen</translation>
+        <translation>Schnittstellen&amp;einstellungen</translation>
     </message>
     <message>
         <source>&amp;Adjustment Settings (Voltage)...</source>
@@ -1532,7 +1532,7 @@ werden alle bisher aufgezeichneten Daten gelöscht.</translation>
     </message>
     <message>
         <source>Recording Arc&amp;hive...</source>
-        <translation>Aufzeichnungs&amp;archiv...</translation>
+        <translation>Aufzeichnungsarc&amp;hiv...</translation>
     </message>
     <message>
         <source>Search by &amp;Topic...</source>
@@ -1540,7 +1540,7 @@ werden alle bisher aufgezeichneten Daten gelöscht.</translation>
     </message>
     <message>
         <source>Connection &amp;Troubleshooting...</source>
-        <translation>&amp;Verbindungsprobleme beheben...</translation>
+        <translation>Verbindungsprobleme &amp;beheben...</translation>
     </message>
     <message>
         <source>HXL-30M &amp;Version Info...</source>
@@ -1698,7 +1698,7 @@ Schließen Sie den Logger an oder wählen Sie einen Port ab COM9 und drücken Si
     </message>
     <message>
         <source>instantaneo&amp;us value</source>
-        <translation>&amp;Momentanwert</translation>
+        <translation>Momentan&amp;wert</translation>
     </message>
     <message>
         <source>a&amp;verage value</source>
@@ -1706,7 +1706,7 @@ Schließen Sie den Logger an oder wählen Sie einen Port ab COM9 und drücken Si
     </message>
     <message>
         <source>&amp;moisture</source>
-        <translation>&amp;Feuchte</translation>
+        <translation>Fe&amp;uchte</translation>
     </message>
     <message>
         <source>R&amp;ising</source>
@@ -3055,6 +3055,408 @@ Fügen Sie ihn später dem Archiv hinzu: Einstellungen &gt; Aufzeichnungsarchiv.
     <message>
         <source>The download gave no settings header.</source>
         <translation>Der Download hat keinen Einstellungskopf geliefert.</translation>
+    </message>
+    <message>
+        <source>Exit status 0 when no problem was found, 1 when the report lists one or more.</source>
+        <translation>Rückgabewert 0, wenn kein Problem gefunden wurde, 1, wenn der Bericht eines oder mehrere aufführt.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Diese Hilfe zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Die Version zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>Unerwartetes Argument »%1«.</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 --help&apos; for the options.</source>
+        <translation>Die Optionen zeigt »%1 --help«.</translation>
+    </message>
+    <message>
+        <source>The logger answers on %1: the connection works.</source>
+        <translation>Der Logger antwortet an %1: die Verbindung funktioniert.</translation>
+    </message>
+    <message>
+        <source>The logger answers on %1 (%2): the connection works.</source>
+        <translation>Der Logger antwortet an %1 (%2): die Verbindung funktioniert.</translation>
+    </message>
+    <message>
+        <source>Make the settings again on the Communication Port Settings page.</source>
+        <translation>Nehmen Sie die Einstellungen auf der Seite Schnittstelleneinstellungen erneut vor.</translation>
+    </message>
+    <message>
+        <source>The stored connection kind (%1) is not valid, so the program uses RS-232C on COM1.</source>
+        <translation>Die gespeicherte Verbindungsart (%1) ist ungültig, daher verwendet das Programm RS-232C an COM1.</translation>
+    </message>
+    <message>
+        <source>The stored port number (%1) is not valid, so the program uses COM1.</source>
+        <translation>Die gespeicherte Portnummer (%1) ist ungültig, daher verwendet das Programm COM1.</translation>
+    </message>
+    <message>
+        <source>The configured connection is USB; the port map entry %1 points at %2.</source>
+        <translation>Die eingestellte Verbindung ist USB; der Eintrag %1 der Portzuordnung verweist auf %2.</translation>
+    </message>
+    <message>
+        <source>The configured connection is RS-232C on %1; the port map entry %2 points at %3.</source>
+        <translation>Die eingestellte Verbindung ist RS-232C an %1; der Eintrag %2 der Portzuordnung verweist auf %3.</translation>
+    </message>
+    <message>
+        <source>The configured connection is USB; the logger (USB id %1) is %2.</source>
+        <translation>Die eingestellte Verbindung ist USB; der Logger (USB-ID %1) ist %2.</translation>
+    </message>
+    <message>
+        <source>The configured connection is USB, but no device with the logger&apos;s USB id %1 is attached.</source>
+        <translation>Die eingestellte Verbindung ist USB, aber kein Gerät mit der USB-ID %1 des Loggers ist angeschlossen.</translation>
+    </message>
+    <message>
+        <source>Connect the logger with its USB cable and check that &quot;lsusb&quot; lists %1; if it is on a serial cable instead, choose RS-232C on the Communication Port Settings page.</source>
+        <translation>Schließen Sie den Logger mit seinem USB-Kabel an und prüfen Sie, ob »lsusb« %1 auflistet; hängt er stattdessen an einem seriellen Kabel, wählen Sie RS-232C auf der Seite Schnittstelleneinstellungen.</translation>
+    </message>
+    <message>
+        <source>The configured connection is RS-232C on %1, which is %2 as it has no port map entry.</source>
+        <translation>Die eingestellte Verbindung ist RS-232C an %1; das ist %2, da es keinen Eintrag in der Portzuordnung gibt.</translation>
+    </message>
+    <message>
+        <source>The logger is attached by USB as %1, but the configured connection is RS-232C.</source>
+        <translation>Der Logger ist per USB als %1 angeschlossen, aber die eingestellte Verbindung ist RS-232C.</translation>
+    </message>
+    <message>
+        <source>To use the USB connection, choose USB on the Communication Port Settings page.</source>
+        <translation>Um die USB-Verbindung zu verwenden, wählen Sie USB auf der Seite Schnittstelleneinstellungen.</translation>
+    </message>
+    <message>
+        <source>Port map entry %1 points at %2.</source>
+        <translation>Der Eintrag %1 der Portzuordnung verweist auf %2.</translation>
+    </message>
+    <message>
+        <source>Port map entry %1 points at %2, which does not exist.</source>
+        <translation>Der Eintrag %1 der Portzuordnung verweist auf %2, das es nicht gibt.</translation>
+    </message>
+    <message>
+        <source>Remove the entry if it is no longer used: rm %1/%2</source>
+        <translation>Entfernen Sie den Eintrag, wenn er nicht mehr gebraucht wird: rm %1/%2</translation>
+    </message>
+    <message>
+        <source>%1 is %2.</source>
+        <translation>%1 ist %2.</translation>
+    </message>
+    <message>
+        <source>%1 is listed but leads nowhere.</source>
+        <translation>%1 ist aufgeführt, führt aber nirgendwohin.</translation>
+    </message>
+    <message>
+        <source>%1 is a USB device %2, no driver bound (the logger).</source>
+        <translation>%1 ist ein USB-Gerät %2, ohne gebundenen Treiber (der Logger).</translation>
+    </message>
+    <message>
+        <source>%1 is a USB device %2, no driver bound.</source>
+        <translation>%1 ist ein USB-Gerät %2, ohne gebundenen Treiber.</translation>
+    </message>
+    <message>
+        <source>%1 is a USB device %2, driver %3 (the logger).</source>
+        <translation>%1 ist ein USB-Gerät %2, Treiber %3 (der Logger).</translation>
+    </message>
+    <message>
+        <source>%1 is a USB device %2, driver %3.</source>
+        <translation>%1 ist ein USB-Gerät %2, Treiber %3.</translation>
+    </message>
+    <message>
+        <source>No serial port was found: no port map entries, no /dev/serial/by-id names and no USB serial devices.</source>
+        <translation>Es wurde keine serielle Schnittstelle gefunden: keine Einträge in der Portzuordnung, keine Namen unter /dev/serial/by-id und keine seriellen USB-Geräte.</translation>
+    </message>
+    <message>
+        <source>Plug in the logger or the serial adapter.</source>
+        <translation>Schließen Sie den Logger oder den seriellen Adapter an.</translation>
+    </message>
+    <message>
+        <source>The port map entry %1 points at %2, which does not exist.</source>
+        <translation>Der Eintrag %1 der Portzuordnung verweist auf %2, das es nicht gibt.</translation>
+    </message>
+    <message>
+        <source>Plug the logger in, or remove the entry to find the logger by its USB id: rm %1/USB</source>
+        <translation>Schließen Sie den Logger an, oder entfernen Sie den Eintrag, damit der Logger an seiner USB-ID gefunden wird: rm %1/USB</translation>
+    </message>
+    <message>
+        <source>Plug the adapter in, point the entry at the right device (%1), or remove it to use the default port.</source>
+        <translation>Schließen Sie den Adapter an, lassen Sie den Eintrag auf das richtige Gerät verweisen (%1), oder entfernen Sie ihn, um den Standardport zu verwenden.</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>Plug the adapter in, or map %1 to the port the logger is on: %2</source>
+        <translation>Schließen Sie den Adapter an, oder ordnen Sie %1 dem Port zu, an dem der Logger hängt: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be examined.</source>
+        <translation>%1 lässt sich nicht untersuchen.</translation>
+    </message>
+    <message>
+        <source>%1 exists (a link to %2): owner %3, group %4, mode %5.</source>
+        <translation>%1 ist vorhanden (ein Verweis auf %2): Eigentümer %3, Gruppe %4, Modus %5.</translation>
+    </message>
+    <message>
+        <source>%1 exists: owner %2, group %3, mode %4.</source>
+        <translation>%1 ist vorhanden: Eigentümer %2, Gruppe %3, Modus %4.</translation>
+    </message>
+    <message>
+        <source>%1 has no serial port hardware behind it.</source>
+        <translation>Hinter %1 steckt keine serielle Schnittstelle.</translation>
+    </message>
+    <message>
+        <source>Choose the port your cable is on, or map %1 to your USB serial adapter: %2</source>
+        <translation>Wählen Sie den Port, an dem Ihr Kabel hängt, oder ordnen Sie %1 Ihrem seriellen USB-Adapter zu: %2</translation>
+    </message>
+    <message>
+        <source>You (%1) may open %2 (granted to you by its access list).</source>
+        <translation>Sie (%1) dürfen %2 öffnen (durch seine Zugriffsliste gewährt).</translation>
+    </message>
+    <message>
+        <source>You (%1) may open %2 (as root).</source>
+        <translation>Sie (%1) dürfen %2 öffnen (als root).</translation>
+    </message>
+    <message>
+        <source>You (%1) may open %2.</source>
+        <translation>Sie (%1) dürfen %2 öffnen.</translation>
+    </message>
+    <message>
+        <source> The udev rule %1 is installed: unplug the logger and plug it in again so that it gives you access.</source>
+        <translation> Die udev-Regel %1 ist installiert: Ziehen Sie den Logger ab und stecken Sie ihn wieder ein, damit sie Ihnen Zugriff gibt.</translation>
+    </message>
+    <message>
+        <source> Or install the program&apos;s udev rule %1 (it gives the user at the computer access) and plug the logger in again.</source>
+        <translation> Oder installieren Sie die udev-Regel %1 des Programms (sie gibt der Person am Computer Zugriff) und stecken Sie den Logger erneut ein.</translation>
+    </message>
+    <message>
+        <source>You (%1) are in group %2, but your login session does not have it yet, so %3 cannot be opened.</source>
+        <translation>Sie (%1) sind in der Gruppe %2, aber Ihre Anmeldesitzung hat sie noch nicht, daher lässt sich %3 nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>Log out and in again (or restart the computer); &quot;id&quot; then lists %1.</source>
+        <translation>Melden Sie sich ab und wieder an (oder starten Sie den Computer neu); »id« listet dann %1 auf.</translation>
+    </message>
+    <message>
+        <source>You (%1) may not open %2: it is for group %3, and you are not in it.</source>
+        <translation>Sie (%1) dürfen %2 nicht öffnen: es ist für die Gruppe %3, und Sie gehören nicht zu ihr.</translation>
+    </message>
+    <message>
+        <source>Join the group with &quot;sudo adduser %1 %2&quot;, then log out and in again.</source>
+        <translation>Treten Sie der Gruppe mit »sudo adduser %1 %2« bei und melden Sie sich dann ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>You (%1) may not open %2: its mode %3 lets no one but root read and write it (owner %4, group %5).</source>
+        <translation>Sie (%1) dürfen %2 nicht öffnen: sein Modus %3 lässt niemanden außer root lesen und schreiben (Eigentümer %4, Gruppe %5).</translation>
+    </message>
+    <message>
+        <source>It is yours: give yourself read and write access with &quot;chmod u+rw %1&quot;.</source>
+        <translation>Es gehört Ihnen: Geben Sie sich mit »chmod u+rw %1« Lese- und Schreibzugriff.</translation>
+    </message>
+    <message>
+        <source>Give it back read and write access with &quot;sudo chmod 660 %1&quot;, or unplug the device and plug it in again so that udev sets its mode anew.</source>
+        <translation>Geben Sie ihm mit »sudo chmod 660 %1« wieder Lese- und Schreibzugriff, oder ziehen Sie das Gerät ab und stecken Sie es wieder ein, damit udev seinen Modus neu setzt.</translation>
+    </message>
+    <message>
+        <source>You (%1) may not open %2: only its owner %3 may (group %4, mode %5).</source>
+        <translation>Sie (%1) dürfen %2 nicht öffnen: das darf nur sein Eigentümer %3 (Gruppe %4, Modus %5).</translation>
+    </message>
+    <message>
+        <source>Have a udev rule give the device to group dialout with mode 0660 (see the setup guide), and join that group.</source>
+        <translation>Lassen Sie eine udev-Regel das Gerät der Gruppe dialout mit Modus 0660 geben (siehe die Einrichtungsanleitung), und treten Sie dieser Gruppe bei.</translation>
+    </message>
+    <message>
+        <source>The udev rule %1 is installed: unplug the logger and plug it in again so that it gives you access.</source>
+        <translation>Die udev-Regel %1 ist installiert: Ziehen Sie den Logger ab und stecken Sie ihn wieder ein, damit sie Ihnen Zugriff gibt.</translation>
+    </message>
+    <message>
+        <source>Install the program&apos;s udev rule %1 (it gives the user at the computer access) and plug the logger in again.</source>
+        <translation>Installieren Sie die udev-Regel %1 des Programms (sie gibt der Person am Computer Zugriff) und stecken Sie den Logger erneut ein.</translation>
+    </message>
+    <message>
+        <source>This program has %1 open itself (a communication is in progress).</source>
+        <translation>Dieses Programm hat %1 selbst geöffnet (eine Kommunikation läuft).</translation>
+    </message>
+    <message>
+        <source>%1 is also open in process %2 (%3); the logger answers all the same.</source>
+        <translation>%1 ist auch im Prozess %2 (%3) geöffnet; der Logger antwortet trotzdem.</translation>
+    </message>
+    <message>
+        <source>%1 is in use by process %2 (%3).</source>
+        <translation>%1 wird vom Prozess %2 (%3) verwendet.</translation>
+    </message>
+    <message>
+        <source>Close that program, or end it with &quot;kill %1&quot;.</source>
+        <translation>Schließen Sie dieses Programm, oder beenden Sie es mit »kill %1«.</translation>
+    </message>
+    <message>
+        <source>No process checked has %1 open, but %2 processes of other users could not be checked.</source>
+        <translation>Keiner der geprüften Prozesse hat %1 geöffnet, aber %2 Prozesse anderer Benutzer ließen sich nicht prüfen.</translation>
+    </message>
+    <message>
+        <source>Run the check as root (sudo) to see them too.</source>
+        <translation>Führen Sie die Prüfung als root (sudo) aus, um auch diese zu sehen.</translation>
+    </message>
+    <message>
+        <source>No other process has %1 open.</source>
+        <translation>Kein anderer Prozess hat %1 geöffnet.</translation>
+    </message>
+    <message>
+        <source>ModemManager is running (process %1); the installed udev rule %2 tells it to leave the logger alone.</source>
+        <translation>ModemManager läuft (Prozess %1); die installierte udev-Regel %2 weist ihn an, den Logger in Ruhe zu lassen.</translation>
+    </message>
+    <message>
+        <source>ModemManager is running (process %1) and may take the logger&apos;s port for a while after it is plugged in.</source>
+        <translation>ModemManager läuft (Prozess %1) und kann den Port des Loggers nach dem Einstecken eine Weile belegen.</translation>
+    </message>
+    <message>
+        <source>Install the program&apos;s udev rule %1 (it tells ModemManager to ignore the logger) and plug the logger in again, or stop the service: &quot;sudo systemctl stop ModemManager&quot;.</source>
+        <translation>Installieren Sie die udev-Regel %1 des Programms (sie weist ModemManager an, den Logger zu übergehen) und stecken Sie den Logger erneut ein, oder beenden Sie den Dienst: »sudo systemctl stop ModemManager«.</translation>
+    </message>
+    <message>
+        <source>ModemManager is running (process %1) and may probe serial adapters for a while after they are plugged in.</source>
+        <translation>ModemManager läuft (Prozess %1) und kann serielle Adapter nach dem Einstecken eine Weile abfragen.</translation>
+    </message>
+    <message>
+        <source>If the port is busy just after plugging the adapter in, wait a minute or stop the service: &quot;sudo systemctl stop ModemManager&quot;.</source>
+        <translation>Ist der Port kurz nach dem Einstecken des Adapters belegt, warten Sie eine Minute oder beenden Sie den Dienst: »sudo systemctl stop ModemManager«.</translation>
+    </message>
+    <message>
+        <source>brltty, the braille display service, is running (process %1); it leaves the logger&apos;s USB port alone but takes some USB serial adapters.</source>
+        <translation>brltty, der Dienst für Braillezeilen, läuft (Prozess %1); er lässt den USB-Port des Loggers in Ruhe, belegt aber manche seriellen USB-Adapter.</translation>
+    </message>
+    <message>
+        <source>brltty, the braille display service, is running (process %1) and takes some USB serial adapters, whose port then disappears.</source>
+        <translation>brltty, der Dienst für Braillezeilen, läuft (Prozess %1) und belegt manche seriellen USB-Adapter, deren Port dann verschwindet.</translation>
+    </message>
+    <message>
+        <source>If you use no braille display, remove it with &quot;sudo apt remove brltty&quot; and plug the adapter in again.</source>
+        <translation>Wenn Sie keine Braillezeile verwenden, entfernen Sie ihn mit »sudo apt remove brltty« und stecken Sie den Adapter erneut ein.</translation>
+    </message>
+    <message>
+        <source>Neither ModemManager nor brltty is running.</source>
+        <translation>Weder ModemManager noch brltty läuft.</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>ok</translation>
+    </message>
+    <message>
+        <source>info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>PROBLEM</source>
+        <translation>PROBLEM</translation>
+    </message>
+    <message>
+        <source>Fix:</source>
+        <translation>Abhilfe:</translation>
+    </message>
+    <message>
+        <source>Connection report</source>
+        <translation>Verbindungsbericht</translation>
+    </message>
+    <message>
+        <source>No problem found.</source>
+        <translation>Kein Problem gefunden.</translation>
+    </message>
+    <message>
+        <source>1 problem found.</source>
+        <translation>1 Problem gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 problems found.</source>
+        <translation>%1 Probleme gefunden.</translation>
+    </message>
+    <message>
+        <source>Set up an HXL-30M or HXL-30 data logger, start and stop its recordings and download them.
+Without options the program&apos;s window opens; hxl30-cli does the same from a terminal.</source>
+        <translation>Einen Datenlogger HXL-30M oder HXL-30 einrichten, seine Aufzeichnungen starten, beenden und herunterladen.
+Ohne Optionen öffnet sich das Programmfenster; hxl30-cli tut dasselbe im Terminal.</translation>
+    </message>
+    <message>
+        <source>Write the graph of the files&apos; whole range to OUT.png and exit, without a window or a display.</source>
+        <translation>Die Grafik über den ganzen Bereich der Dateien in OUT.png schreiben und beenden, ohne Fenster und ohne Bildschirm.</translation>
+    </message>
+    <message>
+        <source>The same as a PDF.</source>
+        <translation>Dasselbe als PDF.</translation>
+    </message>
+    <message>
+        <source>The exported graph&apos;s size in pixels (default 1200x700).</source>
+        <translation>Die Größe der exportierten Grafik in Pixeln (Standard 1200x700).</translation>
+    </message>
+    <message>
+        <source>With --export-png or --export-pdf: draw the recording archive&apos;s series ID (see hxl30-cli archive list) instead of files.</source>
+        <translation>Mit --export-png oder --export-pdf: die Messreihe mit der Nummer ID aus dem Aufzeichnungsarchiv (siehe hxl30-cli archive list) statt Dateien zeichnen.</translation>
+    </message>
+    <message>
+        <source>The graph viewer for voltage/pulse files (.ovs).</source>
+        <translation>Der Grafik-Viewer für Spannungs-/Impulsdateien (.ovs).</translation>
+    </message>
+    <message>
+        <source>Voltage/pulse files (.ovs) to open.</source>
+        <translation>Zu öffnende Spannungs-/Impulsdateien (.ovs).</translation>
+    </message>
+    <message>
+        <source>give --export-png or --export-pdf, not both</source>
+        <translation>geben Sie --export-png oder --export-pdf an, nicht beides</translation>
+    </message>
+    <message>
+        <source>--size goes with --export-png or --export-pdf</source>
+        <translation>--size gehört zu --export-png oder --export-pdf</translation>
+    </message>
+    <message>
+        <source>--series goes with --export-png or --export-pdf</source>
+        <translation>--series gehört zu --export-png oder --export-pdf</translation>
+    </message>
+    <message>
+        <source>--series wants a series number, not &quot;%1&quot;</source>
+        <translation>--series erwartet die Nummer einer Messreihe, nicht »%1«</translation>
+    </message>
+    <message>
+        <source>give --series or files, not both</source>
+        <translation>geben Sie --series oder Dateien an, nicht beides</translation>
+    </message>
+    <message>
+        <source>--size wants WxH, e.g. 1200x700, not &quot;%1&quot;</source>
+        <translation>--size erwartet BxH, z. B. 1200x700, nicht »%1«</translation>
+    </message>
+    <message>
+        <source>no voltage/pulse file to export</source>
+        <translation>keine Spannungs-/Impulsdatei zum Exportieren</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>Mehr erfahren Sie mit »%1 --help«.</translation>
+    </message>
+    <message>
+        <source>Write every event of the files, by time, to OUT.csv and exit, without a window or a display.</source>
+        <translation>Jedes Ereignis der Dateien, nach Zeit geordnet, in OUT.csv schreiben und beenden, ohne Fenster und ohne Bildschirm.</translation>
+    </message>
+    <message>
+        <source>In the CSV, the system&apos;s decimal separator, and &quot;;&quot; between fields when that is &quot;,&quot;.</source>
+        <translation>In der CSV-Datei das Dezimaltrennzeichen des Systems und &quot;;&quot; zwischen den Feldern, wenn es &quot;,&quot; ist.</translation>
+    </message>
+    <message>
+        <source>The event viewer for event files (.ugd).</source>
+        <translation>Der Ereignis-Viewer für Ereignisdateien (.ugd).</translation>
+    </message>
+    <message>
+        <source>Event files (.ugd) to open.</source>
+        <translation>Zu öffnende Ereignisdateien (.ugd).</translation>
+    </message>
+    <message>
+        <source>--locale-separators goes with --export-csv</source>
+        <translation>--locale-separators gehört zu --export-csv</translation>
+    </message>
+    <message>
+        <source>no event file to export</source>
+        <translation>keine Ereignisdatei zum Exportieren</translation>
     </message>
 </context>
 <context>

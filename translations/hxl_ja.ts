@@ -568,7 +568,7 @@ after pressing &quot;Get Settings&quot;.</source>
     </message>
     <message>
         <source>Preheat Time</source>
-        <translation>ウォームアップ時間</translation>
+        <translation>予熱時間</translation>
     </message>
     <message>
         <source>Battery Life</source>
@@ -1855,7 +1855,7 @@ Please restart the recording session.</source>
     <message>
         <source>The device you are using does not contain the preheat function.
 This function can be used only with the HXL-30M.</source>
-        <translation>お使いの機器にはウォームアップ機能がありません。
+        <translation>お使いの機器には予熱機能がありません。
 この機能は HXL-30M でのみ使用できます。</translation>
     </message>
     <message>
@@ -2230,7 +2230,7 @@ Please input again.</source>
     </message>
     <message>
         <source>--preheat: the preheat time can be chosen only with --kind voltage-instant</source>
-        <translation>--preheat: ウォームアップ時間は --kind voltage-instant のときだけ選べます</translation>
+        <translation>--preheat: 予熱時間は --kind voltage-instant のときだけ選べます</translation>
     </message>
     <message>
         <source>--upper/--lower: the %1 measuring mode has no limits</source>
@@ -3055,6 +3055,408 @@ Add it to the archive later: Settings &gt; Recording Archive..., then Import Fil
     <message>
         <source>The download gave no settings header.</source>
         <translation>ダウンロードから設定ヘッダーを得られませんでした。</translation>
+    </message>
+    <message>
+        <source>Exit status 0 when no problem was found, 1 when the report lists one or more.</source>
+        <translation>終了ステータスは、問題が見つからなければ 0、レポートに問題が 1 件以上あれば 1 です。</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>このヘルプを表示して終了します。</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>バージョンを表示して終了します。</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>予期しない引数「%1」です。</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 --help&apos; for the options.</source>
+        <translation>オプションは「%1 --help」で確認できます。</translation>
+    </message>
+    <message>
+        <source>The logger answers on %1: the connection works.</source>
+        <translation>ロガーは %1 で応答しています。接続は正常です。</translation>
+    </message>
+    <message>
+        <source>The logger answers on %1 (%2): the connection works.</source>
+        <translation>ロガーは %1 (%2) で応答しています。接続は正常です。</translation>
+    </message>
+    <message>
+        <source>Make the settings again on the Communication Port Settings page.</source>
+        <translation>[通信ポートの設定] ページでもう一度設定してください。</translation>
+    </message>
+    <message>
+        <source>The stored connection kind (%1) is not valid, so the program uses RS-232C on COM1.</source>
+        <translation>保存されている接続の種類 (%1) が無効なため、プログラムは COM1 の RS-232C を使います。</translation>
+    </message>
+    <message>
+        <source>The stored port number (%1) is not valid, so the program uses COM1.</source>
+        <translation>保存されているポート番号 (%1) が無効なため、プログラムは COM1 を使います。</translation>
+    </message>
+    <message>
+        <source>The configured connection is USB; the port map entry %1 points at %2.</source>
+        <translation>設定されている接続は USB です。ポートマップのエントリ %1 は %2 を指しています。</translation>
+    </message>
+    <message>
+        <source>The configured connection is RS-232C on %1; the port map entry %2 points at %3.</source>
+        <translation>設定されている接続は %1 の RS-232C です。ポートマップのエントリ %2 は %3 を指しています。</translation>
+    </message>
+    <message>
+        <source>The configured connection is USB; the logger (USB id %1) is %2.</source>
+        <translation>設定されている接続は USB です。ロガー (USB ID %1) は %2 です。</translation>
+    </message>
+    <message>
+        <source>The configured connection is USB, but no device with the logger&apos;s USB id %1 is attached.</source>
+        <translation>設定されている接続は USB ですが、ロガーの USB ID %1 を持つデバイスが接続されていません。</translation>
+    </message>
+    <message>
+        <source>Connect the logger with its USB cable and check that &quot;lsusb&quot; lists %1; if it is on a serial cable instead, choose RS-232C on the Communication Port Settings page.</source>
+        <translation>ロガーを USB ケーブルで接続し、「lsusb」が %1 を表示するか確認してください。シリアルケーブルで接続している場合は、[通信ポートの設定] ページで RS-232C を選んでください。</translation>
+    </message>
+    <message>
+        <source>The configured connection is RS-232C on %1, which is %2 as it has no port map entry.</source>
+        <translation>設定されている接続は %1 の RS-232C です。ポートマップにエントリがないため、%2 になります。</translation>
+    </message>
+    <message>
+        <source>The logger is attached by USB as %1, but the configured connection is RS-232C.</source>
+        <translation>ロガーは USB で %1 として接続されていますが、設定されている接続は RS-232C です。</translation>
+    </message>
+    <message>
+        <source>To use the USB connection, choose USB on the Communication Port Settings page.</source>
+        <translation>USB 接続を使うには、[通信ポートの設定] ページで USB を選んでください。</translation>
+    </message>
+    <message>
+        <source>Port map entry %1 points at %2.</source>
+        <translation>ポートマップのエントリ %1 は %2 を指しています。</translation>
+    </message>
+    <message>
+        <source>Port map entry %1 points at %2, which does not exist.</source>
+        <translation>ポートマップのエントリ %1 は %2 を指していますが、それは存在しません。</translation>
+    </message>
+    <message>
+        <source>Remove the entry if it is no longer used: rm %1/%2</source>
+        <translation>使わなくなったエントリは削除してください: rm %1/%2</translation>
+    </message>
+    <message>
+        <source>%1 is %2.</source>
+        <translation>%1 は %2 です。</translation>
+    </message>
+    <message>
+        <source>%1 is listed but leads nowhere.</source>
+        <translation>%1 は一覧にありますが、どこにもつながっていません。</translation>
+    </message>
+    <message>
+        <source>%1 is a USB device %2, no driver bound (the logger).</source>
+        <translation>%1 は USB デバイス %2 で、ドライバーは割り当てられていません (ロガー)。</translation>
+    </message>
+    <message>
+        <source>%1 is a USB device %2, no driver bound.</source>
+        <translation>%1 は USB デバイス %2 で、ドライバーは割り当てられていません。</translation>
+    </message>
+    <message>
+        <source>%1 is a USB device %2, driver %3 (the logger).</source>
+        <translation>%1 は USB デバイス %2 で、ドライバーは %3 です (ロガー)。</translation>
+    </message>
+    <message>
+        <source>%1 is a USB device %2, driver %3.</source>
+        <translation>%1 は USB デバイス %2 で、ドライバーは %3 です。</translation>
+    </message>
+    <message>
+        <source>No serial port was found: no port map entries, no /dev/serial/by-id names and no USB serial devices.</source>
+        <translation>シリアルポートが見つかりません。ポートマップのエントリも、/dev/serial/by-id の名前も、USB シリアルデバイスもありません。</translation>
+    </message>
+    <message>
+        <source>Plug in the logger or the serial adapter.</source>
+        <translation>ロガーまたはシリアルアダプターを接続してください。</translation>
+    </message>
+    <message>
+        <source>The port map entry %1 points at %2, which does not exist.</source>
+        <translation>ポートマップのエントリ %1 は %2 を指していますが、それは存在しません。</translation>
+    </message>
+    <message>
+        <source>Plug the logger in, or remove the entry to find the logger by its USB id: rm %1/USB</source>
+        <translation>ロガーを接続するか、USB ID でロガーを探すようにエントリを削除してください: rm %1/USB</translation>
+    </message>
+    <message>
+        <source>Plug the adapter in, point the entry at the right device (%1), or remove it to use the default port.</source>
+        <translation>アダプターを接続するか、エントリを正しいデバイスに向けるか (%1)、既定のポートを使うようにエントリを削除してください。</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 は存在しません。</translation>
+    </message>
+    <message>
+        <source>Plug the adapter in, or map %1 to the port the logger is on: %2</source>
+        <translation>アダプターを接続するか、%1 をロガーがつながっているポートに割り当ててください: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be examined.</source>
+        <translation>%1 を調べられません。</translation>
+    </message>
+    <message>
+        <source>%1 exists (a link to %2): owner %3, group %4, mode %5.</source>
+        <translation>%1 は存在します (%2 へのリンク)。所有者 %3、グループ %4、モード %5。</translation>
+    </message>
+    <message>
+        <source>%1 exists: owner %2, group %3, mode %4.</source>
+        <translation>%1 は存在します。所有者 %2、グループ %3、モード %4。</translation>
+    </message>
+    <message>
+        <source>%1 has no serial port hardware behind it.</source>
+        <translation>%1 の背後にはシリアルポートのハードウェアがありません。</translation>
+    </message>
+    <message>
+        <source>Choose the port your cable is on, or map %1 to your USB serial adapter: %2</source>
+        <translation>ケーブルがつながっているポートを選ぶか、%1 を USB シリアルアダプターに割り当ててください: %2</translation>
+    </message>
+    <message>
+        <source>You (%1) may open %2 (granted to you by its access list).</source>
+        <translation>あなた (%1) は %2 を開けます (アクセスリストで許可されています)。</translation>
+    </message>
+    <message>
+        <source>You (%1) may open %2 (as root).</source>
+        <translation>あなた (%1) は %2 を開けます (root として)。</translation>
+    </message>
+    <message>
+        <source>You (%1) may open %2.</source>
+        <translation>あなた (%1) は %2 を開けます。</translation>
+    </message>
+    <message>
+        <source> The udev rule %1 is installed: unplug the logger and plug it in again so that it gives you access.</source>
+        <translation>udev ルール %1 はインストールされています。アクセスできるように、ロガーを抜いてもう一度差し込んでください。</translation>
+    </message>
+    <message>
+        <source> Or install the program&apos;s udev rule %1 (it gives the user at the computer access) and plug the logger in again.</source>
+        <translation>または、プログラムの udev ルール %1 (コンピューターの前にいるユーザーにアクセスを与えます) をインストールし、ロガーを差し込み直してください。</translation>
+    </message>
+    <message>
+        <source>You (%1) are in group %2, but your login session does not have it yet, so %3 cannot be opened.</source>
+        <translation>あなた (%1) はグループ %2 に属していますが、ログインセッションにはまだ反映されていないため、%3 を開けません。</translation>
+    </message>
+    <message>
+        <source>Log out and in again (or restart the computer); &quot;id&quot; then lists %1.</source>
+        <translation>ログアウトしてもう一度ログインしてください (またはコンピューターを再起動してください)。その後、「id」に %1 が表示されます。</translation>
+    </message>
+    <message>
+        <source>You (%1) may not open %2: it is for group %3, and you are not in it.</source>
+        <translation>あなた (%1) は %2 を開けません。これはグループ %3 用で、あなたはそのグループに属していません。</translation>
+    </message>
+    <message>
+        <source>Join the group with &quot;sudo adduser %1 %2&quot;, then log out and in again.</source>
+        <translation>「sudo adduser %1 %2」でグループに参加し、ログアウトしてもう一度ログインしてください。</translation>
+    </message>
+    <message>
+        <source>You (%1) may not open %2: its mode %3 lets no one but root read and write it (owner %4, group %5).</source>
+        <translation>あなた (%1) は %2 を開けません。モード %3 では root 以外は読み書きできません (所有者 %4、グループ %5)。</translation>
+    </message>
+    <message>
+        <source>It is yours: give yourself read and write access with &quot;chmod u+rw %1&quot;.</source>
+        <translation>これはあなたのものです。「chmod u+rw %1」で自分に読み書きの権限を与えてください。</translation>
+    </message>
+    <message>
+        <source>Give it back read and write access with &quot;sudo chmod 660 %1&quot;, or unplug the device and plug it in again so that udev sets its mode anew.</source>
+        <translation>「sudo chmod 660 %1」で読み書きの権限を戻すか、udev がモードを設定し直すようにデバイスを抜いて差し込み直してください。</translation>
+    </message>
+    <message>
+        <source>You (%1) may not open %2: only its owner %3 may (group %4, mode %5).</source>
+        <translation>あなた (%1) は %2 を開けません。開けるのは所有者 %3 だけです (グループ %4、モード %5)。</translation>
+    </message>
+    <message>
+        <source>Have a udev rule give the device to group dialout with mode 0660 (see the setup guide), and join that group.</source>
+        <translation>udev ルールでデバイスをモード 0660 でグループ dialout に与え (セットアップガイドを参照)、そのグループに参加してください。</translation>
+    </message>
+    <message>
+        <source>The udev rule %1 is installed: unplug the logger and plug it in again so that it gives you access.</source>
+        <translation>udev ルール %1 はインストールされています。アクセスできるように、ロガーを抜いてもう一度差し込んでください。</translation>
+    </message>
+    <message>
+        <source>Install the program&apos;s udev rule %1 (it gives the user at the computer access) and plug the logger in again.</source>
+        <translation>プログラムの udev ルール %1 (コンピューターの前にいるユーザーにアクセスを与えます) をインストールし、ロガーを差し込み直してください。</translation>
+    </message>
+    <message>
+        <source>This program has %1 open itself (a communication is in progress).</source>
+        <translation>このプログラム自身が %1 を開いています (通信中です)。</translation>
+    </message>
+    <message>
+        <source>%1 is also open in process %2 (%3); the logger answers all the same.</source>
+        <translation>%1 はプロセス %2 (%3) でも開かれていますが、ロガーは応答しています。</translation>
+    </message>
+    <message>
+        <source>%1 is in use by process %2 (%3).</source>
+        <translation>%1 はプロセス %2 (%3) が使用中です。</translation>
+    </message>
+    <message>
+        <source>Close that program, or end it with &quot;kill %1&quot;.</source>
+        <translation>そのプログラムを閉じるか、「kill %1」で終了してください。</translation>
+    </message>
+    <message>
+        <source>No process checked has %1 open, but %2 processes of other users could not be checked.</source>
+        <translation>調べたプロセスで %1 を開いているものはありませんが、ほかのユーザーのプロセス %2 個は調べられませんでした。</translation>
+    </message>
+    <message>
+        <source>Run the check as root (sudo) to see them too.</source>
+        <translation>それらも調べるには、root (sudo) でチェックを実行してください。</translation>
+    </message>
+    <message>
+        <source>No other process has %1 open.</source>
+        <translation>ほかに %1 を開いているプロセスはありません。</translation>
+    </message>
+    <message>
+        <source>ModemManager is running (process %1); the installed udev rule %2 tells it to leave the logger alone.</source>
+        <translation>ModemManager が実行中です (プロセス %1)。インストール済みの udev ルール %2 が、ロガーに触れないよう指示しています。</translation>
+    </message>
+    <message>
+        <source>ModemManager is running (process %1) and may take the logger&apos;s port for a while after it is plugged in.</source>
+        <translation>ModemManager が実行中で (プロセス %1)、ロガーを差し込んだ後しばらくそのポートを占有することがあります。</translation>
+    </message>
+    <message>
+        <source>Install the program&apos;s udev rule %1 (it tells ModemManager to ignore the logger) and plug the logger in again, or stop the service: &quot;sudo systemctl stop ModemManager&quot;.</source>
+        <translation>プログラムの udev ルール %1 (ModemManager にロガーを無視させます) をインストールしてロガーを差し込み直すか、サービスを停止してください: 「sudo systemctl stop ModemManager」。</translation>
+    </message>
+    <message>
+        <source>ModemManager is running (process %1) and may probe serial adapters for a while after they are plugged in.</source>
+        <translation>ModemManager が実行中で (プロセス %1)、シリアルアダプターを差し込んだ後しばらくそれを調べることがあります。</translation>
+    </message>
+    <message>
+        <source>If the port is busy just after plugging the adapter in, wait a minute or stop the service: &quot;sudo systemctl stop ModemManager&quot;.</source>
+        <translation>アダプターを差し込んだ直後にポートが使用中なら、1 分待つか、サービスを停止してください: 「sudo systemctl stop ModemManager」。</translation>
+    </message>
+    <message>
+        <source>brltty, the braille display service, is running (process %1); it leaves the logger&apos;s USB port alone but takes some USB serial adapters.</source>
+        <translation>点字ディスプレイのサービス brltty が実行中です (プロセス %1)。ロガーの USB ポートには触れませんが、一部の USB シリアルアダプターを占有します。</translation>
+    </message>
+    <message>
+        <source>brltty, the braille display service, is running (process %1) and takes some USB serial adapters, whose port then disappears.</source>
+        <translation>点字ディスプレイのサービス brltty が実行中で (プロセス %1)、一部の USB シリアルアダプターを占有するため、そのポートが消えます。</translation>
+    </message>
+    <message>
+        <source>If you use no braille display, remove it with &quot;sudo apt remove brltty&quot; and plug the adapter in again.</source>
+        <translation>点字ディスプレイを使っていないなら、「sudo apt remove brltty」で削除し、アダプターを差し込み直してください。</translation>
+    </message>
+    <message>
+        <source>Neither ModemManager nor brltty is running.</source>
+        <translation>ModemManager も brltty も実行されていません。</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>info</source>
+        <translation>情報</translation>
+    </message>
+    <message>
+        <source>PROBLEM</source>
+        <translation>問題</translation>
+    </message>
+    <message>
+        <source>Fix:</source>
+        <translation>対処:</translation>
+    </message>
+    <message>
+        <source>Connection report</source>
+        <translation>接続レポート</translation>
+    </message>
+    <message>
+        <source>No problem found.</source>
+        <translation>問題は見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>1 problem found.</source>
+        <translation>問題が 1 件見つかりました。</translation>
+    </message>
+    <message>
+        <source>%1 problems found.</source>
+        <translation>問題が %1 件見つかりました。</translation>
+    </message>
+    <message>
+        <source>Set up an HXL-30M or HXL-30 data logger, start and stop its recordings and download them.
+Without options the program&apos;s window opens; hxl30-cli does the same from a terminal.</source>
+        <translation>データロガー HXL-30M または HXL-30 を設定し、記録の開始と停止、ダウンロードを行います。
+オプションなしではプログラムのウィンドウが開きます。hxl30-cli は同じことを端末から行います。</translation>
+    </message>
+    <message>
+        <source>Write the graph of the files&apos; whole range to OUT.png and exit, without a window or a display.</source>
+        <translation>ファイルの全範囲のグラフを OUT.png に書き出して終了します。ウィンドウもディスプレイも使いません。</translation>
+    </message>
+    <message>
+        <source>The same as a PDF.</source>
+        <translation>同じものを PDF で書き出します。</translation>
+    </message>
+    <message>
+        <source>The exported graph&apos;s size in pixels (default 1200x700).</source>
+        <translation>書き出すグラフのサイズ (ピクセル、既定は 1200x700)。</translation>
+    </message>
+    <message>
+        <source>With --export-png or --export-pdf: draw the recording archive&apos;s series ID (see hxl30-cli archive list) instead of files.</source>
+        <translation>--export-png または --export-pdf と共に: ファイルの代わりに記録アーカイブの系列 ID (hxl30-cli archive list を参照) を描きます。</translation>
+    </message>
+    <message>
+        <source>The graph viewer for voltage/pulse files (.ovs).</source>
+        <translation>電圧/パルスファイル (.ovs) のグラフビューアーです。</translation>
+    </message>
+    <message>
+        <source>Voltage/pulse files (.ovs) to open.</source>
+        <translation>開く電圧/パルスファイル (.ovs)。</translation>
+    </message>
+    <message>
+        <source>give --export-png or --export-pdf, not both</source>
+        <translation>--export-png と --export-pdf のどちらか一方を指定してください</translation>
+    </message>
+    <message>
+        <source>--size goes with --export-png or --export-pdf</source>
+        <translation>--size は --export-png または --export-pdf と共に使います</translation>
+    </message>
+    <message>
+        <source>--series goes with --export-png or --export-pdf</source>
+        <translation>--series は --export-png または --export-pdf と共に使います</translation>
+    </message>
+    <message>
+        <source>--series wants a series number, not &quot;%1&quot;</source>
+        <translation>--series には系列の番号を指定してください (「%1」ではなく)</translation>
+    </message>
+    <message>
+        <source>give --series or files, not both</source>
+        <translation>--series とファイルのどちらか一方を指定してください</translation>
+    </message>
+    <message>
+        <source>--size wants WxH, e.g. 1200x700, not &quot;%1&quot;</source>
+        <translation>--size には WxH (例: 1200x700) を指定してください (「%1」ではなく)</translation>
+    </message>
+    <message>
+        <source>no voltage/pulse file to export</source>
+        <translation>書き出す電圧/パルスファイルがありません</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>詳しくは「%1 --help」を実行してください。</translation>
+    </message>
+    <message>
+        <source>Write every event of the files, by time, to OUT.csv and exit, without a window or a display.</source>
+        <translation>ファイルのすべてのイベントを時刻順に OUT.csv に書き出して終了します。ウィンドウもディスプレイも使いません。</translation>
+    </message>
+    <message>
+        <source>In the CSV, the system&apos;s decimal separator, and &quot;;&quot; between fields when that is &quot;,&quot;.</source>
+        <translation>CSV でシステムの小数点記号を使い、それが「,」なら項目の区切りに「;」を使います。</translation>
+    </message>
+    <message>
+        <source>The event viewer for event files (.ugd).</source>
+        <translation>イベントファイル (.ugd) のイベントビューアーです。</translation>
+    </message>
+    <message>
+        <source>Event files (.ugd) to open.</source>
+        <translation>開くイベントファイル (.ugd)。</translation>
+    </message>
+    <message>
+        <source>--locale-separators goes with --export-csv</source>
+        <translation>--locale-separators は --export-csv と共に使います</translation>
+    </message>
+    <message>
+        <source>no event file to export</source>
+        <translation>書き出すイベントファイルがありません</translation>
     </message>
 </context>
 <context>

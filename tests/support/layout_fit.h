@@ -19,6 +19,9 @@
 
 // Debian 12's desktop default, at the offscreen platform's 96 dpi.
 inline const QFont kDesktopFont(QStringLiteral("DejaVu Sans"), 10);
+// The same desktop in a Japanese locale: fontconfig gives the CJK font for "Sans", whose
+// lines are taller.
+inline const QFont kJapaneseDesktopFont(QStringLiteral("Noto Sans CJK JP"), 10);
 
 class ScopedAppFont {
 public:

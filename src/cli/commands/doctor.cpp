@@ -32,7 +32,7 @@ void addDoctorCommand(CLI::App& app, Context& ctx) {
     CLI::App* sub = app.add_subcommand(
         "doctor", helpText(QT_TRANSLATE_NOOP("hxl", "Check why the logger may not be reachable: the connection, its device, access, other programs")));
     addCommonOptions(*sub, ctx.options);
-    sub->footer("Exit status 0 when no problem was found, 1 when the report lists one or more.");
+    sub->footer(helpText(QT_TRANSLATE_NOOP("hxl", "Exit status 0 when no problem was found, 1 when the report lists one or more.")));
     sub->callback([&ctx] { ctx.exitCode = runDoctor(ctx); });
 }
 

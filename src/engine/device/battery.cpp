@@ -1,6 +1,6 @@
 #include "engine/device/battery.h"
 
-#include <QtGlobal>
+#include <QCoreApplication>
 
 #include <cstdio>
 
@@ -11,7 +11,8 @@ constexpr double kPercentPerCount = 1.5854895991882296e-05;  // 100 % at 6,307,2
 }  // namespace
 
 std::string BatteryText(std::uint32_t counter) {
-    if (counter <= kExistUpTo) return QT_TRANSLATE_NOOP("hxl", "Exist");  // shown translated
+    // Marked for the pages, which show it translated; stored and printed as it is.
+    if (counter <= kExistUpTo) return QT_TRANSLATE_NOOP("hxl", "Exist");
     double percent = 100.0 - counter * kPercentPerCount;
     if (percent < 0.0) percent = 0.0;
     char text[16];

@@ -1,6 +1,7 @@
 #include "engine/doctor/report.h"
 
 #include "engine/doctor/system_tree.h"
+#include "engine/platform/translations.h"
 
 #include <QStringList>
 
@@ -19,9 +20,25 @@
 namespace doctor {
 namespace {
 
-constexpr char kSettingsPage[] = "Communication Port Settings";
-
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// The template with its %1..%n filled in one pass, so that a value holding "%2" stays as it is.
+QString filled(const QString& source, const QStringList& args) {
+    QString out;
+    out.reserve(source.size());
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        if (source[i] == QLatin1Char('%') && i + 1 < source.size() && source[i + 1].isDigit()) {
+            const qsizetype n = source[i + 1].digitValue();
+            if (n >= 1 && n <= args.size()) {
+                out += args[n - 1];
+                ++i;
+                continue;
+            }
+        }
+        out += source[i];
+    }
+    return out;
+}
 
 QString hex4(std::uint16_t v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')); }
 
@@ -136,6 +153,14 @@ AccessResult accessFor(const Environment& env, const struct stat& st, const std:
     return {(st.st_mode & rw) == rw, Grant::Other, r.groupWouldAllow};
 }
 
+Phrase phrase(const char* source, QStringList args = {}) { return {source, std::move(args)}; }
+
+QString joined(const std::vector<Phrase>& phrases, bool translated) {
+    QString s;
+    for (const Phrase& p : phrases) s += translated ? p.translated() : p.english();
+    return s;
+}
+
 class Checks {
 public:
     Checks(const Environment& env, Report& report) : env_(env), tree_(env.root), report_(report) {}
@@ -149,8 +174,8 @@ public:
             const QString where = usb_ ? QStringLiteral("USB") : QString::fromStdString(mapName_);
             add(Topic::Logger, Severity::Ok,
                 report_.device.empty()
-                    ? QStringLiteral("The logger answers on %1: the connection works.").arg(where)
-                    : QStringLiteral("The logger answers on %1 (%2): the connection works.").arg(where, q(report_.device)));
+                    ? phrase(QT_TRANSLATE_NOOP("hxl", "The logger answers on %1: the connection works."), {where})
+                    : phrase(QT_TRANSLATE_NOOP("hxl", "The logger answers on %1 (%2): the connection works."), {where, q(report_.device)}));
         }
         candidates();
         if (!report_.device.empty() && device()) {
@@ -161,8 +186,14 @@ public:
     }
 
 private:
-    void add(Topic t, Severity s, const QString& text, const QString& fix = {}) {
-        report_.findings.push_back({t, s, text, fix});
+    void add(Topic t, Severity s, std::vector<Phrase> text, std::vector<Phrase> fix = {}) {
+        report_.findings.push_back({t, s, joined(text, false), joined(fix, false), std::move(text), std::move(fix)});
+    }
+    void add(Topic t, Severity s, Phrase text, std::vector<Phrase> fix = {}) {
+        add(t, s, std::vector<Phrase>{std::move(text)}, std::move(fix));
+    }
+    void add(Topic t, Severity s, Phrase text, Phrase fix) {
+        add(t, s, std::vector<Phrase>{std::move(text)}, std::vector<Phrase>{std::move(fix)});
     }
 
     const MapEntry* mapEntry(const std::string& name) const {
@@ -186,16 +217,18 @@ private:
     void connection() {
         int kind = env_.connection.kind;
         int port = env_.connection.portNumber;
+        const Phrase settingsAgain = phrase(QT_TRANSLATE_NOOP("hxl", "Make the settings again on the Communication Port Settings page."));
         if (kind != 0 && kind != 1) {
             add(Topic::Connection, Severity::Problem,
-                QStringLiteral("The stored connection kind (%1) is not valid, so the program uses RS-232C on COM1.").arg(kind),
-                QStringLiteral("Make the settings again on the %1 page.").arg(QLatin1String(kSettingsPage)));
+                phrase(QT_TRANSLATE_NOOP("hxl", "The stored connection kind (%1) is not valid, so the program uses RS-232C on COM1."),
+                       {QString::number(kind)}),
+                settingsAgain);
             kind = 0;
             port = 1;
         } else if (port < 1 || port > 256) {
             add(Topic::Connection, Severity::Problem,
-                QStringLiteral("The stored port number (%1) is not valid, so the program uses COM1.").arg(port),
-                QStringLiteral("Make the settings again on the %1 page.").arg(QLatin1String(kSettingsPage)));
+                phrase(QT_TRANSLATE_NOOP("hxl", "The stored port number (%1) is not valid, so the program uses COM1."), {QString::number(port)}),
+                settingsAgain);
             port = 1;
         }
         usb_ = kind == 1;
@@ -204,36 +237,37 @@ private:
         if (const MapEntry* e = mapEntry(mapName_)) {
             report_.device = e->target;
             mapped_ = true;
-            const QString what = usb_ ? QStringLiteral("USB") : QStringLiteral("RS-232C on %1").arg(q(mapName_));
             add(Topic::Connection, Severity::Ok,
-                QStringLiteral("The configured connection is %1; the port map entry %2 points at %3.")
-                    .arg(what, q(mapName_), q(e->target)));
+                usb_ ? phrase(QT_TRANSLATE_NOOP("hxl", "The configured connection is USB; the port map entry %1 points at %2."),
+                              {q(mapName_), q(e->target)})
+                     : phrase(QT_TRANSLATE_NOOP("hxl", "The configured connection is RS-232C on %1; the port map entry %2 points at %3."),
+                              {q(mapName_), q(mapName_), q(e->target)}));
         } else if (usb_) {
             if (const auto* tty = loggerTty()) {
                 report_.device = tty->devicePath();
                 add(Topic::Connection, Severity::Ok,
-                    QStringLiteral("The configured connection is USB; the logger (USB id %1) is %2.")
-                        .arg(loggerUsbId(), q(report_.device)));
+                    phrase(QT_TRANSLATE_NOOP("hxl", "The configured connection is USB; the logger (USB id %1) is %2."),
+                           {loggerUsbId(), q(report_.device)}));
             } else {
                 add(Topic::Connection, Severity::Problem,
-                    QStringLiteral("The configured connection is USB, but no device with the logger's USB id %1 is attached.")
-                        .arg(loggerUsbId()),
-                    QStringLiteral("Connect the logger with its USB cable and check that \"lsusb\" lists %1; if it is "
-                                   "on a serial cable instead, choose RS-232C on the %2 page.")
-                        .arg(loggerUsbId(), QLatin1String(kSettingsPage)));
+                    phrase(QT_TRANSLATE_NOOP("hxl", "The configured connection is USB, but no device with the logger's USB id %1 is attached."),
+                           {loggerUsbId()}),
+                    phrase(QT_TRANSLATE_NOOP("hxl", "Connect the logger with its USB cable and check that \"lsusb\" lists %1; if it is "
+                                 "on a serial cable instead, choose RS-232C on the Communication Port Settings page."),
+                           {loggerUsbId()}));
             }
         } else {
             report_.device = loggerlink::PortMap(std::string()).comPath(port);
             add(Topic::Connection, Severity::Ok,
-                QStringLiteral("The configured connection is RS-232C on %1, which is %2 as it has no port map entry.")
-                    .arg(q(mapName_), q(report_.device)));
+                phrase(QT_TRANSLATE_NOOP("hxl", "The configured connection is RS-232C on %1, which is %2 as it has no port map entry."),
+                       {q(mapName_), q(report_.device)}));
         }
         if (!usb_) {
             if (const auto* tty = loggerTty())
                 add(Topic::Connection, Severity::Info,
-                    QStringLiteral("The logger is attached by USB as %1, but the configured connection is RS-232C.")
-                        .arg(q(tty->devicePath())),
-                    QStringLiteral("To use the USB connection, choose USB on the %1 page.").arg(QLatin1String(kSettingsPage)));
+                    phrase(QT_TRANSLATE_NOOP("hxl", "The logger is attached by USB as %1, but the configured connection is RS-232C."),
+                           {q(tty->devicePath())}),
+                    phrase(QT_TRANSLATE_NOOP("hxl", "To use the USB connection, choose USB on the Communication Port Settings page.")));
         }
     }
 
@@ -242,35 +276,37 @@ private:
         for (const MapEntry& e : map_) {
             if (tree_.exists(e.target)) {
                 add(Topic::Candidate, Severity::Info,
-                    QStringLiteral("Port map entry %1 points at %2.").arg(q(e.name), q(e.target)));
+                    phrase(QT_TRANSLATE_NOOP("hxl", "Port map entry %1 points at %2."), {q(e.name), q(e.target)}));
             } else if (e.name != mapName_) {  // the chosen one is reported with the device
                 add(Topic::Candidate, Severity::Info,
-                    QStringLiteral("Port map entry %1 points at %2, which does not exist.").arg(q(e.name), q(e.target)),
-                    QStringLiteral("Remove the entry if it is no longer used: rm %1/%2").arg(q(env_.portMapDir), q(e.name)));
+                    phrase(QT_TRANSLATE_NOOP("hxl", "Port map entry %1 points at %2, which does not exist."), {q(e.name), q(e.target)}),
+                    phrase(QT_TRANSLATE_NOOP("hxl", "Remove the entry if it is no longer used: rm %1/%2"), {q(env_.portMapDir), q(e.name)}));
             }
         }
         for (const std::string& name : byId_) {
             const std::string path = "/dev/serial/by-id/" + name;
             const auto end = tree_.followLinks(path);
             if (end && *end != path && tree_.exists(path))
-                add(Topic::Candidate, Severity::Info, QStringLiteral("%1 is %2.").arg(q(path), q(*end)));
+                add(Topic::Candidate, Severity::Info, phrase(QT_TRANSLATE_NOOP("hxl", "%1 is %2."), {q(path), q(*end)}));
             else
-                add(Topic::Candidate, Severity::Info, QStringLiteral("%1 is listed but leads nowhere.").arg(q(path)));
+                add(Topic::Candidate, Severity::Info, phrase(QT_TRANSLATE_NOOP("hxl", "%1 is listed but leads nowhere."), {q(path)}));
         }
         for (const auto& t : usbTtys_) {
             const bool logger = t.vendor == loggerlink::kUsbVendorId && t.product == loggerlink::kUsbProductId;
-            const QString driver =
-                t.driver.empty() ? QStringLiteral("no driver bound") : QStringLiteral("driver %1").arg(q(t.driver));
+            const QString id = usbId(t.vendor, t.product);
             add(Topic::Candidate, Severity::Info,
-                QStringLiteral("%1 is a USB device %2, %3%4.")
-                    .arg(q(t.devicePath()), usbId(t.vendor, t.product), driver,
-                         logger ? QStringLiteral(" (the logger)") : QString()));
+                t.driver.empty()
+                    ? (logger ? phrase(QT_TRANSLATE_NOOP("hxl", "%1 is a USB device %2, no driver bound (the logger)."), {q(t.devicePath()), id})
+                              : phrase(QT_TRANSLATE_NOOP("hxl", "%1 is a USB device %2, no driver bound."), {q(t.devicePath()), id}))
+                    : (logger ? phrase(QT_TRANSLATE_NOOP("hxl", "%1 is a USB device %2, driver %3 (the logger)."),
+                                       {q(t.devicePath()), id, q(t.driver)})
+                              : phrase(QT_TRANSLATE_NOOP("hxl", "%1 is a USB device %2, driver %3."), {q(t.devicePath()), id, q(t.driver)})));
         }
         if (report_.findings.size() == before)
             add(Topic::Candidate, Severity::Info,
-                QStringLiteral("No serial port was found: no port map entries, no /dev/serial/by-id names and no USB "
-                               "serial devices."),
-                QStringLiteral("Plug in the logger or the serial adapter."));
+                phrase(QT_TRANSLATE_NOOP("hxl", "No serial port was found: no port map entries, no /dev/serial/by-id names and no USB "
+                             "serial devices.")),
+                phrase(QT_TRANSLATE_NOOP("hxl", "Plug in the logger or the serial adapter.")));
     }
 
     // False when there is nothing to open.
@@ -280,37 +316,38 @@ private:
         if (!end || !tree_.exists(dev)) {
             if (mapped_)
                 add(Topic::Device, Severity::Problem,
-                    QStringLiteral("The port map entry %1 points at %2, which does not exist.").arg(q(mapName_), q(dev)),
-                    usb_ ? QStringLiteral("Plug the logger in, or remove the entry to find the logger by its USB id: "
-                                          "rm %1/USB")
-                               .arg(q(env_.portMapDir))
-                         : QStringLiteral("Plug the adapter in, point the entry at the right device (%1), or remove it "
-                                          "to use the default port.")
-                               .arg(mapLinkCommand(mapName_)));
+                    phrase(QT_TRANSLATE_NOOP("hxl", "The port map entry %1 points at %2, which does not exist."), {q(mapName_), q(dev)}),
+                    usb_ ? phrase(QT_TRANSLATE_NOOP("hxl", "Plug the logger in, or remove the entry to find the logger by its USB id: "
+                                        "rm %1/USB"),
+                                  {q(env_.portMapDir)})
+                         : phrase(QT_TRANSLATE_NOOP("hxl", "Plug the adapter in, point the entry at the right device (%1), or remove it "
+                                        "to use the default port."),
+                                  {mapLinkCommand(mapName_)}));
             else
-                add(Topic::Device, Severity::Problem, QStringLiteral("%1 does not exist.").arg(q(dev)),
-                    QStringLiteral("Plug the adapter in, or map %1 to the port the logger is on: %2")
-                        .arg(q(mapName_), mapLinkCommand(mapName_)));
+                add(Topic::Device, Severity::Problem, phrase(QT_TRANSLATE_NOOP("hxl", "%1 does not exist."), {q(dev)}),
+                    phrase(QT_TRANSLATE_NOOP("hxl", "Plug the adapter in, or map %1 to the port the logger is on: %2"),
+                           {q(mapName_), mapLinkCommand(mapName_)}));
             return false;
         }
         resolved_ = *end;
         if (::stat(tree_.at(resolved_).c_str(), &st_) != 0) {
-            add(Topic::Device, Severity::Problem, QStringLiteral("%1 cannot be examined.").arg(q(dev)));
+            add(Topic::Device, Severity::Problem, phrase(QT_TRANSLATE_NOOP("hxl", "%1 cannot be examined."), {q(dev)}));
             return false;
         }
-        const QString link = resolved_ != dev ? QStringLiteral(" (a link to %1)").arg(q(resolved_)) : QString();
+        const QString owner = ownerName(st_.st_uid), group = groupName(st_.st_gid), mode = modeText(st_.st_mode);
         add(Topic::Device, Severity::Ok,
-            QStringLiteral("%1 exists%2: owner %3, group %4, mode %5.")
-                .arg(q(dev), link, ownerName(st_.st_uid), groupName(st_.st_gid), modeText(st_.st_mode)));
+            resolved_ != dev ? phrase(QT_TRANSLATE_NOOP("hxl", "%1 exists (a link to %2): owner %3, group %4, mode %5."),
+                                      {q(dev), q(resolved_), owner, group, mode})
+                             : phrase(QT_TRANSLATE_NOOP("hxl", "%1 exists: owner %2, group %3, mode %4."), {q(dev), owner, group, mode}));
         // The kernel makes ttyS nodes for ports that may not be there; type 0 says none is.
         const std::string name = std::filesystem::path(resolved_).filename().string();
         if (name.rfind("ttyS", 0) == 0) {
             const auto type = tree_.readFile("/sys/class/tty/" + name + "/type", 64);
             if (type && QString::fromStdString(*type).trimmed() == QLatin1String("0"))
                 add(Topic::Device, Severity::Problem,
-                    QStringLiteral("%1 has no serial port hardware behind it.").arg(q(resolved_)),
-                    QStringLiteral("Choose the port your cable is on, or map %1 to your USB serial adapter: %2")
-                        .arg(q(mapName_), mapLinkCommand(mapName_)));
+                    phrase(QT_TRANSLATE_NOOP("hxl", "%1 has no serial port hardware behind it."), {q(resolved_)}),
+                    phrase(QT_TRANSLATE_NOOP("hxl", "Choose the port your cable is on, or map %1 to your USB serial adapter: %2"),
+                           {q(mapName_), mapLinkCommand(mapName_)}));
         }
         return true;
     }
@@ -345,36 +382,43 @@ private:
         const AccessResult a = accessFor(env_, st_, readAcl(tree_.at(resolved_)));
         const QString user = q(env_.userName);
         if (a.allowed) {
-            const QString how = a.by == Grant::User ? QStringLiteral(" (granted to you by its access list)") :
-                                a.by == Grant::Root ? QStringLiteral(" (as root)") : QString();
-            add(Topic::Access, Severity::Ok, QStringLiteral("You (%1) may open %2%3.").arg(user, q(dev), how));
+            add(Topic::Access, Severity::Ok,
+                a.by == Grant::User   ? phrase(QT_TRANSLATE_NOOP("hxl", "You (%1) may open %2 (granted to you by its access list)."), {user, q(dev)})
+                : a.by == Grant::Root ? phrase(QT_TRANSLATE_NOOP("hxl", "You (%1) may open %2 (as root)."), {user, q(dev)})
+                                      : phrase(QT_TRANSLATE_NOOP("hxl", "You (%1) may open %2."), {user, q(dev)}));
             return;
         }
         const bool ruleInstalled = tree_.exists(kUdevRulePath);
-        const QString udev = !usb_ ? QString()
-                             : ruleInstalled
-                                 ? QStringLiteral(" The udev rule %1 is installed: unplug the logger and plug it in again "
-                                                  "so that it gives you access.")
-                                       .arg(QLatin1String(kUdevRulePath))
-                                 : QStringLiteral(" Or install the program's udev rule %1 (it gives the user at the "
-                                                  "computer access) and plug the logger in again.")
-                                       .arg(QLatin1String(kUdevRulePath));
+        const QString rule = QLatin1String(kUdevRulePath);
+        // A second sentence after the fix, for the USB logger only.
+        std::vector<Phrase> udev;
+        if (usb_)
+            udev.push_back(ruleInstalled
+                               ? phrase(QT_TRANSLATE_NOOP("hxl", " The udev rule %1 is installed: unplug the logger and plug it in again "
+                                              "so that it gives you access."),
+                                        {rule})
+                               : phrase(QT_TRANSLATE_NOOP("hxl", " Or install the program's udev rule %1 (it gives the user at the "
+                                              "computer access) and plug the logger in again."),
+                                        {rule}));
+        auto withUdev = [&udev](Phrase fix) {
+            std::vector<Phrase> all{std::move(fix)};
+            all.insert(all.end(), udev.begin(), udev.end());
+            return all;
+        };
         const QString group = groupName(st_.st_gid);
         if (a.groupWouldAllow && st_.st_gid != 0) {
             if (listedIn(st_.st_gid)) {
                 add(Topic::Access, Severity::Problem,
-                    QStringLiteral("You (%1) are in group %2, but your login session does not have it yet, so %3 "
-                                   "cannot be opened.")
-                        .arg(user, group, q(dev)),
-                    QStringLiteral("Log out and in again (or restart the computer); \"id\" then lists %1.").arg(group) +
-                        udev);
+                    phrase(QT_TRANSLATE_NOOP("hxl", "You (%1) are in group %2, but your login session does not have it yet, so %3 "
+                                 "cannot be opened."),
+                           {user, group, q(dev)}),
+                    withUdev(phrase(QT_TRANSLATE_NOOP("hxl", "Log out and in again (or restart the computer); \"id\" then lists %1."), {group})));
             } else {
                 add(Topic::Access, Severity::Problem,
-                    QStringLiteral("You (%1) may not open %2: it is for group %3, and you are not in it.")
-                        .arg(user, q(dev), group),
-                    QStringLiteral("Join the group with \"sudo adduser %1 %2\", then log out and in again.")
-                            .arg(user, group) +
-                        udev);
+                    phrase(QT_TRANSLATE_NOOP("hxl", "You (%1) may not open %2: it is for group %3, and you are not in it."),
+                           {user, q(dev), group}),
+                    withUdev(phrase(QT_TRANSLATE_NOOP("hxl", "Join the group with \"sudo adduser %1 %2\", then log out and in again."),
+                                    {user, group})));
             }
             return;
         }
@@ -383,26 +427,26 @@ private:
         if (!ownerMay) {
             const bool yours = st_.st_uid == env_.uid;
             add(Topic::Access, Severity::Problem,
-                QStringLiteral("You (%1) may not open %2: its mode %3 lets no one but root read and write it "
-                               "(owner %4, group %5).")
-                    .arg(user, q(dev), modeText(st_.st_mode), ownerName(st_.st_uid), group),
-                yours ? QStringLiteral("It is yours: give yourself read and write access with \"chmod u+rw %1\".")
-                            .arg(q(dev))
-                      : QStringLiteral("Give it back read and write access with \"sudo chmod 660 %1\", or unplug "
-                                       "the device and plug it in again so that udev sets its mode anew.")
-                            .arg(q(dev)));
+                phrase(QT_TRANSLATE_NOOP("hxl", "You (%1) may not open %2: its mode %3 lets no one but root read and write it "
+                             "(owner %4, group %5)."),
+                       {user, q(dev), modeText(st_.st_mode), ownerName(st_.st_uid), group}),
+                yours ? phrase(QT_TRANSLATE_NOOP("hxl", "It is yours: give yourself read and write access with \"chmod u+rw %1\"."), {q(dev)})
+                      : phrase(QT_TRANSLATE_NOOP("hxl", "Give it back read and write access with \"sudo chmod 660 %1\", or unplug "
+                                     "the device and plug it in again so that udev sets its mode anew."),
+                               {q(dev)}));
             return;
         }
         add(Topic::Access, Severity::Problem,
-            QStringLiteral("You (%1) may not open %2: only its owner %3 may (group %4, mode %5).")
-                .arg(user, q(dev), ownerName(st_.st_uid), group, modeText(st_.st_mode)),
-            usb_ ? (ruleInstalled ? QStringLiteral("The udev rule %1 is installed: unplug the logger and plug it in "
-                                                   "again so that it gives you access.")
-                                  : QStringLiteral("Install the program's udev rule %1 (it gives the user at the "
-                                                   "computer access) and plug the logger in again."))
-                       .arg(QLatin1String(kUdevRulePath))
-                 : QStringLiteral("Have a udev rule give the device to group dialout with mode 0660 (see the "
-                                  "setup guide), and join that group."));
+            phrase(QT_TRANSLATE_NOOP("hxl", "You (%1) may not open %2: only its owner %3 may (group %4, mode %5)."),
+                   {user, q(dev), ownerName(st_.st_uid), group, modeText(st_.st_mode)}),
+            !usb_ ? phrase(QT_TRANSLATE_NOOP("hxl", "Have a udev rule give the device to group dialout with mode 0660 (see the "
+                                 "setup guide), and join that group."))
+            : ruleInstalled ? phrase(QT_TRANSLATE_NOOP("hxl", "The udev rule %1 is installed: unplug the logger and plug it in "
+                                           "again so that it gives you access."),
+                                     {rule})
+                            : phrase(QT_TRANSLATE_NOOP("hxl", "Install the program's udev rule %1 (it gives the user at the "
+                                           "computer access) and plug the logger in again."),
+                                     {rule}));
     }
 
     void holders() {
@@ -412,34 +456,31 @@ private:
         const SystemTree::Holders h = tree_.holdersOf(paths);
         bool other = false;
         for (const auto& p : h.holders) {
+            const QString pid = QString::number(p.pid);
             if (env_.selfPid != 0 && p.pid == env_.selfPid) {
                 add(Topic::Holder, Severity::Info,
-                    QStringLiteral("This program has %1 open itself (a communication is in progress).").arg(q(dev)));
+                    phrase(QT_TRANSLATE_NOOP("hxl", "This program has %1 open itself (a communication is in progress)."), {q(dev)}));
                 continue;
             }
             if (env_.loggerAnswers) {
                 // Whatever has the line open also serves it: the logger answered through it.
                 add(Topic::Holder, Severity::Info,
-                    QStringLiteral("%1 is also open in process %2 (%3); the logger answers all the same.")
-                        .arg(q(dev))
-                        .arg(p.pid)
-                        .arg(q(p.comm)));
+                    phrase(QT_TRANSLATE_NOOP("hxl", "%1 is also open in process %2 (%3); the logger answers all the same."),
+                           {q(dev), pid, q(p.comm)}));
                 continue;
             }
             other = true;
-            add(Topic::Holder, Severity::Problem,
-                QStringLiteral("%1 is in use by process %2 (%3).").arg(q(dev)).arg(p.pid).arg(q(p.comm)),
-                QStringLiteral("Close that program, or end it with \"kill %1\".").arg(p.pid));
+            add(Topic::Holder, Severity::Problem, phrase(QT_TRANSLATE_NOOP("hxl", "%1 is in use by process %2 (%3)."), {q(dev), pid, q(p.comm)}),
+                phrase(QT_TRANSLATE_NOOP("hxl", "Close that program, or end it with \"kill %1\"."), {pid}));
         }
         if (other) return;
         if (h.unreadable > 0)
             add(Topic::Holder, Severity::Info,
-                QStringLiteral("No process checked has %1 open, but %2 processes of other users could not be checked.")
-                    .arg(q(dev))
-                    .arg(h.unreadable),
-                QStringLiteral("Run the check as root (sudo) to see them too."));
+                phrase(QT_TRANSLATE_NOOP("hxl", "No process checked has %1 open, but %2 processes of other users could not be checked."),
+                       {q(dev), QString::number(h.unreadable)}),
+                phrase(QT_TRANSLATE_NOOP("hxl", "Run the check as root (sudo) to see them too.")));
         else if (h.holders.empty())
-            add(Topic::Holder, Severity::Ok, QStringLiteral("No other process has %1 open.").arg(q(dev)));
+            add(Topic::Holder, Severity::Ok, phrase(QT_TRANSLATE_NOOP("hxl", "No other process has %1 open."), {q(dev)}));
     }
 
     void grabbers() {
@@ -454,40 +495,48 @@ private:
             return s.join(QStringLiteral(", "));
         };
         const bool ruleInstalled = tree_.exists(kUdevRulePath);
+        const QString rule = QLatin1String(kUdevRulePath);
         if (!modemManager.empty()) {
-            const QString running = QStringLiteral("ModemManager is running (process %1)").arg(pids(modemManager));
+            const QString running = pids(modemManager);
             if (usb_ && ruleInstalled)
                 add(Topic::Grabber, Severity::Info,
-                    running + QStringLiteral("; the installed udev rule %1 tells it to leave the logger alone.")
-                                  .arg(QLatin1String(kUdevRulePath)));
+                    phrase(QT_TRANSLATE_NOOP("hxl", "ModemManager is running (process %1); the installed udev rule %2 tells it to leave "
+                                 "the logger alone."),
+                           {running, rule}));
             else if (usb_)
                 add(Topic::Grabber, Severity::Problem,
-                    running + QStringLiteral(" and may take the logger's port for a while after it is plugged in."),
-                    QStringLiteral("Install the program's udev rule %1 (it tells ModemManager to ignore the logger) "
-                                   "and plug the logger in again, or stop the service: "
-                                   "\"sudo systemctl stop ModemManager\".")
-                        .arg(QLatin1String(kUdevRulePath)));
+                    phrase(QT_TRANSLATE_NOOP("hxl", "ModemManager is running (process %1) and may take the logger's port for a while "
+                                 "after it is plugged in."),
+                           {running}),
+                    phrase(QT_TRANSLATE_NOOP("hxl", "Install the program's udev rule %1 (it tells ModemManager to ignore the logger) "
+                                 "and plug the logger in again, or stop the service: "
+                                 "\"sudo systemctl stop ModemManager\"."),
+                           {rule}));
             else
                 add(Topic::Grabber, Severity::Info,
-                    running + QStringLiteral(" and may probe serial adapters for a while after they are plugged in."),
-                    QStringLiteral("If the port is busy just after plugging the adapter in, wait a minute or stop the "
-                                   "service: \"sudo systemctl stop ModemManager\"."));
+                    phrase(QT_TRANSLATE_NOOP("hxl", "ModemManager is running (process %1) and may probe serial adapters for a while "
+                                 "after they are plugged in."),
+                           {running}),
+                    phrase(QT_TRANSLATE_NOOP("hxl", "If the port is busy just after plugging the adapter in, wait a minute or stop the "
+                                 "service: \"sudo systemctl stop ModemManager\".")));
         }
         if (!brltty.empty()) {
-            const QString running =
-                QStringLiteral("brltty, the braille display service, is running (process %1)").arg(pids(brltty));
+            const QString running = pids(brltty);
             if (usb_)
                 add(Topic::Grabber, Severity::Info,
-                    running + QStringLiteral("; it leaves the logger's USB port alone but takes some USB serial "
-                                             "adapters."));
+                    phrase(QT_TRANSLATE_NOOP("hxl", "brltty, the braille display service, is running (process %1); it leaves the "
+                                 "logger's USB port alone but takes some USB serial adapters."),
+                           {running}));
             else
                 add(Topic::Grabber, Severity::Problem,
-                    running + QStringLiteral(" and takes some USB serial adapters, whose port then disappears."),
-                    QStringLiteral("If you use no braille display, remove it with \"sudo apt remove brltty\" and plug "
-                                   "the adapter in again."));
+                    phrase(QT_TRANSLATE_NOOP("hxl", "brltty, the braille display service, is running (process %1) and takes some USB "
+                                 "serial adapters, whose port then disappears."),
+                           {running}),
+                    phrase(QT_TRANSLATE_NOOP("hxl", "If you use no braille display, remove it with \"sudo apt remove brltty\" and plug "
+                                 "the adapter in again.")));
         }
         if (modemManager.empty() && brltty.empty())
-            add(Topic::Grabber, Severity::Ok, QStringLiteral("Neither ModemManager nor brltty is running."));
+            add(Topic::Grabber, Severity::Ok, phrase(QT_TRANSLATE_NOOP("hxl", "Neither ModemManager nor brltty is running.")));
     }
 
     const Environment& env_;
@@ -504,7 +553,25 @@ private:
     struct stat st_ {};
 };
 
+// Columns a terminal gives the text: two for a wide (CJK) character.
+int columns(const QString& s) {
+    int n = 0;
+    for (const QChar c : s) {
+        const ushort u = c.unicode();
+        n += (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3) ||
+                     (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                     (u >= 0xFFE0 && u <= 0xFFE6)
+                 ? 2
+                 : 1;
+    }
+    return n;
+}
+
 }  // namespace
+
+QString Phrase::english() const { return filled(QString::fromUtf8(source), args); }
+
+QString Phrase::translated() const { return filled(platform::ui(source), args); }
 
 int Report::problemCount() const {
     return static_cast<int>(std::count_if(findings.begin(), findings.end(),
@@ -521,17 +588,24 @@ Report runChecks(const Environment& env) {
 }
 
 QString formatReport(const Report& report) {
-    QString out = QStringLiteral("Connection report\n\n");
+    const QString ok = platform::ui(QT_TRANSLATE_NOOP("hxl", "ok")), info = platform::ui(QT_TRANSLATE_NOOP("hxl", "info")),
+                  problem = platform::ui(QT_TRANSLATE_NOOP("hxl", "PROBLEM")), fixLabel = platform::ui(QT_TRANSLATE_NOOP("hxl", "Fix:"));
+    // The findings start in one column, eight in English, wider for longer labels.
+    const int column = std::max({8, columns(ok) + 1, columns(info) + 1, columns(problem) + 1});
+    auto padded = [column](const QString& label) { return label + QString(column - columns(label), QLatin1Char(' ')); };
+    const QString fixStart = QString(column, QLatin1Char(' ')) + fixLabel + QLatin1Char(' ');
+    QString out = platform::ui(QT_TRANSLATE_NOOP("hxl", "Connection report")) + QStringLiteral("\n\n");
     for (const Finding& f : report.findings) {
-        const char* label = f.severity == Severity::Ok ? "ok      " : f.severity == Severity::Info ? "info    " : "PROBLEM ";
-        out += QLatin1String(label) + f.text + QLatin1Char('\n');
-        if (!f.fix.isEmpty()) out += QStringLiteral("        Fix: ") + f.fix + QLatin1Char('\n');
+        out += padded(f.severity == Severity::Ok ? ok : f.severity == Severity::Info ? info : problem);
+        out += (f.textPhrases.empty() ? f.text : joined(f.textPhrases, true)) + QLatin1Char('\n');
+        const QString fix = f.fixPhrases.empty() ? f.fix : joined(f.fixPhrases, true);
+        if (!fix.isEmpty()) out += fixStart + fix + QLatin1Char('\n');
     }
     const int problems = report.problemCount();
     out += QLatin1Char('\n');
-    out += problems == 0   ? QStringLiteral("No problem found.\n")
-           : problems == 1 ? QStringLiteral("1 problem found.\n")
-                           : QStringLiteral("%1 problems found.\n").arg(problems);
+    out += problems == 0   ? platform::ui(QT_TRANSLATE_NOOP("hxl", "No problem found.")) + QLatin1Char('\n')
+           : problems == 1 ? platform::ui(QT_TRANSLATE_NOOP("hxl", "1 problem found.")) + QLatin1Char('\n')
+                           : platform::ui(QT_TRANSLATE_NOOP("hxl", "%1 problems found.")).arg(problems) + QLatin1Char('\n');
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/doctor/environment.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -33,11 +34,26 @@ enum class Topic {
     Grabber,     // ModemManager, brltty
 };
 
+// A sentence as its English template (marked for translation in context "hxl") and the
+// values of its %1, %2 ...: the findings keep the English, the report is translated where
+// it is shown.
+struct Phrase {
+    const char* source = nullptr;
+    QStringList args;
+
+    QString english() const;
+    QString translated() const;
+};
+
 struct Finding {
     Topic topic;
     Severity severity;
     QString text;  // one sentence
     QString fix;   // what to do; empty when there is nothing to do
+    // text and fix as the templates they were made of, joined without a separator; empty
+    // for a finding made from text alone, which is shown as it is
+    std::vector<Phrase> textPhrases{};
+    std::vector<Phrase> fixPhrases{};
 };
 
 struct Report {
@@ -55,7 +71,8 @@ struct Report {
 Report runChecks(const Environment& env);
 
 // The report as plain text for a terminal or a text box: one line per finding, its fix
-// indented below it, and a closing line with the number of problems. Ends with "\n".
+// indented below it, and a closing line with the number of problems. Ends with "\n". In
+// the language of the installed translations; exactly the findings' English without one.
 QString formatReport(const Report& report);
 
 }  // namespace doctor

@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
     // Before QApplication: --help and --version need no display.
     platform::ProgramOptions options(
         QStringLiteral("hxl30"),
-        QStringLiteral("Set up an HXL-30M or HXL-30 data logger, start and stop its recordings and download them.\n"
-                       "Without options the program's window opens; hxl30-cli does the same from a terminal."));
+        QT_TRANSLATE_NOOP("hxl", "Set up an HXL-30M or HXL-30 data logger, start and stop its recordings and download them.\n"
+                                 "Without options the program's window opens; hxl30-cli does the same from a terminal."));
     if (const std::optional<int> status = options.parse(argc, argv)) return *status;
     // The fonts and the settings store load on threads of their own while Qt starts.
     desktop::FontPreload fonts;

@@ -204,7 +204,15 @@ void RecordingPage::buildControls() {
         modes_[i] = tag(new QRadioButton(platform::ui(modeTexts[i]), i < 3 ? voltage : pulse), kModeIds[i]);
         modeGroup_->addButton(modes_[i], i);
     }
-    auto* voltageBox = new QVBoxLayout(voltage);
+    // The voltage modes one under another, or in a row like the pulse modes when they take
+    // no more room than those: short names (Japanese) keep the page within the window.
+    auto rowWidth = [this](int from) {
+        int width = 0;
+        for (int i = from; i < from + 3; ++i) width += modes_[i]->sizeHint().width();
+        return width;
+    };
+    QBoxLayout* voltageBox = rowWidth(0) <= rowWidth(3) ? static_cast<QBoxLayout*>(new QHBoxLayout(voltage))
+                                                        : new QVBoxLayout(voltage);
     for (int i = 0; i < 3; ++i) voltageBox->addWidget(modes_[i]);
     auto* pulseBox = new QHBoxLayout(pulse);
     for (int i = 3; i < 6; ++i) pulseBox->addWidget(modes_[i]);

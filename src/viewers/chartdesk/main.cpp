@@ -15,45 +15,60 @@
 
 #include <cstdio>
 
+namespace {
+
+// The export options, their help in the language loaded.
+QList<QCommandLineOption> chartDeskOptions() {
+    return {
+        QCommandLineOption(QStringLiteral("export-png"),
+                           platform::ui(QT_TRANSLATE_NOOP("hxl", "Write the graph of the files' whole range to OUT.png and exit, "
+                                                                 "without a window or a display.")),
+                           QStringLiteral("OUT.png")),
+        QCommandLineOption(QStringLiteral("export-pdf"), platform::ui(QT_TRANSLATE_NOOP("hxl", "The same as a PDF.")),
+                           QStringLiteral("OUT.pdf")),
+        QCommandLineOption(QStringLiteral("size"),
+                           platform::ui(QT_TRANSLATE_NOOP("hxl", "The exported graph's size in pixels (default 1200x700).")),
+                           QStringLiteral("WxH")),
+        QCommandLineOption(QStringLiteral("series"),
+                           platform::ui(QT_TRANSLATE_NOOP("hxl", "With --export-png or --export-pdf: draw the recording "
+                                                                 "archive's series ID (see hxl30-cli archive list) instead of files.")),
+                           QStringLiteral("ID")),
+    };
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // The errors name the command as it was started (installed: hxl30-chartdesk).
     const QByteArray invoked = platform::startedAs(argc, argv, "ChartDesk").toLocal8Bit();
     const char* program = invoked.constData();
+    const QString png = QStringLiteral("export-png"), pdf = QStringLiteral("export-pdf"), size = QStringLiteral("size"),
+                  series = QStringLiteral("series");
     QCommandLineParser parser;
-    const QCommandLineOption png(QStringLiteral("export-png"),
-                                 QStringLiteral("Write the graph of the files' whole range to OUT.png and exit, "
-                                                "without a window or a display."),
-                                 QStringLiteral("OUT.png"));
-    const QCommandLineOption pdf(QStringLiteral("export-pdf"), QStringLiteral("The same as a PDF."),
-                                 QStringLiteral("OUT.pdf"));
-    const QCommandLineOption size(QStringLiteral("size"),
-                                  QStringLiteral("The exported graph's size in pixels (default 1200x700)."),
-                                  QStringLiteral("WxH"));
-    const QCommandLineOption series(QStringLiteral("series"),
-                                    QStringLiteral("With --export-png or --export-pdf: draw the recording archive's "
-                                                   "series ID (see hxl30-cli archive list) instead of files."),
-                                    QStringLiteral("ID"));
-    parser.addOptions({png, pdf, size, series});
     if (const auto status = viewer::parseViewerCommandLine(
-            parser, argc, argv, "ChartDesk", QStringLiteral("The graph viewer for voltage/pulse files (.ovs)."),
-            QStringLiteral("Voltage/pulse files (.ovs) to open.")))
+            parser, chartDeskOptions, argc, argv, "ChartDesk",
+            QT_TRANSLATE_NOOP("hxl", "The graph viewer for voltage/pulse files (.ovs)."),
+            QT_TRANSLATE_NOOP("hxl", "Voltage/pulse files (.ovs) to open.")))
         return *status;
+    auto usageError = [&](const char* message, const QString& value = {}) {
+        return viewer::usageError(argc, argv, program, message, value);
+    };
     const QStringList files = viewer::absolutePaths(parser.positionalArguments());
     // The store (the date order) is read while Qt starts.
     const auto storeLoad = platform::preloadUserRegistry();
 
     const bool exporting = parser.isSet(png) || parser.isSet(pdf);
     if (parser.isSet(png) && parser.isSet(pdf))
-        return viewer::usageError(program, QStringLiteral("give --export-png or --export-pdf, not both"));
+        return usageError(QT_TRANSLATE_NOOP("hxl", "give --export-png or --export-pdf, not both"));
     if (parser.isSet(size) && !exporting)
-        return viewer::usageError(program, QStringLiteral("--size goes with --export-png or --export-pdf"));
+        return usageError(QT_TRANSLATE_NOOP("hxl", "--size goes with --export-png or --export-pdf"));
     bool seriesOk = false;
     const qlonglong seriesId = parser.value(series).toLongLong(&seriesOk);
     if (parser.isSet(series)) {
-        if (!exporting) return viewer::usageError(program, QStringLiteral("--series goes with --export-png or --export-pdf"));
+        if (!exporting) return usageError(QT_TRANSLATE_NOOP("hxl", "--series goes with --export-png or --export-pdf"));
         if (!seriesOk || seriesId <= 0)
-            return viewer::usageError(program, QStringLiteral("--series wants a series number, not \"%1\"").arg(parser.value(series)));
-        if (!files.isEmpty()) return viewer::usageError(program, QStringLiteral("give --series or files, not both"));
+            return usageError(QT_TRANSLATE_NOOP("hxl", "--series wants a series number, not \"%1\""), parser.value(series));
+        if (!files.isEmpty()) return usageError(QT_TRANSLATE_NOOP("hxl", "give --series or files, not both"));
     }
     if (exporting) {
         chartdesk::ImageExport request;
@@ -63,11 +78,10 @@ int main(int argc, char** argv) {
         if (parser.isSet(size)) {
             request.size = chartdesk::parseImageSize(parser.value(size));
             if (!request.size.isValid())
-                return viewer::usageError(program, QStringLiteral("--size wants WxH, e.g. 1200x700, not \"%1\"")
-                                                       .arg(parser.value(size)));
+                return usageError(QT_TRANSLATE_NOOP("hxl", "--size wants WxH, e.g. 1200x700, not \"%1\""), parser.value(size));
         }
         if (files.isEmpty() && !parser.isSet(series))
-            return viewer::usageError(program, QStringLiteral("no voltage/pulse file to export"));
+            return usageError(QT_TRANSLATE_NOOP("hxl", "no voltage/pulse file to export"));
         // The fonts too, once nothing more can end the run before Qt takes them over.
         desktop::FontPreload fonts;
         // Drawn offscreen: no window system is needed, nor touched.

@@ -16,29 +16,39 @@
 
 #include <cstdio>
 
+namespace {
+
+// The export options, their help in the language loaded.
+QList<QCommandLineOption> eventLensOptions() {
+    return {
+        QCommandLineOption(QStringLiteral("export-csv"),
+                           platform::ui(QT_TRANSLATE_NOOP("hxl", "Write every event of the files, by time, to OUT.csv and exit, "
+                                                                 "without a window or a display.")),
+                           QStringLiteral("OUT.csv")),
+        QCommandLineOption(QStringLiteral("locale-separators"),
+                           platform::ui(QT_TRANSLATE_NOOP("hxl", "In the CSV, the system's decimal separator, and \";\" between "
+                                                                 "fields when that is \",\"."))),
+    };
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // The errors name the command as it was started (installed: hxl30-eventlens).
     const QByteArray invoked = platform::startedAs(argc, argv, "EventLens").toLocal8Bit();
     const char* program = invoked.constData();
+    const QString csv = QStringLiteral("export-csv"), locale = QStringLiteral("locale-separators");
     QCommandLineParser parser;
-    const QCommandLineOption csv(QStringLiteral("export-csv"),
-                                 QStringLiteral("Write every event of the files, by time, to OUT.csv and exit, "
-                                                "without a window or a display."),
-                                 QStringLiteral("OUT.csv"));
-    const QCommandLineOption locale(QStringLiteral("locale-separators"),
-                                    QStringLiteral("In the CSV, the system's decimal separator, and \";\" between "
-                                                   "fields when that is \",\"."));
-    parser.addOptions({csv, locale});
-    if (const auto status = viewer::parseViewerCommandLine(parser, argc, argv, "EventLens",
-                                                           QStringLiteral("The event viewer for event files (.ugd)."),
-                                                           QStringLiteral("Event files (.ugd) to open.")))
+    if (const auto status = viewer::parseViewerCommandLine(parser, eventLensOptions, argc, argv, "EventLens",
+                                                           QT_TRANSLATE_NOOP("hxl", "The event viewer for event files (.ugd)."),
+                                                           QT_TRANSLATE_NOOP("hxl", "Event files (.ugd) to open.")))
         return *status;
     const QStringList files = viewer::absolutePaths(parser.positionalArguments());
 
     if (parser.isSet(locale) && !parser.isSet(csv))
-        return viewer::usageError(program, QStringLiteral("--locale-separators goes with --export-csv"));
+        return viewer::usageError(argc, argv, program, QT_TRANSLATE_NOOP("hxl", "--locale-separators goes with --export-csv"));
     if (parser.isSet(csv)) {
-        if (files.isEmpty()) return viewer::usageError(program, QStringLiteral("no event file to export"));
+        if (files.isEmpty()) return viewer::usageError(argc, argv, program, QT_TRANSLATE_NOOP("hxl", "no event file to export"));
         // A CSV needs no window system at all.
         QCoreApplication app(argc, argv);
         const viewer::FileCsvResult r = viewer::exportEventsCsv(

@@ -4,6 +4,7 @@
 #include "engine/doctor/report.h"
 
 #include "support/scoped_config.h"
+#include "support/scoped_language.h"
 
 #include <gtest/gtest.h>
 
@@ -553,3 +554,73 @@ TEST(DoctorOnThisMachine, FindsThePtyHolderByPid) {
 }
 
 }  // namespace
+
+// ---- the report in the user's language ----
+
+// Shown under a translation every sentence is translated, a fix's second sentence joined
+// the way the language joins them; without one it is the findings' English, byte for byte.
+TEST_F(DoctorTest, ReportIsShownInTheInstalledLanguage) {
+    env.connection = {1, 1};
+    tree.usbTty("ttyACM0", "1209", "0003", "cdc_acm");
+    const gid_t gid = tree.device("/dev/ttyACM0", 0660);
+    groupFile("dialout:x:" + std::to_string(gid) + ":\n");
+    tree.process(123, "minicom", {"/dev/ttyACM0"});
+    tree.process(77, "ModemManager");
+    const Report r = doctor::runChecks(env);
+    ASSERT_EQ(r.problemCount(), 3) << doctor::formatReport(r).toStdString();
+
+    QString english = QStringLiteral("Connection report\n\n");
+    for (const Finding& f : r.findings) {
+        english += QLatin1String(f.severity == Severity::Ok ? "ok      " : f.severity == Severity::Info ? "info    " : "PROBLEM ") +
+                   f.text + QLatin1Char('\n');
+        if (!f.fix.isEmpty()) english += QStringLiteral("        Fix: ") + f.fix + QLatin1Char('\n');
+    }
+    english += QStringLiteral("\n3 problems found.\n");
+    EXPECT_EQ(doctor::formatReport(r).toStdString(), english.toStdString());
+
+    const struct {
+        const char* language;
+        const char* heading;
+        const char* access;  // the finding and its fix of two sentences
+        const char* closing;
+    } cases[] = {
+        {"de", "Verbindungsbericht\n\n",
+         "PROBLEM Sie (alice) dürfen /dev/ttyACM0 nicht öffnen: es ist für die Gruppe dialout, und Sie gehören nicht zu ihr.\n"
+         "        Abhilfe: Treten Sie der Gruppe mit »sudo adduser alice dialout« bei und melden Sie sich dann ab und wieder "
+         "an. Oder installieren Sie die udev-Regel /lib/udev/rules.d/60-hxl30.rules des Programms (sie gibt der Person "
+         "am Computer Zugriff) und stecken Sie den Logger erneut ein.\n",
+         "\n3 Probleme gefunden.\n"},
+        {"ja", "接続レポート\n\n",
+         "問題    あなた (alice) は /dev/ttyACM0 を開けません。これはグループ dialout 用で、あなたはそのグループに属していません。\n"
+         "        対処: 「sudo adduser alice dialout」でグループに参加し、ログアウトしてもう一度ログインしてください。または、"
+         "プログラムの udev ルール /lib/udev/rules.d/60-hxl30.rules (コンピューターの前にいるユーザーにアクセスを与えます) "
+         "をインストールし、ロガーを差し込み直してください。\n",
+         "\n問題が 3 件見つかりました。\n"},
+    };
+    for (const auto& c : cases) {
+        ScopedLanguage language(QString::fromLatin1(c.language));
+        ASSERT_TRUE(language.loaded()) << c.language;
+        const QString shown = doctor::formatReport(r);
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.heading))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.access))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QString::fromUtf8(c.closing))) << shown.toStdString();
+        EXPECT_EQ(shown.count(QLatin1Char('\n')), english.count(QLatin1Char('\n'))) << shown.toStdString();
+        for (const Finding& f : r.findings) {
+            EXPECT_FALSE(shown.contains(f.text)) << c.language << ": " << f.text.toStdString();
+            if (!f.fix.isEmpty()) {
+                EXPECT_FALSE(shown.contains(f.fix)) << c.language << ": " << f.fix.toStdString();
+            }
+        }
+        // The findings themselves stay English.
+        EXPECT_EQ(doctor::runChecks(env).findings.front().text, r.findings.front().text);
+    }
+}
+
+// A value that holds a place marker of its own is taken as it is.
+TEST_F(DoctorTest, ValuesAreNotFilledAgain) {
+    env.userName = "%2x";
+    tree.device("/dev/ttyS0", 0600);
+    const Report r = doctor::runChecks(env);
+    const Finding a = only(r, Topic::Access);
+    EXPECT_TRUE(a.text.startsWith(QStringLiteral("You (%2x) may not open /dev/ttyS0: only its owner"))) << a.text.toStdString();
+}

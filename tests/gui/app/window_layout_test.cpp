@@ -111,6 +111,8 @@ TEST_P(PageFitTest, EveryPageFitsTheDefaultWindowWithNothingClipped) {
     if (!language.isEmpty()) {
         ASSERT_TRUE(translation.loaded()) << GetParam();
     }
+    std::optional<ScopedAppFont> japanese;
+    if (language == QLatin1String("ja")) japanese.emplace(kJapaneseDesktopFont);
     ASSERT_TRUE(app.InitInstance());
     MainWindow* frame = app.mainFrame();
     ASSERT_EQ(frame->size(), QSize(600, 563));
@@ -179,6 +181,8 @@ TEST_P(PageFitTest, TheDialogsShowEveryTextWhole) {
     if (!language.isEmpty()) {
         ASSERT_TRUE(translation.loaded()) << GetParam();
     }
+    std::optional<ScopedAppFont> japanese;
+    if (language == QLatin1String("ja")) japanese.emplace(kJapaneseDesktopFont);
     ASSERT_TRUE(app.InitInstance());
     MainView* view = app.mainFrame()->view();
     const QByteArray shots = qgetenv("HXL_SCREENSHOT_DIR");
