@@ -1,5 +1,6 @@
 #include "cli/help_format.h"
 
+#include "engine/platform/text_columns.h"
 #include "engine/platform/translations.h"
 
 #include <sys/ioctl.h>
@@ -47,13 +48,8 @@ char32_t codeOf(const std::string& sign) {
     return b(0);
 }
 
-// A sign a terminal draws two columns wide: the CJK ranges the Japanese texts use.
-bool wide(const std::string& sign) {
-    const char32_t c = codeOf(sign);
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6);
-}
+// A sign a terminal draws two columns wide.
+bool wide(const std::string& sign) { return platform::isWideCharacter(codeOf(sign)); }
 
 // Signs a line should not begin with (closing punctuation) or end with (opening brackets).
 bool closing(const std::string& sign) {

@@ -1,6 +1,7 @@
 #include "engine/doctor/report.h"
 
 #include "engine/doctor/system_tree.h"
+#include "engine/platform/text_columns.h"
 #include "engine/platform/translations.h"
 
 #include <QStringList>
@@ -553,20 +554,6 @@ private:
     struct stat st_ {};
 };
 
-// Columns a terminal gives the text: two for a wide (CJK) character.
-int columns(const QString& s) {
-    int n = 0;
-    for (const QChar c : s) {
-        const ushort u = c.unicode();
-        n += (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3) ||
-                     (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
-                     (u >= 0xFFE0 && u <= 0xFFE6)
-                 ? 2
-                 : 1;
-    }
-    return n;
-}
-
 }  // namespace
 
 QString Phrase::english() const { return filled(QString::fromUtf8(source), args); }
@@ -591,8 +578,8 @@ QString formatReport(const Report& report) {
     const QString ok = platform::ui(QT_TRANSLATE_NOOP("hxl", "ok")), info = platform::ui(QT_TRANSLATE_NOOP("hxl", "info")),
                   problem = platform::ui(QT_TRANSLATE_NOOP("hxl", "PROBLEM")), fixLabel = platform::ui(QT_TRANSLATE_NOOP("hxl", "Fix:"));
     // The findings start in one column, eight in English, wider for longer labels.
-    const int column = std::max({8, columns(ok) + 1, columns(info) + 1, columns(problem) + 1});
-    auto padded = [column](const QString& label) { return label + QString(column - columns(label), QLatin1Char(' ')); };
+    const int column = std::max({8, platform::textColumns(ok) + 1, platform::textColumns(info) + 1, platform::textColumns(problem) + 1});
+    auto padded = [column](const QString& label) { return label + QString(column - platform::textColumns(label), QLatin1Char(' ')); };
     const QString fixStart = QString(column, QLatin1Char(' ')) + fixLabel + QLatin1Char(' ');
     QString out = platform::ui(QT_TRANSLATE_NOOP("hxl", "Connection report")) + QStringLiteral("\n\n");
     for (const Finding& f : report.findings) {
